@@ -1,0 +1,53 @@
+# make run    install what is missing, build, start the app
+# make test   install, build, run every test (plain, then with ASan and UBSan)
+# make bench  install, build optimised, run the benchmarks
+
+BUILD       ?= build
+JOBS        ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps build run test test-plain test-sanitize bench catalogue clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+$(BUILD)/debug/build.ninja: | deps
+	cmake -S . -B $(BUILD)/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
+
+build: deps $(BUILD)/debug/build.ninja
+	cmake --build $(BUILD)/debug -j $(JOBS)
+
+run: build
+	$(BUILD)/debug/app/veltrano
+
+test-plain: build
+	cd $(BUILD)/debug && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+$(BUILD)/sanitize/build.ninja: | deps
+	cmake -S . -B $(BUILD)/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELTRANO_SANITIZE=ON -DVELTRANO_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+
+test-sanitize: deps $(BUILD)/sanitize/build.ninja
+	cmake --build $(BUILD)/sanitize -j $(JOBS)
+	cd $(BUILD)/sanitize && \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS) --timeout 900
+
+test: test-plain test-sanitize
+
+$(BUILD)/release/build.ninja: | deps
+	cmake -S . -B $(BUILD)/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANO_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+
+bench: deps $(BUILD)/release/build.ninja
+	cmake --build $(BUILD)/release -j $(JOBS) --target benches
+	@for b in $(BUILD)/release/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b" || exit 1; done
+
+# Regenerates the English source catalogue from the texts in the code.
+catalogue:
+	python3 scripts/update-catalogue
+
+clean:
+	rm -rf $(BUILD)

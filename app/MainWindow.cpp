@@ -1,0 +1,12 @@
+#include "MainWindow.h"
+
+namespace veltrano {
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setWindowTitle(QStringLiteral("Veltrano"));
+    resize(960, 640);
+}
+
+} // namespace veltrano

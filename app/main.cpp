@@ -1,0 +1,6 @@
+#include "VeltranoApp.h"
+
+int main(int argc, char** argv)
+{
+    return veltrano::runVeltrano(argc, argv);
+}
