@@ -6,7 +6,7 @@ BUILD       ?= build
 JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-plain test-sanitize bench catalogue clean
+.PHONY: all deps build run test test-plain test-sanitize test-fuzz bench catalogue clean
 
 all: build
 
@@ -36,7 +36,19 @@ test-sanitize: deps $(BUILD)/sanitize/build.ninja
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 900
 
-test: test-plain test-sanitize
+# Every fuzz target (tests/fuzz, built with clang and libFuzzer) for a short fixed run.
+FUZZ_RUNS ?= 50000
+
+$(BUILD)/fuzz/build.ninja: | deps
+	cmake -S tests/fuzz -B $(BUILD)/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+test-fuzz: deps $(BUILD)/fuzz/build.ninja
+	cmake --build $(BUILD)/fuzz -j $(JOBS)
+	@for f in $(BUILD)/fuzz/fuzz_*; do [ -x "$$f" ] || continue; \
+	  echo "== $$f"; "$$f" -runs=$(FUZZ_RUNS) -seed=1 -max_len=64 >"$$f.log" 2>&1 \
+	    || { cat "$$f.log"; exit 1; }; tail -n 1 "$$f.log"; done
+
+test: test-plain test-sanitize test-fuzz
 
 $(BUILD)/release/build.ninja: | deps
 	cmake -S . -B $(BUILD)/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANO_BUILD_TESTS=OFF $(CMAKE_FLAGS)
