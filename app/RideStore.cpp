@@ -1,0 +1,136 @@
+#include "RideStore.h"
+
+#include "AtomicFile.h"
+#include "Instant.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+
+#include <cmath>
+#include <sys/stat.h>
+
+namespace veltrano {
+
+namespace {
+
+const QString serialKey = QStringLiteral("fit.serial");
+
+bool existsAt(const QString& path)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+QString resolveRoot(const QString& base)
+{
+    const QString root = base + QStringLiteral("/Veltrano");
+    const QString old = base + QStringLiteral("/Corvanta Ride");
+    if (existsAt(old) && !existsAt(root))
+        (void)QDir().rename(old, root);
+    return root;
+}
+
+} // namespace
+
+RideStore::RideStore(const QString& base)
+    : m_root(resolveRoot(base))
+    , m_rides(m_root + QStringLiteral("/Rides"))
+    , m_queueFile(m_root + QStringLiteral("/uploads.json"))
+    , m_lastRideFile(m_root + QStringLiteral("/last-ride.json"))
+    , m_files(m_rides)
+{
+}
+
+RideStore& RideStore::standard()
+{
+    static RideStore store(standardBase());
+    return store;
+}
+
+QString RideStore::standardBase()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return base.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : base;
+}
+
+QString RideStore::fitURL(const QString& rideID) const
+{
+    const QStringList entries =
+        QDir(m_rides).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
+    for (const QString& owner : entries) {
+        // Names that are no user id (checkpoints, owner-less FIT files) are refused by RideFiles.
+        if (auto found = m_files.existingFIT(rideID, owner))
+            return *found;
+    }
+    if (auto found = m_files.existingFIT(rideID, std::nullopt))
+        return *found;
+    return m_files.url(rideID + QStringLiteral(".fit"));
+}
+
+UploadQueue RideStore::loadQueue() const
+{
+    if (!existsAt(m_queueFile))
+        return {};
+    QFile file(m_queueFile);
+    std::optional<QByteArray> bytes;
+    if (file.open(QIODevice::ReadOnly)) {
+        QByteArray read = file.readAll();
+        if (file.error() == QFileDevice::NoError)
+            bytes = std::move(read);
+    }
+    if (bytes) {
+        auto queue = UploadQueue::fromJson(*bytes);
+        if (queue)
+            return std::move(queue).value();
+    }
+    // Unreadable for now or undecodable: keep it aside rather than let the next save replace it.
+    const auto seconds = qint64(std::floor(unixFromInstant(currentInstant())));
+    const QString aside = m_root + QStringLiteral("/uploads.unreadable-%1.json").arg(seconds);
+    file.close();
+    (void)QDir().rename(m_queueFile, aside);
+    return {};
+}
+
+Status<QString> RideStore::saveQueue(const UploadQueue& queue) const
+{
+    return write(queue.toJson(), m_queueFile);
+}
+
+void RideStore::deleteCheckpoint(const QString& rideID) const
+{
+    QFile::remove(m_rides + QLatin1Char('/') + rideID + QStringLiteral(".json"));
+}
+
+Status<QString> RideStore::write(const QByteArray& bytes, const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return fail(QStringLiteral("Cannot create the folder %1").arg(folder));
+    return writeFileAtomically(path, bytes);
+}
+
+quint32 RideStore::installSerial(Preferences& preferences)
+{
+    quint32 serial = 0;
+    if (const auto stored = preferences.value(serialKey)) {
+        bool ok = false;
+        const qlonglong number = stored->toLongLong(&ok);
+        if (ok) {
+            serial = quint32(quint64(number));
+        } else {
+            const qulonglong unsignedNumber = stored->toULongLong(&ok);
+            if (ok)
+                serial = quint32(unsignedNumber);
+        }
+    }
+    if (serial != 0)
+        return serial;
+    serial = QRandomGenerator::system()->bounded(quint32(0xFFFFFFFFu)) + 1;
+    preferences.setValue(serialKey, qlonglong(serial));
+    return serial;
+}
+
+} // namespace veltrano

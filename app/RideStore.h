@@ -1,0 +1,73 @@
+#pragma once
+
+// The application's folder, "Veltrano" inside the user's data folder, and
+// everything in it: the upload queue, the last finished ride, the checkpoints
+// of rides in progress and the FIT files (through RideFiles). Every file is
+// written atomically.
+//
+//   Veltrano/uploads.json                          the upload queue
+//   Veltrano/uploads.unreadable-<unix secs>.json   a queue file set aside
+//   Veltrano/last-ride.json                        the last finished ride
+//   Veltrano/Rides/<rideID>.json                   checkpoint of a ride in progress
+//   Veltrano/Rides/<owner>/<rideID>.fit            FIT file waiting for its upload
+//   Veltrano/Rides/<owner>/Uploaded/<rideID>.fit   FIT file after its upload
+//   Veltrano/Rides/<rideID>.fit                    FIT file of a ride without owner
+
+#include "Preferences.h"
+#include "Result.h"
+#include "RideFiles.h"
+#include "UploadQueue.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace veltrano {
+
+class RideStore {
+public:
+    // The store under `base` (the user's data folder). The folder of the
+    // application's former name is moved into place when the new one does not
+    // exist yet; a failing move is ignored. No folder is created here.
+    explicit RideStore(const QString& base);
+
+    // The store of this process under the standard data folder, resolved (and
+    // migrated) once, at first use.
+    static RideStore& standard();
+    // The user's data folder: XDG_DATA_HOME, normally ~/.local/share.
+    static QString standardBase();
+
+    const QString& root() const { return m_root; }
+    const QString& rides() const { return m_rides; }
+    const QString& queueFile() const { return m_queueFile; }
+    const QString& lastRideFile() const { return m_lastRideFile; }
+    const RideFiles& files() const { return m_files; }
+
+    // The ride's FIT file under any owner's folder (or "Uploaded"), else the
+    // path it would have without owner.
+    QString fitURL(const QString& rideID) const;
+
+    // The queue of "uploads.json". A missing file gives an empty queue; a file
+    // that cannot be read or decoded is set aside as
+    // "uploads.unreadable-<unix seconds>.json" and the queue starts empty, so
+    // the next save never overwrites jobs that could not be read.
+    UploadQueue loadQueue() const;
+    Status<QString> saveQueue(const UploadQueue& queue) const;
+
+    // Removes the ride's checkpoint; errors (a missing file among them) are ignored.
+    void deleteCheckpoint(const QString& rideID) const;
+
+    // Creates the file's folder and replaces the file atomically.
+    static Status<QString> write(const QByteArray& bytes, const QString& path);
+
+    // The installation's FIT serial number, kept under "fit.serial"; never 0.
+    static quint32 installSerial(Preferences& preferences);
+
+private:
+    QString m_root;
+    QString m_rides;
+    QString m_queueFile;
+    QString m_lastRideFile;
+    RideFiles m_files;
+};
+
+} // namespace veltrano

@@ -1,0 +1,132 @@
+#pragma once
+
+// The format layer of FIT files: typed field values become definition and data
+// messages, a definition is written only when the field list of its local
+// message number changes, and the records are framed with the 14-byte header
+// and the two CRC-16 checksums. Everything is little-endian. It knows nothing
+// of rides; FITActivity.h decides which messages a file holds.
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <array>
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <span>
+
+namespace veltrano {
+
+// One field's value; no payload means "no value" and is written as the base
+// type's invalid value.
+class FITValue {
+public:
+    enum class Kind : quint8 { enum8, uint8, uint16, uint32, uint32z };
+
+    static constexpr FITValue enum8(std::optional<quint8> v) { return {Kind::enum8, v}; }
+    static constexpr FITValue uint8(std::optional<quint8> v) { return {Kind::uint8, v}; }
+    static constexpr FITValue uint16(std::optional<quint16> v) { return {Kind::uint16, v}; }
+    static constexpr FITValue uint32(std::optional<quint32> v) { return {Kind::uint32, v}; }
+    static constexpr FITValue uint32z(std::optional<quint32> v) { return {Kind::uint32z, v}; }
+
+    constexpr Kind kind() const { return m_kind; }
+    constexpr std::optional<quint32> payload() const { return m_payload; }
+
+    // Size in bytes and base type byte of the case; neither depends on the payload.
+    constexpr quint8 size() const
+    {
+        switch (m_kind) {
+        case Kind::enum8:
+        case Kind::uint8: return 1;
+        case Kind::uint16: return 2;
+        case Kind::uint32:
+        case Kind::uint32z: return 4;
+        }
+        return 0;
+    }
+    constexpr quint8 baseType() const
+    {
+        switch (m_kind) {
+        case Kind::enum8: return 0x00;
+        case Kind::uint8: return 0x02;
+        case Kind::uint16: return 0x84;
+        case Kind::uint32: return 0x86;
+        case Kind::uint32z: return 0x8C;
+        }
+        return 0;
+    }
+    constexpr quint32 invalid() const
+    {
+        switch (m_kind) {
+        case Kind::enum8:
+        case Kind::uint8: return 0xFF;
+        case Kind::uint16: return 0xFFFF;
+        case Kind::uint32: return 0xFFFFFFFF;
+        case Kind::uint32z: return 0;
+        }
+        return 0;
+    }
+    // What goes into the data message.
+    constexpr quint32 written() const { return m_payload ? *m_payload : invalid(); }
+
+    constexpr bool operator==(const FITValue&) const = default;
+
+private:
+    constexpr FITValue(Kind kind, std::optional<quint32> payload) : m_kind(kind), m_payload(payload) {}
+
+    Kind m_kind;
+    std::optional<quint32> m_payload;
+};
+
+// One field of a message: the field definition number of the global profile and its value.
+struct FITField {
+    quint8 num;
+    FITValue value;
+};
+
+class FITWriter {
+public:
+    // Appends a definition message when `local` does not carry these field
+    // definitions yet, then one data message. The writer does no range checks:
+    // callers clamp values to the width of their fields. A message of more than
+    // 255 fields, or one that would take the data past the 32-bit size of the
+    // header, is refused: nothing is written and the result is false.
+    bool write(quint8 local, quint16 global, std::span<const FITField> fields);
+    bool write(quint8 local, quint16 global, std::initializer_list<FITField> fields)
+    {
+        return write(local, global, std::span<const FITField>(fields.begin(), fields.size()));
+    }
+
+    // The complete file: header, records, file CRC.
+    QByteArray file(quint16 profileVersion) const;
+
+    // The value's bytes, low byte first, as many as `count` asks; past four the
+    // rest are zero bytes.
+    static QByteArray le(quint32 value, int count);
+
+    const QByteArray& bytes() const { return m_bytes; }
+    const std::map<quint8, QByteArray>& definitions() const { return m_definitions; }
+
+private:
+    QByteArray m_bytes;
+    std::map<quint8, QByteArray> m_definitions; // field definition bytes, three per field
+};
+
+namespace FIT {
+
+// The nibble table of the FIT standard's CRC-16.
+inline constexpr std::array<quint16, 16> crcTable = {
+    0x0000, 0xCC01, 0xD801, 0x1400, 0xF001, 0x3C00, 0x2800, 0xE401,
+    0xA001, 0x6C00, 0x7800, 0xB401, 0x5000, 0x9C01, 0x8801, 0x4400,
+};
+
+// The FIT CRC-16 of the bytes, continuing from `seed` (every file starts at 0).
+quint16 crc16(std::span<const char> bytes, quint16 seed = 0);
+inline quint16 crc16(const QByteArray& bytes, quint16 seed = 0)
+{
+    return crc16(std::span<const char>(bytes.constData(), size_t(bytes.size())), seed);
+}
+
+} // namespace FIT
+
+} // namespace veltrano
