@@ -1,0 +1,58 @@
+#pragma once
+
+// What the trainer is told: TrainerRelease adapts every batch of commands to
+// this trainer (how it is handed back, restarting it after a stop, its power
+// range), and TrainerController turns each second of a ride into commands.
+
+#include "ControlPoint.h"
+#include "FTMS.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace veltrano {
+
+// How this trainer is handed back outside ERG, learned per connection. An
+// immutable value: operations return the changed copy.
+class TrainerRelease {
+public:
+    struct Adapted;
+
+    TrainerRelease(std::optional<FitnessMachineFeature> feature = std::nullopt,
+                   std::optional<SupportedPowerRange> powerRange = std::nullopt)
+        : m_feature(feature), m_powerRange(powerRange)
+    {
+    }
+
+    const std::optional<FitnessMachineFeature>& feature() const { return m_feature; }
+    const std::optional<SupportedPowerRange>& powerRange() const { return m_powerRange; }
+
+    // The release command this trainer has not refused yet: low resistance (when
+    // it takes resistance targets), else stop, else reset; nothing when all are refused.
+    std::optional<TrainerCommand> command() const;
+
+    TrainerRelease withFeature(const std::optional<FitnessMachineFeature>& feature) const;
+    TrainerRelease withPowerRange(const std::optional<SupportedPowerRange>& powerRange) const;
+    TrainerRelease refusing(const TrainerCommand& command) const;
+
+    // Replaces the release placeholder by command(), restarts the trainer before
+    // the first power target after a stop or reset, and clamps power targets to
+    // the supported range.
+    Adapted adapt(const std::vector<TrainerCommand>& commands) const;
+
+    bool operator==(const TrainerRelease&) const = default;
+
+private:
+    std::optional<FitnessMachineFeature> m_feature;
+    std::optional<SupportedPowerRange> m_powerRange;
+    std::vector<TrainerCommand> m_refused;   // release commands refused, without duplicates
+    std::optional<TrainerCommand> m_stoppedBy; // stop or reset last used to release, until restarted
+};
+
+struct TrainerRelease::Adapted {
+    TrainerRelease release;
+    std::vector<TrainerCommand> commands;
+};
+
+} // namespace veltrano
