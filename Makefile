@@ -11,7 +11,7 @@ CMAKE_FLAGS ?=
 all: build
 
 deps:
-	@scripts/install-deps
+	@VELTRANO_FITSDK_DIR=$(abspath $(BUILD))/fitsdk scripts/install-deps
 
 $(BUILD)/debug/build.ninja: | deps
 	cmake -S . -B $(BUILD)/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)

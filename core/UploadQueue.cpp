@@ -2,6 +2,9 @@
 
 #include "JsonCodec.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -182,14 +185,127 @@ int UploadQueue::unsentCount(const std::optional<QString>& userID) const
 
 namespace {
 
-QJsonObject resultObject(const UploadResult& result)
+// ---- writing, in the key order of the file's description
+
+void appendString(QByteArray& out, const QString& text)
 {
-    return json::Writer()
-        .set(QStringLiteral("activityId"), result.activityId)
-        .setOptional(QStringLiteral("matchedWorkoutId"), result.matchedWorkoutId)
-        .set(QStringLiteral("stravaLinked"), result.stravaLinked)
-        .object();
+    static const char hex[] = "0123456789abcdef";
+    out += '"';
+    for (const char c : text.toUtf8()) {
+        const auto byte = uchar(c);
+        switch (byte) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (byte < 0x20) {
+                out += "\\u00";
+                out += hex[byte >> 4];
+                out += hex[byte & 0xF];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
 }
+
+void appendKey(QByteArray& out, const char* key)
+{
+    out += '"';
+    out += key;
+    out += "\":";
+}
+
+void appendBool(QByteArray& out, bool value) { out += value ? "true" : "false"; }
+
+// A date as a number: integral values without a fraction, others in their
+// shortest form that reads back to the same value.
+void appendDate(QByteArray& out, Instant value)
+{
+    if (std::isfinite(value) && std::floor(value) == value && std::fabs(value) < 9007199254740992.0)
+        out += QByteArray::number(qint64(value));
+    else
+        out += QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).chopped(1).mid(1);
+}
+
+void appendResult(QByteArray& out, const UploadResult& result)
+{
+    out += '{';
+    appendKey(out, "activityId");
+    appendString(out, result.activityId);
+    if (result.matchedWorkoutId) {
+        out += ',';
+        appendKey(out, "matchedWorkoutId");
+        appendString(out, *result.matchedWorkoutId);
+    }
+    out += ',';
+    appendKey(out, "stravaLinked");
+    appendBool(out, result.stravaLinked);
+    out += '}';
+}
+
+void appendState(QByteArray& out, const UploadJobState& state)
+{
+    std::visit(
+        [&out](const auto& value) {
+            using Case = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<Case, UploadJobState::Waiting>) {
+                out += "{\"waiting\":{\"offline\":";
+                appendBool(out, value.offline);
+                out += "}}";
+            } else if constexpr (std::is_same_v<Case, UploadJobState::NeedsSignIn>) {
+                out += "{\"needsSignIn\":{}}";
+            } else if constexpr (std::is_same_v<Case, UploadJobState::NeedsTerms>) {
+                out += "{\"needsTerms\":{}}";
+            } else if constexpr (std::is_same_v<Case, UploadJobState::Rejected>) {
+                out += "{\"rejected\":{\"message\":";
+                appendString(out, value.message);
+                out += "}}";
+            } else {
+                out += "{\"uploaded\":{\"_0\":";
+                appendResult(out, value.result);
+                out += "}}";
+            }
+        },
+        state.value());
+}
+
+void appendJob(QByteArray& out, const UploadJob& job)
+{
+    out += '{';
+    appendKey(out, "rideID");
+    appendString(out, job.rideID);
+    out += ',';
+    appendKey(out, "fitFile");
+    appendString(out, job.fitFile);
+    if (job.userID) {
+        out += ',';
+        appendKey(out, "userID");
+        appendString(out, *job.userID);
+    }
+    out += ',';
+    appendKey(out, "failures");
+    out += QByteArray::number(job.failures);
+    out += ',';
+    appendKey(out, "notBefore");
+    appendDate(out, job.notBefore);
+    out += ',';
+    appendKey(out, "state");
+    appendState(out, job.state);
+    if (job.extra) {
+        out += ',';
+        appendKey(out, "extra");
+        appendBool(out, *job.extra);
+    }
+    out += '}';
+}
+
+// ---- reading
 
 UploadResult readResult(const json::Reader& reader)
 {
@@ -198,25 +314,6 @@ UploadResult readResult(const json::Reader& reader)
     result.matchedWorkoutId = reader.optionalString(QStringLiteral("matchedWorkoutId"));
     result.stravaLinked = reader.boolean(QStringLiteral("stravaLinked"));
     return result;
-}
-
-QJsonObject stateObject(const UploadJobState& state)
-{
-    return std::visit(
-        [](const auto& value) -> QJsonObject {
-            using Case = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<Case, UploadJobState::Waiting>)
-                return json::caseObject(QStringLiteral("waiting"), {{QStringLiteral("offline"), value.offline}});
-            else if constexpr (std::is_same_v<Case, UploadJobState::NeedsSignIn>)
-                return json::caseObject(QStringLiteral("needsSignIn"));
-            else if constexpr (std::is_same_v<Case, UploadJobState::NeedsTerms>)
-                return json::caseObject(QStringLiteral("needsTerms"));
-            else if constexpr (std::is_same_v<Case, UploadJobState::Rejected>)
-                return json::caseObject(QStringLiteral("rejected"), {{QStringLiteral("message"), value.message}});
-            else
-                return json::caseObject(QStringLiteral("uploaded"), {{QStringLiteral("_0"), resultObject(value.result)}});
-        },
-        state.value());
 }
 
 UploadJobState readState(const QJsonValue& value, const QString& path)
@@ -234,19 +331,6 @@ UploadJobState readState(const QJsonValue& value, const QString& path)
     if (state.name == names[3])
         return UploadJobState::rejected(state.payload.string(QStringLiteral("message")));
     return UploadJobState::uploaded(readResult(state.payload.object(QStringLiteral("_0"))));
-}
-
-QJsonObject jobObject(const UploadJob& job)
-{
-    return json::Writer()
-        .set(QStringLiteral("rideID"), job.rideID)
-        .set(QStringLiteral("fitFile"), job.fitFile)
-        .setOptional(QStringLiteral("userID"), job.userID)
-        .set(QStringLiteral("failures"), job.failures)
-        .setDate(QStringLiteral("notBefore"), job.notBefore)
-        .set(QStringLiteral("state"), stateObject(job.state))
-        .setOptional(QStringLiteral("extra"), job.extra)
-        .object();
 }
 
 UploadJob readJob(const QJsonValue& value, const QString& path)
@@ -267,10 +351,18 @@ UploadJob readJob(const QJsonValue& value, const QString& path)
 
 QByteArray UploadQueue::toJson() const
 {
-    QJsonArray array;
-    for (const UploadJob& job : jobs)
-        array.append(jobObject(job));
-    return json::compact(QJsonObject{{QStringLiteral("jobs"), array}});
+    // Written straight into bytes: a queue of hundreds of jobs is saved after
+    // every change, and building JSON objects first costs several times more.
+    QByteArray out;
+    out.reserve(qsizetype(jobs.size()) * 220 + 16);
+    out += "{\"jobs\":[";
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        appendJob(out, jobs[i]);
+    }
+    out += "]}";
+    return out;
 }
 
 Result<UploadQueue, QString> UploadQueue::fromJson(const QByteArray& bytes)

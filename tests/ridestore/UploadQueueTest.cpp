@@ -245,7 +245,8 @@ TEST(UploadQueue, EveryStateRoundTripsThroughJson)
         job(QStringLiteral("r1"), u1, UploadJobState::waiting(true), 725760000),
         job(QStringLiteral("r2"), u1, UploadJobState::needsSignIn()),
         job(QStringLiteral("r3"), u2, UploadJobState::needsTerms()),
-        job(QStringLiteral("r4"), u1, UploadJobState::rejected(QStringLiteral("Too \"big\" ü"))),
+        job(QStringLiteral("r4"), u1, UploadJobState::rejected(QStringLiteral("Too \"big\" ü \\ \n\t\x01 €")), 0.1),
+        job(QStringLiteral("r8"), u1, UploadJobState::waiting(false), -1e300, 1000000),
         job(QStringLiteral("r5"), u1, UploadJobState::uploaded(result(QStringLiteral("w1")))),
         job(QStringLiteral("r7"), std::nullopt, UploadJobState::uploaded(result())),
         extra,
@@ -255,8 +256,8 @@ TEST(UploadQueue, EveryStateRoundTripsThroughJson)
     EXPECT_EQ(*back, q);
 
     const QByteArray text = UploadQueue({job(QStringLiteral("r1"), u1, UploadJobState::uploaded(result()), 725760000)}).toJson();
-    EXPECT_EQ(text, QByteArray(R"({"jobs":[{"failures":0,"fitFile":"u1/r1.fit","notBefore":725760000,"rideID":"r1",)"
-                               R"("state":{"uploaded":{"_0":{"activityId":"a1","stravaLinked":true}}},"userID":"u1"}]})"));
+    EXPECT_EQ(text, QByteArray(R"({"jobs":[{"rideID":"r1","fitFile":"u1/r1.fit","userID":"u1","failures":0,"notBefore":725760000,)"
+                               R"("state":{"uploaded":{"_0":{"activityId":"a1","stravaLinked":true}}}}]})"));
 }
 
 TEST(UploadQueue, JsonThatDoesNotReadAsAQueueFails)
