@@ -1,5 +1,7 @@
 #include "GoogleOAuth.h"
 
+#include "BuildSettings.h"
+
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 
@@ -66,6 +68,12 @@ QString base64Url(const QByteArray& bytes)
 }
 
 } // namespace
+
+GoogleOAuthSettings GoogleOAuthSettings::fromBuild()
+{
+    return {BuildSettings::googleClientID(), BuildSettings::googleClientSecret(),
+            QUrl(BuildSettings::googleAuthorizationEndpoint()), QUrl(BuildSettings::googleTokenEndpoint())};
+}
 
 GoogleOAuth GoogleOAuth::make(const GoogleOAuthSettings& settings, const QUrl& redirectURI)
 {

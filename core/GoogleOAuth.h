@@ -22,6 +22,9 @@ struct GoogleOAuthSettings {
     QUrl authorizationEndpoint;
     QUrl tokenEndpoint;
 
+    // The values this program was built with.
+    static GoogleOAuthSettings fromBuild();
+
     bool operator==(const GoogleOAuthSettings&) const = default;
 };
 

@@ -1,0 +1,169 @@
+#include "SocialSignIn.h"
+
+#include "ManualClock.h"
+#include "TestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTcpSocket>
+#include <QUrlQuery>
+
+using namespace veltrano;
+using veltrano::test::processEventsUntil;
+
+namespace {
+
+// The rider's browser, scripted: it records the page the app opens and then
+// requests whatever redirect the test says Google sent it to.
+struct ScriptedBrowser {
+    QNetworkAccessManager network;
+    QUrl opened;
+    bool canOpen = true;
+
+    BrowserOpener opener()
+    {
+        return [this](const QUrl& url) {
+            opened = url;
+            return canOpen;
+        };
+    }
+
+    QString item(const char* name) const
+    {
+        return QUrlQuery(opened).queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded);
+    }
+    QUrl redirectURI() const { return QUrl(item("redirect_uri")); }
+
+    // Follows Google's redirect back to the app; the HTTP status of the app's answer.
+    int returnTo(const QString& pathAndQuery)
+    {
+        const QUrl url = redirectURI().resolved(QUrl(pathAndQuery));
+        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(url)));
+        processEventsUntil([&] { return reply->isFinished(); });
+        return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    }
+    int returnWith(const QString& query) { return returnTo(redirectURI().path() + "?" + query); }
+};
+
+class GoogleSignInFlow : public ::testing::Test {
+protected:
+    GoogleOAuthSettings settings{QStringLiteral("1234-abc.apps.example.com"), QString(),
+                                 QUrl(QStringLiteral("https://accounts.example.com/o/oauth2/v2/auth")),
+                                 QUrl(QStringLiteral("http://127.0.0.1:9/token"))};
+    ManualClock clock;
+    ManualScheduler scheduler{clock};
+    QNetworkAccessManager network;
+    ScriptedBrowser browser;
+
+    using Outcome = GoogleSignIn::Outcome;
+
+    std::shared_ptr<std::optional<Outcome>> start(GoogleSignIn& signIn)
+    {
+        auto result = std::make_shared<std::optional<Outcome>>();
+        signIn.idToken().then([result](Outcome value) { *result = std::move(value); });
+        return result;
+    }
+
+    static bool finished(const std::shared_ptr<std::optional<Outcome>>& result)
+    {
+        return processEventsUntil([&] { return result->has_value(); });
+    }
+
+    static bool refusesConnections(const QUrl& url)
+    {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress(QHostAddress::LocalHost), url.port());
+        processEventsUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState
+                                        || socket.state() == QAbstractSocket::ConnectedState; });
+        return socket.state() != QAbstractSocket::ConnectedState;
+    }
+};
+
+const GoogleSignIn::Outcome kCancelled = std::optional<QString>();
+const GoogleSignIn::Outcome kUnavailable = fail(GoogleSignIn::Failure::unavailable);
+
+} // namespace
+
+TEST_F(GoogleSignInFlow, OpensTheAuthorizationPageWithALoopbackRedirect)
+{
+    GoogleSignIn signIn(settings, network, scheduler, browser.opener());
+    auto result = start(signIn);
+    EXPECT_TRUE(signIn.isRunning());
+
+    EXPECT_EQ(browser.opened.adjusted(QUrl::RemoveQuery), settings.authorizationEndpoint);
+    const QUrl redirect = browser.redirectURI();
+    EXPECT_EQ(redirect.scheme(), QStringLiteral("http"));
+    EXPECT_EQ(redirect.host(), QStringLiteral("127.0.0.1"));
+    EXPECT_GT(redirect.port(), 0);
+    EXPECT_EQ(redirect.path(), QStringLiteral("/oauth2redirect"));
+    EXPECT_EQ(browser.item("client_id"), settings.clientID);
+    EXPECT_EQ(browser.item("state").size(), 43);
+
+    signIn.cancel();
+    ASSERT_TRUE(finished(result));
+    EXPECT_EQ(**result, kCancelled);
+    EXPECT_FALSE(signIn.isRunning());
+    EXPECT_TRUE(refusesConnections(redirect));
+}
+
+TEST_F(GoogleSignInFlow, OnlyThisSignInsRedirectEndsIt)
+{
+    GoogleSignIn signIn(settings, network, scheduler, browser.opener());
+    auto result = start(signIn);
+    const QString state = browser.item("state");
+
+    EXPECT_EQ(browser.returnTo("/favicon.ico"), 404);
+    EXPECT_EQ(browser.returnTo("/elsewhere?state=" + state + "&code=4/abc"), 404);
+    EXPECT_EQ(browser.returnWith("state=forged&code=4/abc"), 400);
+    EXPECT_EQ(browser.returnWith("code=4/abc"), 400);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(result->has_value());
+    EXPECT_TRUE(signIn.isRunning());
+
+    // Declining at Google is a cancel, not a failure.
+    EXPECT_EQ(browser.returnWith("error=access_denied&state=" + state), 200);
+    ASSERT_TRUE(finished(result));
+    EXPECT_EQ(**result, kCancelled);
+    EXPECT_FALSE(signIn.isRunning());
+}
+
+TEST_F(GoogleSignInFlow, ARedirectWithoutACodeIsUnavailable)
+{
+    GoogleSignIn signIn(settings, network, scheduler, browser.opener());
+    auto result = start(signIn);
+    EXPECT_EQ(browser.returnWith("error=server_error&state=" + browser.item("state")), 200);
+    ASSERT_TRUE(finished(result));
+    EXPECT_EQ(**result, kUnavailable);
+}
+
+TEST_F(GoogleSignInFlow, EndsAsCancelledAfterFiveMinutes)
+{
+    GoogleSignIn signIn(settings, network, scheduler, browser.opener());
+    auto result = start(signIn);
+    const QUrl redirect = browser.redirectURI();
+
+    scheduler.advance(299.0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(result->has_value());
+
+    scheduler.advance(1.0);
+    ASSERT_TRUE(finished(result));
+    EXPECT_EQ(**result, kCancelled);
+    EXPECT_TRUE(refusesConnections(redirect));
+    EXPECT_EQ(scheduler.pendingCount(), 0u);
+}
+
+TEST_F(GoogleSignInFlow, NoBrowserIsUnavailable)
+{
+    browser.canOpen = false;
+    GoogleSignIn signIn(settings, network, scheduler, browser.opener());
+    auto result = start(signIn);
+    ASSERT_TRUE(finished(result));
+    EXPECT_EQ(**result, kUnavailable);
+    EXPECT_FALSE(signIn.isRunning());
+    EXPECT_TRUE(refusesConnections(browser.redirectURI()));
+    EXPECT_EQ(scheduler.pendingCount(), 0u);
+}
