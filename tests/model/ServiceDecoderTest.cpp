@@ -150,7 +150,12 @@ TEST(ServiceDecoder, HostileWorkoutsAreRefusedQuickly)
     for (int i = 0; i < 100; ++i)
         narrowDeep = R"({"step_type":"repeat","duration_type":"time","steps":[)" + narrowDeep + "]}";
 
+    // Deeper than any reader should follow.
+    const QByteArray bottomless = QByteArray(R"({"step_type":"repeat","duration_type":"time","steps":[)").repeated(5000)
+        + R"({"step_type":"interval","duration_type":"time","duration_value":1})" + QByteArray("]}").repeated(5000);
+
     const QByteArray hostile[] = {
+        workout("[" + bottomless + "]"),
         workout(R"([{"step_type":"repeat","duration_type":"time","repeat_count":1000000000,"steps":[
                     {"step_type":"interval","duration_type":"time","duration_value":30}]}])"),
         workout(R"([{"step_type":"repeat","duration_type":"time","repeat_count":9223372036854774784,"steps":[

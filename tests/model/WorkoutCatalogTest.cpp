@@ -163,9 +163,31 @@ TEST(WorkoutCatalog, RowsAndEstimates)
         EXPECT_EQ(w.estimate(std::nullopt), w.estimate(250)) << w.id.toStdString();
         EXPECT_EQ(w.estimate(-5), w.estimate(250)) << w.id.toStdString();
     }
-    const auto easy = WorkoutCatalog::workout("easy-aerobic")->estimate(250);
-    ASSERT_TRUE(easy);
-    EXPECT_EQ(easy->seconds, 2700);
-    // 300 s at 140 W, 2100 s at 160 W, 300 s at 140 W.
-    EXPECT_EQ(easy->kilojoules, 420);
+}
+
+// Worked out independently from the workouts' steps: free steps count at their
+// intensity, everything else at its watts.
+TEST(WorkoutCatalog, EstimatesAtTheReferenceFtp)
+{
+    struct Expected {
+        const char* id;
+        qint64 seconds, normalizedPower, tss, kilojoules;
+    };
+    const Expected expected[] = {
+        {"recovery-spin", 1800, 139, 16, 249},    {"easy-aerobic", 2700, 156, 29, 420},
+        {"steady-endurance", 4500, 181, 66, 801}, {"long-endurance", 7200, 166, 89, 1191},
+        {"cadence-drills", 2700, 157, 29, 418},   {"threshold-2x15", 3600, 209, 70, 697},
+        {"threshold-4x8", 3600, 215, 74, 714},    {"over-unders-3x9", 3300, 213, 67, 643},
+        {"vo2max-6x3", 3000, 232, 72, 584},       {"vo2max-30-30", 2700, 194, 45, 455},
+        {"sprints-8x15", 2400, 183, 36, 364},     {"ftp-20-v1", 2700, 220, 58, 544},
+        {"ftp-ramp", 1500, 229, 35, 279},
+    };
+    for (const Expected& e : expected) {
+        const auto estimate = WorkoutCatalog::workout(e.id)->estimate(std::nullopt);
+        ASSERT_TRUE(estimate) << e.id;
+        EXPECT_EQ(estimate->seconds, e.seconds) << e.id;
+        EXPECT_EQ(estimate->normalizedPower, e.normalizedPower) << e.id;
+        EXPECT_EQ(estimate->tss, e.tss) << e.id;
+        EXPECT_EQ(estimate->kilojoules, e.kilojoules) << e.id;
+    }
 }
