@@ -1,0 +1,302 @@
+#include "StandInService.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace veltrano::test {
+
+namespace {
+
+constexpr char kEnvironment[] = "ZORV_API_BASE";
+
+QByteArray compactJson(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QList<QPair<QString, QString>> queryItems(const std::string& target)
+{
+    QList<QPair<QString, QString>> items;
+    const auto mark = target.find('?');
+    if (mark == std::string::npos)
+        return items;
+    const QByteArray query = QByteArray::fromStdString(target.substr(mark + 1));
+    for (const QByteArray& item : query.split('&')) {
+        if (item.isEmpty())
+            continue;
+        const qsizetype equals = item.indexOf('=');
+        const QByteArray name = equals < 0 ? item : item.left(equals);
+        const QByteArray value = equals < 0 ? QByteArray() : item.mid(equals + 1);
+        items.append({QUrl::fromPercentEncoding(name), QUrl::fromPercentEncoding(value)});
+    }
+    return items;
+}
+
+} // namespace
+
+StandInAnswer StandInAnswer::json(int status, const QJsonObject& body)
+{
+    StandInAnswer answer;
+    answer.status = status;
+    answer.body = compactJson(body);
+    return answer;
+}
+
+StandInAnswer StandInAnswer::redirect(int status, const QUrl& location)
+{
+    StandInAnswer answer;
+    answer.status = status;
+    answer.headers.append({"Location", location.toEncoded()});
+    return answer;
+}
+
+bool RecordedRequest::hasHeader(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QByteArray RecordedRequest::header(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+struct StandInService::State {
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+    QString basePath;
+
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    bool stopping = false;
+    quint64 releases = 0;
+    int held = 0;
+    QString userID = QStringLiteral("rider-1");
+    std::map<std::pair<QByteArray, QString>, StandInAnswer> standing;
+    std::map<std::pair<QByteArray, QString>, std::deque<StandInAnswer>> once;
+    std::vector<RecordedRequest> recorded;
+
+    StandInAnswer defaultAnswer(const RecordedRequest& request) const;
+    void handle(const httplib::Request& req, httplib::Response& res);
+};
+
+StandInAnswer StandInService::State::defaultAnswer(const RecordedRequest& request) const
+{
+    const QByteArray& method = request.method;
+    const QString& path = request.path;
+    if (method == "POST" && (path == "auth/login" || path == "auth/social" || path == "auth/refresh"))
+        return StandInAnswer::json(200, {{"token", makeToken(userID)}});
+    if (method == "GET" && path == "auth/me")
+        return StandInAnswer::json(200, {{"id", userID}, {"email", "rider@example.org"}, {"name", "Test Rider"}});
+    if (method == "DELETE" && path == "auth/account")
+        return {204, {}, {}, {}, 0, false, false};
+    if (method == "GET" && path == "profile/thresholds")
+        return StandInAnswer::json(200, {{"ftp", 250}, {"lthr", 165}});
+    if (method == "GET" && path == "plan-calendar") {
+        QJsonObject body{{"workouts", QJsonArray()}};
+        for (const auto& [name, value] : request.query)
+            if (name == "start" || name == "end")
+                body.insert(name, value);
+        return StandInAnswer::json(200, body);
+    }
+    if (method == "GET" && path.startsWith("workouts/")) {
+        const QJsonObject step{{"step_type", "warmup"},       {"duration_type", "time"},
+                               {"duration_value", 600},       {"target_type", "power"},
+                               {"target_value_low", 50},      {"target_value_high", 60}};
+        return StandInAnswer::json(200, {{"id", path.mid(9)},
+                                         {"name", "Stand-in workout"},
+                                         {"sport", "bike"},
+                                         {"steps", QJsonArray{step}}});
+    }
+    if (method == "POST" && path == "activities/upload") {
+        const QString ride = QString::fromUtf8(request.header("X-Ride-Id"));
+        return StandInAnswer::json(201, {{"activity_id", "act-" + ride}, {"matched_workout_id", QJsonValue::Null}, {"strava_linked", false}});
+    }
+    return StandInAnswer::json(404, {{"error", "not_found"}, {"message", "Not found."}});
+}
+
+void StandInService::State::handle(const httplib::Request& req, httplib::Response& res)
+{
+    RecordedRequest request;
+    request.method = QByteArray::fromStdString(req.method);
+    const QString fullPath = QString::fromStdString(req.path);
+    const QString prefix = basePath.endsWith('/') ? basePath : basePath + '/';
+    request.path = fullPath.startsWith(prefix) ? fullPath.mid(prefix.size()) : fullPath;
+    request.target = QByteArray::fromStdString(req.target);
+    request.query = queryItems(req.target);
+    for (const auto& [name, value] : req.headers)
+        request.headers.append({QByteArray::fromStdString(name), QByteArray::fromStdString(value)});
+    request.body = QByteArray::fromStdString(req.body);
+
+    StandInAnswer answer;
+    {
+        std::unique_lock lock(mutex);
+        recorded.push_back(request);
+        const auto key = std::make_pair(request.method, request.path);
+        if (auto it = once.find(key); it != once.end() && !it->second.empty()) {
+            answer = it->second.front();
+            it->second.pop_front();
+        } else if (auto standingIt = standing.find(key); standingIt != standing.end()) {
+            answer = standingIt->second;
+        } else {
+            answer = defaultAnswer(request);
+        }
+        if (answer.holdUntilReleased) {
+            ++held;
+            const quint64 seen = releases;
+            wake.wait(lock, [&] { return stopping || releases != seen; });
+            --held;
+        }
+        if (answer.delayMs > 0)
+            wake.wait_for(lock, std::chrono::milliseconds(answer.delayMs), [&] { return stopping; });
+    }
+
+    res.status = answer.status;
+    for (const auto& [name, value] : answer.headers)
+        res.set_header(name.toStdString(), value.toStdString());
+    const std::string contentType = answer.contentType.toStdString();
+    if (answer.drop) {
+        const size_t length = size_t(std::max<qsizetype>(answer.body.size(), 64));
+        res.set_content_provider(length, contentType, [](size_t, size_t, httplib::DataSink&) { return false; });
+        return;
+    }
+    if (!answer.body.isEmpty())
+        res.set_content(answer.body.toStdString(), contentType);
+}
+
+StandInService::StandInService(const QString& basePath)
+    : m_state(std::make_shared<State>())
+{
+    m_state->basePath = basePath;
+    State* state = m_state.get();
+    const auto handler = [state](const httplib::Request& req, httplib::Response& res) { state->handle(req, res); };
+    state->server.Get(".*", handler);
+    state->server.Post(".*", handler);
+    state->server.Put(".*", handler);
+    state->server.Patch(".*", handler);
+    state->server.Delete(".*", handler);
+    state->port = state->server.bind_to_any_port("127.0.0.1");
+    Q_ASSERT(state->port > 0);
+    state->thread = std::thread([state] { state->server.listen_after_bind(); });
+}
+
+StandInService::~StandInService()
+{
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->stopping = true;
+    }
+    m_state->wake.notify_all();
+    m_state->server.stop();
+    if (m_state->thread.joinable())
+        m_state->thread.join();
+    if (m_override)
+        qunsetenv(kEnvironment);
+}
+
+QUrl StandInService::base() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_state->port).arg(m_state->basePath));
+}
+
+int StandInService::port() const { return m_state->port; }
+
+void StandInService::useAsOverride()
+{
+    qputenv(kEnvironment, base().toEncoded());
+    m_override = true;
+}
+
+void StandInService::answer(const QByteArray& method, const QString& path, StandInAnswer answer)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->standing[{method, path}] = std::move(answer);
+}
+
+void StandInService::answerOnce(const QByteArray& method, const QString& path, StandInAnswer answer)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->once[{method, path}].push_back(std::move(answer));
+}
+
+void StandInService::resetAnswers()
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->standing.clear();
+    m_state->once.clear();
+}
+
+void StandInService::releaseHeld()
+{
+    {
+        std::lock_guard lock(m_state->mutex);
+        ++m_state->releases;
+    }
+    m_state->wake.notify_all();
+}
+
+int StandInService::heldCount() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->held;
+}
+
+std::vector<RecordedRequest> StandInService::requests() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->recorded;
+}
+
+std::vector<RecordedRequest> StandInService::requests(const QByteArray& method, const QString& path) const
+{
+    std::vector<RecordedRequest> out;
+    for (RecordedRequest& request : requests())
+        if (request.method == method && request.path == path)
+            out.push_back(std::move(request));
+    return out;
+}
+
+void StandInService::clearRequests()
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->recorded.clear();
+}
+
+void StandInService::setUserID(const QString& userID)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->userID = userID;
+}
+
+QString StandInService::makeToken(const QJsonObject& claims)
+{
+    const auto encode = [](const QByteArray& bytes) {
+        return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    };
+    return encode(R"({"alg":"HS256","typ":"JWT"})") + '.' + encode(compactJson(claims)) + '.'
+        + encode("stand-in signature");
+}
+
+QString StandInService::makeToken(const QString& userID)
+{
+    return makeToken(QJsonObject{{"user_id", userID}, {"exp", qint64(4102444800)}});
+}
+
+} // namespace veltrano::test
