@@ -4,6 +4,31 @@
 <context>
     <name>Veltrano</name>
     <message>
+        <location filename="../app/APIError.cpp" line="24"/>
+        <source>Can't reach Corvanta. Check your internet connection.</source>
+        <translation>Can't reach Corvanta. Check your internet connection.</translation>
+    </message>
+    <message>
+        <location filename="../app/APIError.cpp" line="26"/>
+        <source>Corvanta sent something this app can't read. Try updating the app.</source>
+        <translation>Corvanta sent something this app can't read. Try updating the app.</translation>
+    </message>
+    <message>
+        <location filename="../app/APIError.cpp" line="21"/>
+        <source>Open ZORV on your phone or at %1 to accept the terms. Your ride stays on this computer until then.</source>
+        <translation>Open ZORV on your phone or at %1 to accept the terms. Your ride stays on this computer until then.</translation>
+    </message>
+    <message>
+        <location filename="../app/APIError.cpp" line="19"/>
+        <source>Please sign in again.</source>
+        <translation>Please sign in again.</translation>
+    </message>
+    <message>
+        <location filename="../app/APIError.cpp" line="10"/>
+        <source>Something went wrong. Try again.</source>
+        <translation>Something went wrong. Try again.</translation>
+    </message>
+    <message>
         <location filename="../app/platform/LoopbackListener.cpp" line="86"/>
         <source>This page is not part of the sign-in.</source>
         <translation>This page is not part of the sign-in.</translation>

@@ -192,9 +192,14 @@ StandInService::StandInService(const QString& basePath)
     state->server.Put(".*", handler);
     state->server.Patch(".*", handler);
     state->server.Delete(".*", handler);
+    // One request per connection: an idle kept-alive connection would hold up stop().
+    state->server.set_keep_alive_max_count(1);
     state->port = state->server.bind_to_any_port("127.0.0.1");
     Q_ASSERT(state->port > 0);
     state->thread = std::thread([state] { state->server.listen_after_bind(); });
+    // stop() only reaches a server that is already running.
+    while (!state->server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 StandInService::~StandInService()

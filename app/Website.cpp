@@ -1,0 +1,25 @@
+#include "Website.h"
+
+#include "BuildSettings.h"
+
+namespace veltrano::Website {
+
+QString base()
+{
+    return BuildSettings::websiteBase();
+}
+
+QString domain()
+{
+    return QUrl(base(), QUrl::StrictMode).host();
+}
+
+QUrl url(const QString& path)
+{
+    const QUrl url(base() + path + QStringLiteral("?from=app"), QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
+        return {};
+    return url;
+}
+
+} // namespace veltrano::Website

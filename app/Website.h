@@ -1,0 +1,21 @@
+#pragma once
+
+// Links from the app to pages of the coaching service's website.
+
+#include <QString>
+#include <QUrl>
+
+namespace veltrano::Website {
+
+// The website's base address (a build setting): https, ending in "/".
+QString base();
+
+// The host of the base address, as named in texts ("www.example.org").
+QString domain();
+
+// base + path + "?from=app", for paths without a leading "/" such as "register"
+// and "forgot-password". An invalid URL (nothing to open) when the base setting
+// and the path do not form one.
+QUrl url(const QString& path);
+
+} // namespace veltrano::Website
