@@ -236,11 +236,10 @@ QCoro::Task<Result<Thresholds, APIError>> APIClient::thresholds() const
     return fetch<Thresholds>(*this, "GET", {QStringLiteral("profile"), QStringLiteral("thresholds")}, {}, std::nullopt);
 }
 
-QCoro::Task<Result<PlanCalendar, APIError>> APIClient::planCalendar(QString start, QString end) const
+QCoro::Task<Result<PlanCalendar, APIError>> APIClient::planCalendar(PlanWindow window) const
 {
     return fetch<PlanCalendar>(*this, "GET", {QStringLiteral("plan-calendar")},
-                               {{QStringLiteral("start"), std::move(start)}, {QStringLiteral("end"), std::move(end)}},
-                               std::nullopt);
+                               {{QStringLiteral("start"), window.start}, {QStringLiteral("end"), window.end}}, std::nullopt);
 }
 
 QCoro::Task<Result<LoadedWorkout, APIError>> APIClient::workout(QString id) const

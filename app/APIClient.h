@@ -15,6 +15,7 @@
 #include "AccountProfile.h"
 #include "LoadedWorkout.h"
 #include "Models.h"
+#include "PlanWindow.h"
 #include "Result.h"
 #include "ServiceDecoder.h"
 
@@ -90,7 +91,7 @@ public:
     QCoro::Task<Result<AuthToken, APIError>> socialLogin(QString provider, QString idToken,
                                                          std::optional<QString> name) const;
     QCoro::Task<Result<Thresholds, APIError>> thresholds() const;
-    QCoro::Task<Result<PlanCalendar, APIError>> planCalendar(QString start, QString end) const;
+    QCoro::Task<Result<PlanCalendar, APIError>> planCalendar(PlanWindow window) const;
     QCoro::Task<Result<LoadedWorkout, APIError>> workout(QString id) const;
     // Sends a FIT file; never fails, the caller reads the answer.
     QCoro::Task<UploadAnswer> upload(QByteArray fit, QString rideID, bool extra) const;

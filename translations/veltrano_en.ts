@@ -9,9 +9,19 @@
         <translation>Can't reach Corvanta. Check your internet connection.</translation>
     </message>
     <message>
+        <location filename="../app/UploadService.cpp" line="212"/>
+        <source>Corvanta already has a different ride with this ID. It stays on this computer.</source>
+        <translation>Corvanta already has a different ride with this ID. It stays on this computer.</translation>
+    </message>
+    <message>
         <location filename="../app/APIError.cpp" line="26"/>
         <source>Corvanta sent something this app can't read. Try updating the app.</source>
         <translation>Corvanta sent something this app can't read. Try updating the app.</translation>
+    </message>
+    <message>
+        <location filename="../app/UploadService.cpp" line="89"/>
+        <source>Couldn't save the upload list: %1</source>
+        <translation>Couldn't save the upload list: %1</translation>
     </message>
     <message>
         <location filename="../app/APIError.cpp" line="21"/>
@@ -29,9 +39,19 @@
         <translation>Something went wrong. Try again.</translation>
     </message>
     <message>
+        <location filename="../app/UploadService.cpp" line="160"/>
+        <source>The ride file is missing on this computer.</source>
+        <translation>The ride file is missing on this computer.</translation>
+    </message>
+    <message>
         <location filename="../app/platform/LoopbackListener.cpp" line="86"/>
         <source>This page is not part of the sign-in.</source>
         <translation>This page is not part of the sign-in.</translation>
+    </message>
+    <message>
+        <location filename="../app/UploadService.cpp" line="214"/>
+        <source>This ride file is too large to upload (over 2 MB). It stays on this computer.</source>
+        <translation>This ride file is too large to upload (over 2 MB). It stays on this computer.</translation>
     </message>
     <message>
         <location filename="../app/platform/LoopbackListener.cpp" line="118"/>

@@ -61,7 +61,7 @@ TEST_F(APIClientTest, RequestTable)
          [](const APIClient& c) { ASSERT_TRUE(await(c.thresholds())); },
          "GET", "/api/v1/profile/thresholds", {}, {}},
         {"plan calendar",
-         [](const APIClient& c) { ASSERT_TRUE(await(c.planCalendar("2025-03-03", "2025-03-10"))); },
+         [](const APIClient& c) { ASSERT_TRUE(await(c.planCalendar(PlanWindow{"2025-03-03", "2025-03-04", "2025-03-10"}))); },
          "GET", "/api/v1/plan-calendar?start=2025-03-03&end=2025-03-10", {}, {}},
         {"workout",
          [](const APIClient& c) { ASSERT_TRUE(await(c.workout("w-42"))); },
