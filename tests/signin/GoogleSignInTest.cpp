@@ -1,11 +1,14 @@
 #include "SocialSignIn.h"
 
+#include "APIClient.h"
 #include "ManualClock.h"
+#include "StandInService.h"
 #include "TestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <QHostAddress>
+#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpSocket>
@@ -166,4 +169,108 @@ TEST_F(GoogleSignInFlow, NoBrowserIsUnavailable)
     EXPECT_FALSE(signIn.isRunning());
     EXPECT_TRUE(refusesConnections(browser.redirectURI()));
     EXPECT_EQ(scheduler.pendingCount(), 0u);
+}
+
+// The token exchange, against the stand-in service playing Google's token endpoint.
+class GoogleTokenExchange : public GoogleSignInFlow {
+protected:
+    test::StandInService service;
+
+    void SetUp() override
+    {
+        service.useAsOverride();
+        settings.tokenEndpoint = QUrl(service.base().toString() + QStringLiteral("/token"));
+    }
+
+    // Runs one sign-in to the point where the browser comes back with `code`.
+    std::shared_ptr<std::optional<Outcome>> signInWithCode(GoogleSignIn& signIn, const QString& code)
+    {
+        auto result = start(signIn);
+        EXPECT_EQ(browser.returnWith("state=" + browser.item("state") + "&code=" + code + "&scope=email"), 200);
+        return result;
+    }
+};
+
+TEST_F(GoogleTokenExchange, CompletesASignInThroughTheServiceClient)
+{
+    service.answer("POST", "token", test::StandInAnswer::json(200, {{"id_token", "google.id.token"}, {"expires_in", 3599}}));
+    GoogleSignIn signIn(settings, network, scheduler, browser.opener());
+    auto result = signInWithCode(signIn, QStringLiteral("4/0Ab+c%2Fd"));
+    ASSERT_TRUE(finished(result));
+    const Outcome& outcome = **result;
+    ASSERT_TRUE(outcome.ok() && outcome->has_value());
+    const QString idToken = **outcome;
+    EXPECT_EQ(idToken, QStringLiteral("google.id.token"));
+    EXPECT_FALSE(signIn.isRunning());
+
+    const auto exchanges = service.requests("POST", "token");
+    ASSERT_EQ(exchanges.size(), 1u);
+    const test::RecordedRequest& exchange = exchanges.front();
+    EXPECT_EQ(exchange.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
+    EXPECT_FALSE(exchange.hasHeader("Authorization"));
+    // The "+" of the code reaches the endpoint as "%2B", not as a space.
+    const QByteArray prefix = "code=4/0Ab%2Bc/d&client_id=1234-abc.apps.example.com&redirect_uri="
+                              + browser.redirectURI().toEncoded() + "&grant_type=authorization_code&code_verifier=";
+    ASSERT_TRUE(exchange.body.startsWith(prefix)) << exchange.body.constData();
+    // The verifier is the one the challenge in the browser was made from.
+    const QString verifier = QString::fromLatin1(exchange.body.mid(prefix.size()));
+    EXPECT_EQ(verifier.size(), 43);
+    EXPECT_EQ(GoogleOAuth::challenge(verifier), browser.item("code_challenge"));
+
+    // The app model then trades the ID token for a session token.
+    std::optional<Result<AuthToken, APIError>> session;
+    APIClient(std::nullopt, &network).socialLogin("google", idToken, std::nullopt).then([&](Result<AuthToken, APIError> r) {
+        session = std::move(r);
+    });
+    ASSERT_TRUE(processEventsUntil([&] { return session.has_value(); }));
+    ASSERT_TRUE(session->ok());
+    EXPECT_FALSE((*session)->token.isEmpty());
+    const auto social = service.requests("POST", "auth/social");
+    ASSERT_EQ(social.size(), 1u);
+    EXPECT_EQ(QJsonDocument::fromJson(social.front().body).object(),
+              (QJsonObject{{"provider", "google"}, {"id_token", "google.id.token"}}));
+}
+
+TEST_F(GoogleTokenExchange, AnythingButATokenIsUnavailable)
+{
+    struct Case {
+        const char* what;
+        test::StandInAnswer answer;
+    };
+    test::StandInAnswer dropped = test::StandInAnswer::json(200, {{"id_token", "x"}});
+    dropped.drop = true;
+    test::StandInAnswer notJson;
+    notJson.body = "id_token=x";
+    notJson.contentType = "text/plain";
+    const Case cases[] = {
+        {"400 with an error body", test::StandInAnswer::json(400, {{"error", "invalid_grant"}})},
+        {"201 with a token", test::StandInAnswer::json(201, {{"id_token", "x"}})},
+        {"no id_token", test::StandInAnswer::json(200, {{"access_token", "x"}})},
+        {"id_token not a string", test::StandInAnswer::json(200, {{"id_token", 42}})},
+        {"not JSON", notJson},
+        {"dropped connection", dropped},
+    };
+    for (const Case& c : cases) {
+        service.answer("POST", "token", c.answer);
+        GoogleSignIn signIn(settings, network, scheduler, browser.opener());
+        auto result = signInWithCode(signIn, QStringLiteral("4/abc"));
+        ASSERT_TRUE(finished(result)) << c.what;
+        EXPECT_EQ(**result, kUnavailable) << c.what;
+    }
+}
+
+TEST_F(GoogleTokenExchange, CancelDuringTheExchangeIsACancel)
+{
+    test::StandInAnswer held = test::StandInAnswer::json(200, {{"id_token", "late"}});
+    held.holdUntilReleased = true;
+    service.answer("POST", "token", held);
+    GoogleSignIn signIn(settings, network, scheduler, browser.opener());
+    auto result = signInWithCode(signIn, QStringLiteral("4/abc"));
+    ASSERT_TRUE(processEventsUntil([&] { return service.heldCount() == 1; }));
+    EXPECT_TRUE(signIn.isRunning());
+
+    signIn.cancel();
+    ASSERT_TRUE(finished(result));
+    EXPECT_EQ(**result, kCancelled);
+    service.releaseHeld();
 }
