@@ -36,6 +36,12 @@ bool staysInside(const QString& relativePath)
     return true;
 }
 
+// A ride id from "uploads.json" names the file in "Uploaded": one plain name only.
+bool isPlainName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
 std::optional<QByteArray> readFile(const QString& path)
 {
     QFile file(path);
@@ -180,7 +186,7 @@ QCoro::Task<> UploadService::send(UploadJob job, QString token, QString owner)
     update(m_queue.record(job.rideID, answer.status, code, result, message, m_clock.now()));
 
     const std::optional<UploadJob> recorded = m_queue.job(job.rideID);
-    if (recorded && recorded->state.is<UploadJobState::Uploaded>())
+    if (recorded && recorded->state.is<UploadJobState::Uploaded>() && isPlainName(job.rideID))
         (void)m_store.files().markUploaded(job.rideID, owner, job.fitFile);
 
     if (answer.status == 401)

@@ -233,6 +233,26 @@ TEST_F(UploadServiceTest, AJobPathOutsideTheRidesFolderIsNeverRead)
     EXPECT_EQ(stateOf("r1"), UploadJobState::rejected("The ride file is missing on this computer."));
 }
 
+// Nor may a ride id from there move an accepted file out of the owner's folder.
+TEST_F(UploadServiceTest, ARideIDWithAPathIsNotUsedToMoveTheFile)
+{
+    writeFIT("r1");
+    ASSERT_TRUE(QDir().mkpath(store.rides() + "/u1/Uploaded"));
+    UploadJob job;
+    job.rideID = "../../../escaped";
+    job.fitFile = "u1/r1.fit";
+    job.userID = "u1";
+    job.notBefore = clock.now();
+    ASSERT_TRUE(store.saveQueue(UploadQueue({job})));
+
+    uploads().pump();
+    waitForPump();
+    EXPECT_EQ(service.requests().size(), 1u);
+    EXPECT_TRUE(stateOf(job.rideID).is<UploadJobState::Uploaded>());
+    EXPECT_TRUE(QFile::exists(store.files().url(job.fitFile)));
+    EXPECT_FALSE(QFile::exists(store.root() + "/escaped.fit"));
+}
+
 TEST_F(UploadServiceTest, AFailedSaveIsReportedAndKeptInMemory)
 {
     token.reset();
