@@ -1,7 +1,5 @@
 #include "FITWriter.h"
 
-#include <QVarLengthArray>
-
 namespace veltrano {
 
 namespace {
@@ -17,35 +15,50 @@ bool FITWriter::write(quint8 local, quint16 global, std::span<const FITField> fi
     if (fields.size() > 255)
         return false;
 
-    QVarLengthArray<char, 96> definition;
+    // Compare with the cached definition in place: most calls are records
+    // under a definition written long ago.
+    const auto cached = m_definitions.find(local);
+    bool define = cached == m_definitions.end() || cached->second.size() != qsizetype(3 * fields.size());
     qsizetype dataSize = 1;
-    for (const FITField& field : fields) {
-        definition.append(char(field.num));
-        definition.append(char(field.value.size()));
-        definition.append(char(field.value.baseType()));
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const FITField& field = fields[i];
         dataSize += field.value.size();
+        if (!define) {
+            const char* bytes = cached->second.constData() + 3 * i;
+            define = quint8(bytes[0]) != field.num || quint8(bytes[1]) != field.value.size()
+                || quint8(bytes[2]) != field.value.baseType();
+        }
     }
-    const QByteArrayView fieldDefinitions(definition.constData(), definition.size());
-
-    auto cached = m_definitions.find(local);
-    const bool define = cached == m_definitions.end() || QByteArrayView(cached->second) != fieldDefinitions;
-    const qsizetype added = dataSize + (define ? 6 + definition.size() : 0);
-    if (m_bytes.size() + added > qsizetype(0xFFFFFFFFu))
+    const qsizetype definitionSize = define ? 6 + qsizetype(3 * fields.size()) : 0;
+    if (m_bytes.size() + definitionSize + dataSize > qsizetype(0xFFFFFFFFu))
         return false;
 
-    m_bytes.reserve(m_bytes.size() + added);
     if (define) {
-        m_definitions[local] = fieldDefinitions.toByteArray();
+        QByteArray definition;
+        definition.reserve(qsizetype(3 * fields.size()));
+        for (const FITField& field : fields) {
+            definition.append(char(field.num));
+            definition.append(char(field.value.size()));
+            definition.append(char(field.value.baseType()));
+        }
         m_bytes.append(char(0x40 | (local & 0x0F)));
         m_bytes.append(char(0));
         m_bytes.append(char(0));
         appendLE(m_bytes, global, 2);
         m_bytes.append(char(fields.size()));
-        m_bytes.append(fieldDefinitions);
+        m_bytes.append(definition);
+        m_definitions[local] = std::move(definition);
     }
-    m_bytes.append(char(local & 0x0F));
-    for (const FITField& field : fields)
-        appendLE(m_bytes, field.value.written(), field.value.size());
+
+    const qsizetype at = m_bytes.size();
+    m_bytes.resize(at + dataSize);
+    char* out = m_bytes.data() + at;
+    *out++ = char(local & 0x0F);
+    for (const FITField& field : fields) {
+        quint32 value = field.value.written();
+        for (int i = 0; i < field.value.size(); ++i, value >>= 8)
+            *out++ = char(value & 0xFF);
+    }
     return true;
 }
 
