@@ -58,6 +58,7 @@ int runVeltrano(int argc, char** argv)
         }
     }
 
+    catchTerminationSignals();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Veltrano"));
     QApplication::setApplicationName(QStringLiteral("Veltrano"));

@@ -20,12 +20,26 @@ void onSignal(int)
 }
 } // namespace
 
-void quitOnTerminationSignals(QCoreApplication& app)
+void catchTerminationSignals()
 {
     if (signalPipe[0] >= 0)
         return;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0)
         return;
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(sig, &action, nullptr);
+}
+
+void quitOnTerminationSignals(QCoreApplication& app)
+{
+    catchTerminationSignals();
+    if (signalPipe[1] < 0)
+        return;
+    // Delivered once the event loop runs, where quit() takes effect.
     auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, &app);
     QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
         char buffer[16];
@@ -33,12 +47,6 @@ void quitOnTerminationSignals(QCoreApplication& app)
         }
         QCoreApplication::quit();
     });
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(sig, &action, nullptr);
 }
 
 } // namespace veltrano

@@ -4,8 +4,12 @@ class QCoreApplication;
 
 namespace veltrano {
 
-// Turns SIGTERM, SIGINT and SIGHUP into an ordinary quit of the event loop, so
-// the program leaves the same way as when the rider quits.
+// Catches SIGTERM, SIGINT and SIGHUP from the very start of the process; call it
+// before the application object exists. A signal caught this early waits.
+void catchTerminationSignals();
+
+// Turns every caught termination signal, earlier ones included, into an ordinary
+// quit of the event loop, so the program leaves as when the rider quits.
 void quitOnTerminationSignals(QCoreApplication& app);
 
 } // namespace veltrano

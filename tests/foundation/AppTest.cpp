@@ -1,13 +1,35 @@
 #include "MainWindow.h"
+#include "TestHelpers.h"
 #include "VeltranoApp.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QPalette>
+#include <QFile>
 #include <QProcess>
 
+#include <csignal>
+
 using namespace veltrano;
+
+namespace {
+// Whether the process has a handler for SIGTERM, from the SigCgt mask in /proc.
+bool catchesSigterm(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:")) {
+            bool ok = false;
+            const qulonglong mask = line.mid(7).trimmed().toULongLong(&ok, 16);
+            return ok && (mask & (1ull << (SIGTERM - 1)));
+        }
+    }
+    return false;
+}
+} // namespace
 
 TEST(App, MainWindowShowsAndClosesWithTheDarkLook)
 {
@@ -36,7 +58,11 @@ TEST(App, ExecutablePrintsItsVersionAndStartsAndQuitsCleanly)
     app.setProcessEnvironment(env);
     app.start(VELTRANO_EXECUTABLE, {});
     ASSERT_TRUE(app.waitForStarted(10000));
-    EXPECT_FALSE(app.waitForFinished(1500)) << app.readAllStandardError().toStdString();
+    // Wait until the program catches SIGTERM, however slowly it starts, and let it
+    // run a moment: it must not end on its own.
+    ASSERT_TRUE(test::processEventsUntil([&] { return catchesSigterm(app.processId()); }, 30000))
+        << app.readAllStandardError().toStdString();
+    EXPECT_FALSE(app.waitForFinished(500)) << app.readAllStandardError().toStdString();
     app.terminate(); // a termination signal is an ordinary quit
     ASSERT_TRUE(app.waitForFinished(10000));
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
