@@ -81,10 +81,10 @@ RideCheckpoint RideCheckpoint::fromJson(const QJsonValue& value, const QString& 
         r.date(kSavedAt),
         r.string(kTitle),
         r.optionalString(kWorkoutID),
-        jsonbytes::optionalInt(r, kFtp),
+        r.optionalInteger(kFtp),
         r.optionalString(kOwnerID),
         r.optionalString(kCatalogID),
-        jsonbytes::optionalInt(r, kLthr),
+        r.optionalInteger(kLthr),
     };
 }
 

@@ -21,10 +21,10 @@ struct RideCheckpoint {
     Instant savedAt = 0;
     QString title;
     std::optional<QString> workoutID;
-    std::optional<int> ftp;
+    std::optional<qint64> ftp;
     std::optional<QString> ownerID;
     std::optional<QString> catalogID;
-    std::optional<int> lthr;
+    std::optional<qint64> lthr;
 
     // A checkpoint older than this is not offered for resuming, in seconds.
     static constexpr double resumeWindow = 900;

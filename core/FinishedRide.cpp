@@ -1,8 +1,8 @@
 #include "FinishedRide.h"
 
-#include "JsonBytes.h"
 #include "JsonCodec.h"
 #include "LocalCalendar.h"
+#include "PlanWindow.h"
 #include "RideRecorder.h"
 
 #include <QJsonArray>
@@ -10,8 +10,15 @@
 namespace veltrano {
 
 std::optional<FinishedRide> FinishedRide::make(const RideRecorder& recorder, const QString& title,
-                                               const std::optional<QString>& workoutID, std::optional<int> ftp,
+                                               const std::optional<QString>& workoutID, std::optional<qint64> ftp,
                                                const std::optional<QString>& owner)
+{
+    return make(recorder, title, workoutID, ftp, owner, LocalCalendar::timeZone());
+}
+
+std::optional<FinishedRide> FinishedRide::make(const RideRecorder& recorder, const QString& title,
+                                               const std::optional<QString>& workoutID, std::optional<qint64> ftp,
+                                               const std::optional<QString>& owner, const QTimeZone& zone)
 {
     if (recorder.movingSeconds() < RideRecorder::minimumMovingSeconds)
         return std::nullopt;
@@ -21,7 +28,7 @@ std::optional<FinishedRide> FinishedRide::make(const RideRecorder& recorder, con
         workoutID,
         title,
         recorder.startDate(),
-        LocalCalendar::dayText(recorder.startDate()),
+        PlanWindow::around(recorder.startDate(), zone).today,
         ftp,
         RideStats(recorder),
         ProfileBar::ridden(recorder),
@@ -66,7 +73,7 @@ FinishedRide FinishedRide::fromJson(const QJsonValue& value, const QString& path
         r.string(QStringLiteral("title")),
         r.date(QStringLiteral("startDate")),
         r.string(QStringLiteral("day")),
-        jsonbytes::optionalInt(r, QStringLiteral("ftp")),
+        r.optionalInteger(QStringLiteral("ftp")),
         RideStats::fromJson(r.required(QStringLiteral("stats")), r.childPath(QStringLiteral("stats"))),
         r.list(QStringLiteral("bars"), [](const QJsonValue& bar, const QString& barPath) { return ProfileBar::fromJson(bar, barPath); }),
     };

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QTimeZone>
 
 #include <optional>
 #include <vector>
@@ -26,16 +27,20 @@ struct FinishedRide {
     QString title;
     Instant startDate = 0;
     QString day; // "yyyy-MM-dd" of startDate in the rider's calendar
-    std::optional<int> ftp;
+    std::optional<qint64> ftp;
     RideStats stats;
     std::vector<ProfileBar> bars;
 
     bool operator==(const FinishedRide&) const = default;
 
-    // The record of a ride, dated in the current local calendar; absent for a
-    // ride under a minute of moving time, which is not kept.
+    // The record of a ride, its day taken in `zone` (the plan day of its start);
+    // absent for a ride under a minute of moving time, which is not kept.
     static std::optional<FinishedRide> make(const RideRecorder& recorder, const QString& title,
-                                            const std::optional<QString>& workoutID, std::optional<int> ftp,
+                                            const std::optional<QString>& workoutID, std::optional<qint64> ftp,
+                                            const std::optional<QString>& owner, const QTimeZone& zone);
+    // The same in the rider's current time zone.
+    static std::optional<FinishedRide> make(const RideRecorder& recorder, const QString& title,
+                                            const std::optional<QString>& workoutID, std::optional<qint64> ftp,
                                             const std::optional<QString>& owner);
 
     // Whether this is the given rider's ride of the given day.

@@ -217,8 +217,8 @@ void RideRecorder::applySkipSegment()
 
 void RideRecorder::applyAdjustIntensity(int steps)
 {
-    const qint64 wanted = qint64(m_intensityPercent) + steps;
-    m_intensityPercent = int(std::clamp<qint64>(wanted, minimumIntensityPercent, maximumIntensityPercent));
+    const qint64 wanted = saturatingAdd(m_intensityPercent, steps);
+    m_intensityPercent = Erg::intensityRange.clamp(wanted);
 }
 
 void RideRecorder::applyEnd()
@@ -311,12 +311,9 @@ std::optional<qint64> RideRecorder::targetWatts(const std::optional<Segment>& se
 
 std::optional<qint64> RideRecorder::targetWatts(const Segment& segment) const
 {
-    if (!segment.targetWatts)
-        return std::nullopt;
     // A recorder read from a damaged file may hold any intensity; the scale
     // applied never leaves the range the rider can set.
-    const int percent = std::clamp(m_intensityPercent, minimumIntensityPercent, maximumIntensityPercent);
-    return roundToInteger(double(*segment.targetWatts) * percent / 100.0);
+    return Erg::target(segment.targetWatts, Erg::intensityRange.clamp(m_intensityPercent));
 }
 
 std::optional<qint64> RideRecorder::secondsLeftInSegment() const
@@ -377,6 +374,22 @@ std::optional<double> RideRecorder::averagePower(qint64 lastSeconds) const
 std::optional<double> RideRecorder::averageHeartRate(qint64 lastSeconds) const
 {
     return averageOfLast(lastSeconds, [](const Sample& s) { return s.hr; });
+}
+
+ErgStatus RideRecorder::status() const
+{
+    const Segment* current = currentSegmentPointer();
+    if (current && current->hrLow && current->hrHigh)
+        return Erg::status(averageHeartRate(3), *current->hrLow, *current->hrHigh);
+    return Erg::status(averagePower(3), targetWatts());
+}
+
+bool RideRecorder::isCadenceLow(std::optional<qint64> ftp) const
+{
+    std::optional<qint64> cadence;
+    if (!m_samples.empty() && m_samples.back().cadence)
+        cadence = *m_samples.back().cadence;
+    return Erg::isCadenceLow(cadence, targetWatts(), ftp, currentSegmentPointer());
 }
 
 Instant RideRecorder::nextTickDate(Instant after) const
@@ -474,7 +487,7 @@ RideRecorder RideRecorder::fromJson(const QJsonValue& value, const QString& path
     f.movingSeconds = r.integer(kMovingSeconds);
     f.segmentIndex = r.integer(kSegmentIndex);
     f.segmentElapsed = r.integer(kSegmentElapsed);
-    f.intensityPercent = jsonbytes::requiredInt(r, kIntensityPercent);
+    f.intensityPercent = r.integer(kIntensityPercent);
     const QJsonArray samples = r.array(kSamples);
     const QString samplesPath = r.childPath(kSamples);
     for (qsizetype i = 0; i < samples.size(); ++i) {

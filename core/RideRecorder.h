@@ -8,6 +8,7 @@
 #include "Sample.h"
 #include "SensorReading.h"
 #include "Timeline.h"
+#include "Zones.h"
 
 #include <QByteArray>
 #include <QJsonValue>
@@ -36,10 +37,6 @@ public:
     static constexpr int autoPauseSeconds = 3;
     static constexpr int minimumMovingSeconds = 60;
     static constexpr int changeWarningSeconds = 10;
-    // The intensity scale of every watt target, in percent.
-    static constexpr int defaultIntensityPercent = 100;
-    static constexpr int minimumIntensityPercent = 50;
-    static constexpr int maximumIntensityPercent = 150;
 
     // A new recorder: ready, nothing recorded, intensity 100 %.
     RideRecorder(QString rideID, Instant startDate, Timeline timeline);
@@ -55,7 +52,7 @@ public:
         qint64 movingSeconds = 0;
         qint64 segmentIndex = 0;
         qint64 segmentElapsed = 0;
-        int intensityPercent = defaultIntensityPercent;
+        qint64 intensityPercent = Erg::defaultIntensityPercent;
         SampleList samples;
         LapList laps;
         qint64 zeroStreak = 0;
@@ -71,7 +68,7 @@ public:
     qint64 movingSeconds() const { return m_movingSeconds; }
     qint64 segmentIndex() const { return m_segmentIndex; }
     qint64 segmentElapsed() const { return m_segmentElapsed; }
-    int intensityPercent() const { return m_intensityPercent; }
+    qint64 intensityPercent() const { return m_intensityPercent; }
     const SampleList& samples() const { return m_samples; }
     const LapList& laps() const { return m_laps; }
     qint64 zeroStreak() const { return m_zeroStreak; }
@@ -114,6 +111,11 @@ public:
     std::optional<UpcomingChange> upcomingChange() const;
     std::optional<double> averagePower(qint64 lastSeconds) const;
     std::optional<double> averageHeartRate(qint64 lastSeconds) const;
+    // How the rider stands against the current target: the heart-rate band
+    // when the segment has one, else the scaled watt target.
+    ErgStatus status() const;
+    // The low-cadence warning for the last recorded second.
+    bool isCadenceLow(std::optional<qint64> ftp) const;
     Instant nextTickDate(Instant after) const;
     bool isDiscardable() const { return m_movingSeconds < minimumMovingSeconds; }
     Instant endDate() const { return m_startDate + double(m_elapsed); }
@@ -161,7 +163,7 @@ private:
     qint64 m_movingSeconds = 0;
     qint64 m_segmentIndex = 0;
     qint64 m_segmentElapsed = 0;
-    int m_intensityPercent = defaultIntensityPercent;
+    qint64 m_intensityPercent = Erg::defaultIntensityPercent;
     SampleList m_samples;
     LapList m_laps;
     qint64 m_zeroStreak = 0;

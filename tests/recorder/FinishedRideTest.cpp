@@ -49,6 +49,8 @@ TEST(FinishedRide, DayFollowsTheLocalCalendarOfTheStart)
     ASSERT_TRUE(kept.has_value());
     EXPECT_EQ(kept->day, "2024-01-01");
     EXPECT_TRUE(kept->bars.empty()) << "a free ride has no bars";
+    EXPECT_EQ(FinishedRide::make(r, QStringLiteral("Free ride"), std::nullopt, std::nullopt, std::nullopt, QTimeZone("Asia/Tokyo"))->day,
+              "2024-01-02");
 }
 
 TEST(FinishedRide, RiddenBars)

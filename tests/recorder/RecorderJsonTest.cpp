@@ -127,7 +127,7 @@ TEST(RideRecorderJson, DamagedDataFailsAsAValue)
     }
     // Wrong types and out-of-range numbers.
     for (const auto& [key, value] : std::vector<std::pair<QString, QJsonValue>>{
-             {"elapsed", "5"}, {"elapsed", 1.5}, {"intensityPercent", 1e12}, {"samples", QJsonObject{}},
+             {"elapsed", "5"}, {"elapsed", 1.5}, {"intensityPercent", 1.5}, {"samples", QJsonObject{}},
              {"samples", QJsonArray{QJsonObject{{"power", 100}}}}, {"samples", QJsonArray{QJsonObject{{"t", 1}, {"power", 3e9}}}},
              {"laps", QJsonArray{1}}, {"rideID", 1}, {"startDate", "today"}}) {
         QJsonObject changed = full;
@@ -154,6 +154,8 @@ TEST(RideRecorderJson, OddStoredValuesDoNotBreakTheOperations)
         r = ticks(r, 3, reading(200, 90)).skipSegment().adjustIntensity(1);
         EXPECT_EQ(r.intensityPercent(), 150);
         (void)r.secondsToGo();
+        (void)r.status();
+        (void)r.isCadenceLow(250);
         (void)r.upcomingChange();
         (void)r.nextSegment();
     }

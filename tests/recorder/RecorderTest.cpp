@@ -286,9 +286,9 @@ TEST(RideRecorder, DerivedValues)
     EXPECT_FALSE(ticks(moving.togglePause(), 1, reading(150, 80)).isDiscardable());
 }
 
-TEST(RideRecorder, AveragesOfTheLastRecordedSeconds)
+TEST(RideRecorder, AveragesStatusAndCadenceWarning)
 {
-    RideRecorder r = started({{600, 250}});
+    RideRecorder r = started({{600, 250}, {600, 250, false, 140, 150}});
     EXPECT_EQ(r.averagePower(3), std::nullopt);
     r = r.tick(reading(240, 90, 150));
     r = r.tick(reading(std::nullopt, 90, std::nullopt));
@@ -301,4 +301,16 @@ TEST(RideRecorder, AveragesOfTheLastRecordedSeconds)
     EXPECT_DOUBLE_EQ(*r.averageHeartRate(3), 145.5);
     EXPECT_EQ(r.averagePower(0), std::nullopt);
     EXPECT_EQ(r.averagePower(1), 0);
+
+    EXPECT_EQ(r.status(), Erg::status(130.5, 250));
+    EXPECT_TRUE(r.isCadenceLow(250)) << "a 250 W target at FTP 250 ridden at 70 rpm";
+    EXPECT_FALSE(r.isCadenceLow(std::nullopt));
+    EXPECT_FALSE(r.tick(reading(250, 75)).isCadenceLow(250));
+    EXPECT_FALSE(r.tick(reading(250, std::nullopt)).isCadenceLow(250));
+    EXPECT_EQ(r.adjustIntensity(-10).status(), Erg::status(130.5, 225)) << "against the scaled target";
+
+    // A heart-rate band decides over the watt target.
+    r = r.skipSegment();
+    EXPECT_EQ(r.status(), Erg::status(145.5, 140, 150));
+    EXPECT_EQ(r.skipSegment().status(), ErgStatus::noTarget()) << "the timeline has run out";
 }
