@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QProcess>
+#include <QString>
+
+#include <memory>
+
+namespace veltrano::test {
+
+// A private bus standing in for the system bus, with the fake BlueZ on it. The
+// process's system-bus address points at it for as long as the program runs.
+class FakeBluez {
+public:
+    // Starts both once per program; later calls return the running one.
+    static FakeBluez* start();
+    ~FakeBluez();
+
+    void push(const QString& address, quint16 characteristic, const QByteArray& value);
+    void dropLink(const QString& address);
+    void setReply(const QString& address, quint8 op, quint8 code);
+    QList<QByteArray> writes(const QString& address, quint16 characteristic);
+    void setPowered(bool powered);
+
+    QString error() const { return m_error; }
+
+private:
+    bool launch();
+    bool call(const QString& method, const QList<QVariant>& args, QList<QVariant>* out = nullptr);
+
+    QProcess m_bus;
+    QProcess m_bluez;
+    QString m_error;
+};
+
+} // namespace veltrano::test
