@@ -9,7 +9,7 @@
         <translation>Can't reach Corvanta. Check your internet connection.</translation>
     </message>
     <message>
-        <location filename="../app/UploadService.cpp" line="212"/>
+        <location filename="../app/UploadService.cpp" line="218"/>
         <source>Corvanta already has a different ride with this ID. It stays on this computer.</source>
         <translation>Corvanta already has a different ride with this ID. It stays on this computer.</translation>
     </message>
@@ -19,7 +19,7 @@
         <translation>Corvanta sent something this app can't read. Try updating the app.</translation>
     </message>
     <message>
-        <location filename="../app/UploadService.cpp" line="89"/>
+        <location filename="../app/UploadService.cpp" line="95"/>
         <source>Couldn't save the upload list: %1</source>
         <translation>Couldn't save the upload list: %1</translation>
     </message>
@@ -39,7 +39,7 @@
         <translation>Something went wrong. Try again.</translation>
     </message>
     <message>
-        <location filename="../app/UploadService.cpp" line="160"/>
+        <location filename="../app/UploadService.cpp" line="166"/>
         <source>The ride file is missing on this computer.</source>
         <translation>The ride file is missing on this computer.</translation>
     </message>
@@ -49,9 +49,14 @@
         <translation>This page is not part of the sign-in.</translation>
     </message>
     <message>
-        <location filename="../app/UploadService.cpp" line="214"/>
+        <location filename="../app/UploadService.cpp" line="220"/>
         <source>This ride file is too large to upload (over 2 MB). It stays on this computer.</source>
         <translation>This ride file is too large to upload (over 2 MB). It stays on this computer.</translation>
+    </message>
+    <message>
+        <location filename="../app/BluetoothDelegate.cpp" line="113"/>
+        <source>Unnamed device</source>
+        <translation>Unnamed device</translation>
     </message>
     <message>
         <location filename="../app/platform/LoopbackListener.cpp" line="118"/>

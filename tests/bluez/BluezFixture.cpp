@@ -27,6 +27,8 @@ FakeBluez* FakeBluez::start()
         fake.reset(new FakeBluez);
         fake->launch();
     }
+    if (fake->m_error.isEmpty())
+        fake->call(QStringLiteral("Reset"), {});
     return fake.get();
 }
 

@@ -14,6 +14,7 @@ namespace veltrano::test {
 class FakeBluez {
 public:
     // Starts both once per program; later calls return the running one.
+    // Every call forgets the replies set and the writes logged by earlier tests.
     static FakeBluez* start();
     ~FakeBluez();
 

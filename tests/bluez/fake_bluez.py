@@ -10,6 +10,7 @@ Control from the test, on object /org/bluez, interface org.veltrano.FakeBluez:
                                (0 = stays silent)
   Writes(address, uuid)        every value written to that characteristic
   SetPowered(flag)             the adapter's Powered property
+  Reset()                      forgets the replies set and the writes logged
 '''
 
 import dbus
@@ -258,6 +259,11 @@ def Writes(self, address, uuid):
                        for w in STATE['writes'].get(path, [])], signature='ay')
 
 
+def Reset(self):
+    STATE['replies'].clear()
+    STATE['writes'].clear()
+
+
 def SetPowered(self, powered):
     adapter = mockobject.objects[ADAPTER]
     adapter.UpdateProperties(ADAPTER_IFACE, {'Powered': dbus.Boolean(powered)})
@@ -276,6 +282,7 @@ def load(mock, _parameters):
         ('SetReply', 'syy', '', SetReply),
         ('Writes', 'ss', 'aay', Writes),
         ('SetPowered', 'b', '', SetPowered),
+        ('Reset', '', '', Reset),
     ])
     mock.AddObject(ADAPTER, ADAPTER_IFACE, {
         'Address': dbus.String('00:11:22:33:44:55'),

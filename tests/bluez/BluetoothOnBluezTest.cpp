@@ -1,0 +1,102 @@
+// The Bluetooth manager on QtBleCentral against the fake BlueZ: the rider picks
+// the trainer and the strap, the trainer takes a target and reports data, and a
+// dropped link is connected again without the rider.
+
+#include "Bluetooth.h"
+#include "BluezFixture.h"
+#include "ManualClock.h"
+#include "QtBleCentral.h"
+#include "TestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace veltrano {
+namespace {
+
+using test::processEventsUntil;
+
+const QString kTrainer = QStringLiteral("F1:00:00:00:00:01");
+const QString kStrap = QStringLiteral("F1:00:00:00:00:02");
+
+QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values)
+        out.append(char(v));
+    return out;
+}
+
+TEST(BluetoothOnBluez, PicksConnectsControlsAndReconnects)
+{
+    test::FakeBluez* bluez = test::FakeBluez::start();
+    ASSERT_TRUE(bluez->error().isEmpty()) << bluez->error().toStdString();
+
+    // The manager's own timers run on a hand-driven clock: nothing here waits on them.
+    ManualClock clock;
+    ManualScheduler scheduler(clock);
+    QTemporaryDir dir;
+    SettingsPreferences prefs(dir.path() + "/prefs.ini");
+    Bluetooth bt(prefs, clock, scheduler, [] { return std::make_unique<QtBleCentral>(); });
+    int ready = 0;
+    bt.onTrainerReady = [&] { ++ready; };
+
+    // Nothing remembered: the radio comes up and a scan lists both devices.
+    ASSERT_TRUE(processEventsUntil([&] { return bt.availability() == BluetoothAvailability::ready; }));
+    ASSERT_TRUE(processEventsUntil([&] { return bt.found().size() == 2; }, 10000));
+    const auto entry = [&](const QString& id) {
+        return *std::find_if(bt.found().begin(), bt.found().end(), [&](const FoundDevice& d) { return d.id == id; });
+    };
+    EXPECT_EQ(entry(kTrainer).kind, DeviceKind::trainer);
+    EXPECT_EQ(entry(kTrainer).name, QStringLiteral("Fake Trainer"));
+    EXPECT_EQ(entry(kStrap).kind, DeviceKind::heartRate);
+
+    // The rider picks both, as the device picker does.
+    ASSERT_TRUE(bt.peripherals().contains(kTrainer));
+    bt.remember(kTrainer, DeviceKind::trainer, entry(kTrainer).name);
+    bt.central()->connectPeripheral(kTrainer);
+    bt.remember(kStrap, DeviceKind::heartRate, entry(kStrap).name);
+    bt.central()->connectPeripheral(kStrap);
+    ASSERT_TRUE(processEventsUntil([&] { return bt.ergReady() && bt.strapLink() == LinkState::connected; }, 15000));
+    EXPECT_EQ(ready, 1);
+    EXPECT_FALSE(bt.ergUnavailable());
+    EXPECT_EQ(prefs.value(Bluetooth::trainerKey)->toStringList(), (QStringList{kTrainer, QStringLiteral("Fake Trainer")}));
+    // The trainer's capabilities and battery were read.
+    ASSERT_TRUE(processEventsUntil([&] { return bt.trainerRelease().powerRange().has_value(); }, 10000));
+    EXPECT_EQ(bt.trainerRelease().powerRange()->maxW, 2000);
+    ASSERT_TRUE(processEventsUntil([&] { return bt.batteryDisplay(BatterySlot::trainer, clock.now()).has_value(); }, 10000));
+    EXPECT_EQ(bt.batteryDisplay(BatterySlot::trainer, clock.now())->percent, 77);
+
+    // Take control and set a target; the trainer answers each request.
+    bt.send({TrainerCommand::requestControl(), TrainerCommand::start(), TrainerCommand::setPower(250)});
+    ASSERT_TRUE(processEventsUntil([&] { return bt.queue().isIdle(); }, 10000));
+    EXPECT_EQ(bluez->writes(kTrainer, 0x2AD9),
+              (QList<QByteArray>{bytes({0x00}), bytes({0x07}), bytes({0x05, 0xFA, 0x00})}));
+    EXPECT_FALSE(bt.controlDenied());
+
+    // Bike data and heart rate arrive.
+    bluez->push(kTrainer, 0x2AD2, bytes({0x44, 0x00, 0x00, 0x00, 0xB4, 0x00, 0xF5, 0x00}));
+    bluez->push(kStrap, 0x2A37, bytes({0x00, 0x8C}));
+    ASSERT_TRUE(processEventsUntil([&] { return bt.reading(clock.now()).heartRate == 140; }, 10000));
+    ASSERT_TRUE(processEventsUntil([&] { return bt.reading(clock.now()).power == 245; }, 10000));
+    EXPECT_EQ(bt.reading(clock.now()).cadence, 90);
+
+    // A refused target is reported.
+    bluez->setReply(kTrainer, 0x05, 0x03);
+    bt.send({TrainerCommand::setPower(300)});
+    ASSERT_TRUE(processEventsUntil([&] { return bt.refusedTarget() == 300; }, 10000));
+
+    // The trainer drops: control and readings go, and it is connected again.
+    bluez->setReply(kTrainer, 0x05, 0x01);
+    bluez->dropLink(kTrainer);
+    ASSERT_TRUE(processEventsUntil([&] { return !bt.ergReady(); }, 10000));
+    EXPECT_EQ(bt.reading(clock.now()).power, std::nullopt);
+    ASSERT_TRUE(processEventsUntil([&] { return bt.ergReady(); }, 15000));
+    EXPECT_EQ(bt.trainerLink(), LinkState::connected);
+    EXPECT_EQ(ready, 2);
+    EXPECT_EQ(bt.strapLink(), LinkState::connected);
+}
+
+} // namespace
+} // namespace veltrano
