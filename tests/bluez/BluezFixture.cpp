@@ -136,3 +136,25 @@ void FakeBluez::setPowered(bool powered)
 }
 
 } // namespace veltrano::test
+
+namespace veltrano::test {
+
+void FakeBluez::setConnectable(const QString& address, bool connectable)
+{
+    call(QStringLiteral("SetConnectable"), {address, connectable});
+}
+
+int FakeBluez::connects(const QString& address)
+{
+    QList<QVariant> out;
+    if (!call(QStringLiteral("Connects"), {address}, &out) || out.isEmpty())
+        return -1;
+    return out.first().toInt();
+}
+
+void FakeBluez::advertise(const QString& address, int rssi)
+{
+    call(QStringLiteral("Advertise"), {address, QVariant::fromValue(qint16(rssi))});
+}
+
+} // namespace veltrano::test

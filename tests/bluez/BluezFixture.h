@@ -23,6 +23,9 @@ public:
     void setReply(const QString& address, quint8 op, quint8 code);
     QList<QByteArray> writes(const QString& address, quint16 characteristic);
     void setPowered(bool powered);
+    void setConnectable(const QString& address, bool connectable);
+    int connects(const QString& address);
+    void advertise(const QString& address, int rssi);
 
     QString error() const { return m_error; }
 

@@ -2,6 +2,7 @@
 // manager makes, and the events it relies on.
 
 #include "BluezFixture.h"
+#include "ManualClock.h"
 #include "QtBleCentral.h"
 #include "TestHelpers.h"
 
@@ -164,6 +165,48 @@ TEST(QtBleCentral, DiscoversConnectsSubscribesWritesAndLosesTheLink)
     central.cancelConnection(kTrainer);
     ASSERT_TRUE(processEventsUntil([&] { return events.disconnected.count(kTrainer) == 2; }, 10000));
     EXPECT_TRUE(events.failed.isEmpty());
+}
+
+// BlueZ fails a connection to a device it does not hold at once: the next attempt
+// waits for a sighting and for a back-off that doubles with each failure.
+TEST(QtBleCentral, FailedConnectionWaitsForASightingAndBacksOff)
+{
+    test::FakeBluez* bluez = test::FakeBluez::start();
+    ASSERT_TRUE(bluez->error().isEmpty()) << bluez->error().toStdString();
+    ManualClock clock;
+    ManualScheduler scheduler(clock);
+    QtBleCentral central(&clock, &scheduler);
+    Events events(central);
+    ASSERT_TRUE(processEventsUntil([&] { return central.state() == BleRadioState::poweredOn; }));
+    central.scan({bleUuid(0x180D)});
+    ASSERT_TRUE(processEventsUntil([&] { return !events.sightings.isEmpty(); }, 10000));
+
+    bluez->setConnectable(kStrap, false);
+    central.connectPeripheral(kStrap);
+    ASSERT_TRUE(processEventsUntil([&] { return events.failed.size() == 1; }, 10000));
+    EXPECT_EQ(bluez->connects(kStrap), 1);
+
+    // Asked again at once, as the manager does: no attempt yet.
+    central.connectPeripheral(kStrap);
+    EXPECT_EQ(central.peripheral(kStrap)->state, BlePeripheralState::connecting);
+    bluez->advertise(kStrap, -61);
+    processEventsUntil([] { return false; }, 300);
+    EXPECT_EQ(bluez->connects(kStrap), 1) << "sighted, but the back-off of 1 s has not passed";
+    scheduler.advance(1.0);
+    ASSERT_TRUE(processEventsUntil([&] { return events.failed.size() == 2; }, 10000));
+    EXPECT_EQ(bluez->connects(kStrap), 2);
+
+    // Second failure: 2 s, and again only after a sighting.
+    bluez->setConnectable(kStrap, true);
+    central.connectPeripheral(kStrap);
+    scheduler.advance(2.0);
+    processEventsUntil([] { return false; }, 300);
+    EXPECT_EQ(bluez->connects(kStrap), 2) << "not sighted since the failure";
+    bluez->advertise(kStrap, -62);
+    ASSERT_TRUE(processEventsUntil([&] { return events.connected.contains(kStrap); }, 10000));
+    EXPECT_EQ(bluez->connects(kStrap), 3);
+    central.cancelConnection(kStrap);
+    processEventsUntil([&] { return events.disconnected.contains(kStrap); }, 10000);
 }
 
 } // namespace

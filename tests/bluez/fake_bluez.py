@@ -11,6 +11,9 @@ Control from the test, on object /org/bluez, interface org.veltrano.FakeBluez:
   Writes(address, uuid)        every value written to that characteristic
   SetPowered(flag)             the adapter's Powered property
   Reset()                      forgets the replies set and the writes logged
+  SetConnectable(address, flag) whether Connect succeeds
+  Connects(address)            how often Connect was called
+  Advertise(address, rssi)     a new advertisement (the RSSI changes)
 '''
 
 import dbus
@@ -54,7 +57,7 @@ DEVICES = {
     ]),
 }
 
-STATE = {'replies': {}, 'writes': {}, 'manager': None}
+STATE = {'replies': {}, 'writes': {}, 'manager': None, 'connects': {}, 'unconnectable': set()}
 
 
 def device_path(address):
@@ -176,6 +179,9 @@ def add_gatt(address):
 
 def Connect(self):
     address = str(self.props[DEVICE_IFACE]['Address'])
+    STATE['connects'][address] = STATE['connects'].get(address, 0) + 1
+    if address in STATE['unconnectable']:
+        raise dbus.exceptions.DBusException('Connection failed', name='org.bluez.Error.Failed')
     if not mockobject.objects[ADAPTER].props[ADAPTER_IFACE]['Powered']:
         raise dbus.exceptions.DBusException('Not powered', name='org.bluez.Error.NotReady')
     add_gatt(address)
@@ -262,6 +268,25 @@ def Writes(self, address, uuid):
 def Reset(self):
     STATE['replies'].clear()
     STATE['writes'].clear()
+    STATE['connects'].clear()
+    STATE['unconnectable'].clear()
+
+
+def SetConnectable(self, address, connectable):
+    if connectable:
+        STATE['unconnectable'].discard(str(address))
+    else:
+        STATE['unconnectable'].add(str(address))
+
+
+def Connects(self, address):
+    return dbus.UInt32(STATE['connects'].get(str(address), 0))
+
+
+def Advertise(self, address, rssi):
+    path = device_path(str(address))
+    if path in mockobject.objects:
+        mockobject.objects[path].UpdateProperties(DEVICE_IFACE, {'RSSI': dbus.Int16(rssi)})
 
 
 def SetPowered(self, powered):
@@ -283,6 +308,9 @@ def load(mock, _parameters):
         ('Writes', 'ss', 'aay', Writes),
         ('SetPowered', 'b', '', SetPowered),
         ('Reset', '', '', Reset),
+        ('SetConnectable', 'sb', '', SetConnectable),
+        ('Connects', 's', 'u', Connects),
+        ('Advertise', 'sn', '', Advertise),
     ])
     mock.AddObject(ADAPTER, ADAPTER_IFACE, {
         'Address': dbus.String('00:11:22:33:44:55'),
