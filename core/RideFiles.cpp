@@ -27,6 +27,21 @@ QString invalidOwner(const QString& owner)
     return QStringLiteral("Not a valid user id for a folder name: \"%1\"").arg(owner);
 }
 
+// A ride id names a file: one plain name, never a path.
+bool isPlainName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+// A path relative to the rides folder that stays inside it.
+bool staysInside(const QString& relativePath)
+{
+    if (relativePath.isEmpty() || relativePath.startsWith(QLatin1Char('/')))
+        return false;
+    const QString clean = QDir::cleanPath(relativePath);
+    return clean != QLatin1String("..") && !clean.startsWith(QLatin1String("../"));
+}
+
 QString systemError(const char* step, const QString& path, int error)
 {
     return QStringLiteral("%1 %2: %3").arg(QLatin1String(step), path, QString::fromLocal8Bit(std::strerror(error)));
@@ -60,6 +75,8 @@ Result<QString, QString> RideFiles::uploadedURL(const QString& rideID, const QSt
 {
     if (!JWTClaims::isValidUserID(owner))
         return fail(invalidOwner(owner));
+    if (!isPlainName(rideID))
+        return fail(QStringLiteral("Not a ride id: \"%1\"").arg(rideID));
     return url(owner + QLatin1Char('/') + uploadedFolder + QLatin1Char('/') + rideID + fitSuffix);
 }
 
@@ -80,9 +97,12 @@ QStringList RideFiles::fitRideIDs(const QString& owner) const
 
 Status<QString> RideFiles::markUploaded(const QString& rideID, const QString& owner, const QString& fitFile) const
 {
+    // The ride id and the path may come from "uploads.json": neither may reach outside the rides folder.
     const auto destination = uploadedURL(rideID, owner);
     if (!destination)
         return fail(destination.error());
+    if (!staysInside(fitFile))
+        return fail(QStringLiteral("Not a path inside the rides folder: \"%1\"").arg(fitFile));
     const QString folder = QFileInfo(*destination).absolutePath();
     if (!QDir().mkpath(folder))
         return fail(QStringLiteral("Cannot create the folder %1").arg(folder));

@@ -177,8 +177,21 @@ TEST_F(RideStoreTest, OwnerThatIsNoUserIdIsRefusedBeforeTouchingTheDisk)
         EXPECT_TRUE(files.fitRideIDs(owner).isEmpty());
         EXPECT_FALSE(files.markUploaded(QStringLiteral("r1"), owner, QStringLiteral("u1/r1.fit")).ok());
     }
+
+    // Ride ids and paths read from "uploads.json" cannot move files across the folder either.
+    const std::pair<QString, QString> moves[] = {
+        {QStringLiteral("../../../r1"), QStringLiteral("u1/r1.fit")},
+        {QStringLiteral(".."), QStringLiteral("u1/r1.fit")},
+        {QString(), QStringLiteral("u1/r1.fit")},
+        {QStringLiteral("r1"), QStringLiteral("../r1.fit")},
+        {QStringLiteral("r1"), QStringLiteral("u1/../../r1.fit")},
+        {QStringLiteral("r1"), path(QStringLiteral("data/r1.fit"))},
+    };
+    for (const auto& [rideID, fitFile] : moves)
+        EXPECT_FALSE(files.markUploaded(rideID, QStringLiteral("u1"), fitFile).ok()) << rideID.toStdString() << " " << fitFile.toStdString();
     EXPECT_EQ(readFile(path(QStringLiteral("data/Rides/u1/r1.fit"))), "inside");
     EXPECT_EQ(readFile(path(QStringLiteral("data/r1.fit"))), "outside");
+    EXPECT_EQ(readFile(path(QStringLiteral("data/Uploaded/r1.fit"))), "outside");
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("data/Rides/Uploaded"))));
 }
 
