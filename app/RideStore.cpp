@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cmath>
 #include <sys/stat.h>
 
@@ -97,6 +98,33 @@ UploadQueue RideStore::loadQueue() const
 Status<QString> RideStore::saveQueue(const UploadQueue& queue) const
 {
     return write(queue.toJson(), m_queueFile);
+}
+
+std::vector<RideCheckpoint> RideStore::leftoverCheckpoints() const
+{
+    const QStringList names =
+        QDir(m_rides).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
+    std::vector<RideCheckpoint> checkpoints;
+    for (const QString& name : names) {
+        if (!name.endsWith(QStringLiteral(".json"), Qt::CaseSensitive))
+            continue;
+        QFile file(m_rides + QLatin1Char('/') + name);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            continue;
+        if (auto checkpoint = RideCheckpoint::decode(bytes))
+            checkpoints.push_back(std::move(checkpoint).value());
+    }
+    std::stable_sort(checkpoints.begin(), checkpoints.end(),
+                     [](const RideCheckpoint& a, const RideCheckpoint& b) { return a.savedAt > b.savedAt; });
+    return checkpoints;
+}
+
+Status<QString> RideStore::saveCheckpoint(const RideCheckpoint& checkpoint) const
+{
+    return write(checkpoint.toJsonBytes(), m_rides + QLatin1Char('/') + checkpoint.recorder.rideID() + QStringLiteral(".json"));
 }
 
 void RideStore::deleteCheckpoint(const QString& rideID) const

@@ -13,6 +13,7 @@
 //   Veltrano/Rides/<owner>/Uploaded/<rideID>.fit   FIT file after its upload
 //   Veltrano/Rides/<rideID>.fit                    FIT file of a ride without owner
 
+#include "Checkpoint.h"
 #include "Preferences.h"
 #include "Result.h"
 #include "RideFiles.h"
@@ -20,6 +21,8 @@
 
 #include <QByteArray>
 #include <QString>
+
+#include <vector>
 
 namespace veltrano {
 
@@ -53,6 +56,10 @@ public:
     UploadQueue loadQueue() const;
     Status<QString> saveQueue(const UploadQueue& queue) const;
 
+    // The checkpoints of rides in progress ("Rides/<rideID>.json"), newest
+    // first; a file that cannot be read or decoded is skipped and left alone.
+    std::vector<RideCheckpoint> leftoverCheckpoints() const;
+    Status<QString> saveCheckpoint(const RideCheckpoint& checkpoint) const;
     // Removes the ride's checkpoint; errors (a missing file among them) are ignored.
     void deleteCheckpoint(const QString& rideID) const;
 

@@ -1,7 +1,9 @@
 // Goals: saving and loading an "uploads.json" of 500 jobs under 10 ms each;
 // writing the FIT file of a 4-hour ride under 10 ms.
 
+#include "FITActivity.h"
 #include "FITWriter.h"
+#include "RideRecorder.h"
 #include "RideStore.h"
 #include "UploadQueue.h"
 
@@ -77,3 +79,25 @@ static void EncodeQueue500(benchmark::State& state)
         benchmark::DoNotOptimize(queue.toJson());
 }
 BENCHMARK(EncodeQueue500)->Unit(benchmark::kMillisecond);
+
+static void EncodeActivity4Hours(benchmark::State& state)
+{
+    // Four hours of riding with a short pause every ten minutes and a lap each.
+    RideRecorder::Fields fields;
+    fields.rideID = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
+    fields.startDate = 725760000;
+    fields.state = RideState::finished();
+    qint64 t = 0;
+    for (int lap = 0; lap < 24; ++lap) {
+        fields.laps.push_back(Lap{lap, t, 200});
+        for (int second = 0; second < 600; ++second, ++t)
+            fields.samples.push_back(Sample{t, 180 + int(t % 60), 85 + int(t % 10), 130 + int(t % 20)});
+        t += 15;
+    }
+    fields.elapsed = t;
+    fields.movingSeconds = qint64(fields.samples.size());
+    const RideRecorder ride(std::move(fields));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FIT::encodeActivity(ride, 12345, QTimeZone::utc()));
+}
+BENCHMARK(EncodeActivity4Hours)->Unit(benchmark::kMillisecond);

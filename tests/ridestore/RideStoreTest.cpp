@@ -301,3 +301,32 @@ TEST_F(RideStoreTest, InstallSerialIsStoredAndNeverZero)
         }
     }
 }
+
+TEST_F(RideStoreTest, CheckpointsAreSavedListedNewestFirstAndDeleted)
+{
+    const RideStore store(base.path());
+    EXPECT_TRUE(store.leftoverCheckpoints().empty()) << "no rides folder";
+    const auto checkpoint = [](const char* rideID, Instant savedAt) {
+        return RideCheckpoint{RideRecorder(QLatin1String(rideID), 725760000, Timeline{}), savedAt, QStringLiteral("Ride"),
+                              std::nullopt, std::nullopt, QStringLiteral("u1"), std::nullopt, std::nullopt};
+    };
+    ASSERT_TRUE(store.saveCheckpoint(checkpoint("r1", 100)).ok());
+    ASSERT_TRUE(store.saveCheckpoint(checkpoint("r2", 300)).ok());
+    ASSERT_TRUE(store.saveCheckpoint(checkpoint("r3", 200)).ok());
+    ASSERT_TRUE(store.saveCheckpoint(checkpoint("r3", 250)).ok()) << "replaces the ride's file";
+    EXPECT_TRUE(QFileInfo::exists(store.rides() + QStringLiteral("/r1.json")));
+    writeFile(store.rides() + QStringLiteral("/bad.json"), "{\"recorder\":");
+    writeFile(store.rides() + QStringLiteral("/other.JSON"), checkpoint("r9", 999).toJsonBytes());
+    writeFile(store.rides() + QStringLiteral("/u1/r8.json"), checkpoint("r8", 999).toJsonBytes());
+
+    std::vector<Instant> order;
+    for (const RideCheckpoint& c : store.leftoverCheckpoints())
+        order.push_back(c.savedAt);
+    EXPECT_EQ(order, (std::vector<Instant>{300, 250, 100}));
+    EXPECT_EQ(readFile(store.rides() + QStringLiteral("/bad.json")), "{\"recorder\":") << "left in place";
+
+    store.deleteCheckpoint(QStringLiteral("r2"));
+    store.deleteCheckpoint(QStringLiteral("missing"));
+    EXPECT_FALSE(QFileInfo::exists(store.rides() + QStringLiteral("/r2.json")));
+    EXPECT_EQ(store.leftoverCheckpoints().size(), 2u);
+}
