@@ -96,6 +96,15 @@ TEST(BluetoothOnBluez, PicksConnectsControlsAndReconnects)
     EXPECT_EQ(bt.trainerLink(), LinkState::connected);
     EXPECT_EQ(ready, 2);
     EXPECT_EQ(bt.strapLink(), LinkState::connected);
+
+    // The adapter is switched off and on again: both come back without the rider.
+    bluez->setPowered(false);
+    ASSERT_TRUE(processEventsUntil([&] { return bt.availability() == BluetoothAvailability::off; }, 10000));
+    EXPECT_EQ(bt.trainerLink(), LinkState::none);
+    EXPECT_EQ(bt.strapLink(), LinkState::none);
+    EXPECT_FALSE(bt.ergReady());
+    bluez->setPowered(true);
+    ASSERT_TRUE(processEventsUntil([&] { return bt.ergReady() && bt.strapLink() == LinkState::connected; }, 15000));
 }
 
 } // namespace

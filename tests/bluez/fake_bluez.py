@@ -291,6 +291,11 @@ def Advertise(self, address, rssi):
 
 def SetPowered(self, powered):
     adapter = mockobject.objects[ADAPTER]
+    if not powered:
+        for address in DEVICES:
+            path = device_path(address)
+            if path in mockobject.objects and mockobject.objects[path].props[DEVICE_IFACE]['Connected']:
+                Disconnect(mockobject.objects[path])
     adapter.UpdateProperties(ADAPTER_IFACE, {'Powered': dbus.Boolean(powered)})
 
 
