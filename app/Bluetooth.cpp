@@ -181,6 +181,10 @@ void Bluetooth::handle(const ControlPointQueue::Outcome& outcome, const std::opt
     if (next && m_trainer && m_controlPoint && m_central)
         writeControl(*next);
 
+    // A target that was waiting when the refusal came stands, also when the queue
+    // has just handed it out for writing: releasing behind it would undo it.
+    const bool newerTarget = m_queue.hasPendingTarget() || (next && next->isTargetLike());
+
     using Kind = ControlPointQueue::Outcome::Kind;
     if (outcome.kind() == Kind::succeeded && outcome.command()) {
         const TrainerCommand& command = *outcome.command();
@@ -199,12 +203,12 @@ void Bluetooth::handle(const ControlPointQueue::Outcome& outcome, const std::opt
             break;
         case ControlFailure::Action::targetRefused:
             setRefusedTarget(command.watts());
-            if (!m_queue.hasPendingTarget())
+            if (!newerTarget)
                 send({TrainerCommand::release()});
             break;
         case ControlFailure::Action::releaseRefused:
             m_trainerRelease = m_trainerRelease.refusing(command);
-            if (!m_queue.hasPendingTarget())
+            if (!newerTarget)
                 send({TrainerCommand::release()});
             break;
         case ControlFailure::Action::ignore:

@@ -186,6 +186,19 @@ TEST(BluetoothScenario, RefusedTargetIsRecordedAndTheTrainerReleased)
     EXPECT_EQ(bt.refusedTarget(), std::nullopt);
 }
 
+TEST(BluetoothScenario, RefusedTargetWithANewerOneQueuedSendsNoRelease)
+{
+    auto rig = connectedRig([](SimCentral& c) { c.script(kTrainer, 0x05, SimReply::refuse(3)); });
+    Bluetooth& bt = *rig->bt;
+    rig->send({TrainerCommand::requestControl()});
+    bt.send({TrainerCommand::setPower(250)}); // in flight, its answer not yet delivered
+    bt.send({TrainerCommand::setPower(260)}); // waits
+    rig->settle();
+    // The newer target still goes out; only once it is refused too is the trainer released.
+    EXPECT_EQ(rig->controlWrites(), (QList<QByteArray>{kRequestControl, setPower(250), setPower(260), kRelease}));
+    EXPECT_EQ(bt.refusedTarget(), 260);
+}
+
 TEST(BluetoothScenario, RefusedRequestForControlIsDeniedUntilRetried)
 {
     auto rig = connectedRig([](SimCentral& c) { c.script(kTrainer, 0x00, SimReply::refuse(5)); });
@@ -411,6 +424,23 @@ TEST(BluetoothScenario, DisconnectMakesReadingsAbsentAndReconnects)
     EXPECT_TRUE(bt.ergReady());
     EXPECT_EQ(bt.reading(rig->clock.now()).power, 0) << "connected without fresh data reads 0";
     EXPECT_FALSE(rig->sim->isScanning());
+}
+
+TEST(BluetoothScenario, WakeLeavesTheConnectedTrainerAloneAndReconnectsTheStrap)
+{
+    auto rig = connectedRig();
+    rig->sim->setInRange(kStrap, false);
+    rig->settle();
+    const int trainerRequests = rig->sim->connectRequests(kTrainer);
+    const int strapRequests = rig->sim->connectRequests(kStrap);
+    rig->bt->reconnectRemembered();
+    rig->bt->updateScanning();
+    EXPECT_EQ(rig->sim->connectRequests(kTrainer), trainerRequests);
+    EXPECT_EQ(rig->sim->connectRequests(kStrap), strapRequests + 1);
+    EXPECT_TRUE(rig->bt->ergReady());
+    rig->sim->setInRange(kStrap, true);
+    rig->settle();
+    EXPECT_EQ(rig->bt->strapLink(), LinkState::connected);
 }
 
 TEST(BluetoothScenario, RadioOffDropsEverythingAndPowerOnReconnects)
