@@ -51,25 +51,6 @@ bool isTransportFailure(QNetworkReply::NetworkError error, bool hasStatus)
     return code < 200 || error == QNetworkReply::ProtocolUnknownError || error == QNetworkReply::ProtocolFailure;
 }
 
-// The "adapted" flag of a workout answer: absent when missing or null, and a
-// decoding failure (nullopt outside) for a value that is not a Boolean.
-std::optional<std::optional<bool>> adaptedFlag(const QByteArray& body)
-{
-    const QJsonDocument document = QJsonDocument::fromJson(body);
-    if (!document.isObject())
-        return std::nullopt;
-    const QJsonObject object = document.object();
-    std::optional<bool> adapted;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (service::convertKey(it.key()) != QLatin1String("adapted") || it.value().isNull())
-            continue;
-        if (!it.value().isBool())
-            return std::nullopt;
-        adapted = it.value().toBool();
-    }
-    return adapted;
-}
-
 } // namespace
 
 QJsonObject APIClient::Credentials::toJson() const
@@ -258,13 +239,7 @@ QCoro::Task<Result<LoadedWorkout, APIError>> APIClient::workoutCall(APIClient cl
         co_await checkedCall(client, QByteArray("GET"), std::move(segments), {}, std::nullopt);
     if (!response)
         co_return fail(response.error());
-    Result<WorkoutDetail, APIError> detail = decode<WorkoutDetail>(*response);
-    if (!detail)
-        co_return fail(detail.error());
-    const std::optional<std::optional<bool>> adapted = adaptedFlag(response->body);
-    if (!adapted)
-        co_return fail(APIError::unreadable());
-    co_return LoadedWorkout{std::move(*detail), adapted->value_or(false)};
+    co_return decode<LoadedWorkout>(*response);
 }
 
 QCoro::Task<APIClient::UploadAnswer> APIClient::upload(QByteArray fit, QString rideID, bool extra) const

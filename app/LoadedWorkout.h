@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models.h"
+#include "ServiceDecoder.h"
 
 namespace veltrano {
 
@@ -11,5 +12,14 @@ struct LoadedWorkout {
 
     bool operator==(const LoadedWorkout&) const = default;
 };
+
+namespace service {
+// The workout and, beside its fields, "adapted" (absent or null: not adapted).
+template <>
+inline LoadedWorkout read<LoadedWorkout>(const ObjectReader& object)
+{
+    return LoadedWorkout{read<WorkoutDetail>(object), object.optionalBoolean(QStringLiteral("adapted")).value_or(false)};
+}
+} // namespace service
 
 } // namespace veltrano

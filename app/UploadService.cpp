@@ -14,12 +14,11 @@
 namespace veltrano {
 
 namespace service {
-// The text fields of an upload result; the Boolean is read in readResult().
 template <>
 UploadResult read<UploadResult>(const ObjectReader& object)
 {
     return UploadResult{object.string(QStringLiteral("activityId")), object.optionalString(QStringLiteral("matchedWorkoutId")),
-                        false};
+                        object.boolean(QStringLiteral("stravaLinked"))};
 }
 } // namespace service
 
@@ -223,24 +222,10 @@ std::optional<QString> UploadService::fallback(std::optional<int> status)
 
 std::optional<UploadResult> UploadService::readResult(const QByteArray& body)
 {
-    // Strings through the service reader; the one Boolean by the same key rule.
-    const auto strings = service::decodeDocument<UploadResult>(body);
-    if (!strings)
+    auto result = service::decodeDocument<UploadResult>(body);
+    if (!result)
         return std::nullopt;
-    const QJsonObject object = QJsonDocument::fromJson(body).object();
-    std::optional<bool> stravaLinked;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (service::convertKey(it.key()) != QLatin1String("stravaLinked"))
-            continue;
-        if (!it.value().isBool())
-            return std::nullopt;
-        stravaLinked = it.value().toBool();
-    }
-    if (!stravaLinked)
-        return std::nullopt;
-    UploadResult out = *strings;
-    out.stravaLinked = *stravaLinked;
-    return out;
+    return std::move(*result);
 }
 
 } // namespace veltrano

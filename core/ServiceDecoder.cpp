@@ -70,6 +70,7 @@ QJsonArray ObjectReader::array(const QString& field) const
 QString ObjectReader::string(const QString& field) const { return json::toString(required(field), childPath(field)); }
 qint64 ObjectReader::integer(const QString& field) const { return json::toInteger(required(field), childPath(field)); }
 double ObjectReader::number(const QString& field) const { return json::toNumber(required(field), childPath(field)); }
+bool ObjectReader::boolean(const QString& field) const { return json::toBoolean(required(field), childPath(field)); }
 ObjectReader ObjectReader::object(const QString& field) const { return ObjectReader(required(field), childPath(field)); }
 
 std::optional<QString> ObjectReader::optionalString(const QString& field) const
@@ -83,6 +84,10 @@ std::optional<qint64> ObjectReader::optionalInteger(const QString& field) const
 std::optional<double> ObjectReader::optionalNumber(const QString& field) const
 {
     return has(field) ? std::optional(number(field)) : std::nullopt;
+}
+std::optional<bool> ObjectReader::optionalBoolean(const QString& field) const
+{
+    return has(field) ? std::optional(boolean(field)) : std::nullopt;
 }
 std::optional<ObjectReader> ObjectReader::optionalObject(const QString& field) const
 {

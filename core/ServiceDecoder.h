@@ -55,6 +55,8 @@ public:
     std::optional<qint64> optionalInteger(const QString& field) const;
     double number(const QString& field) const;
     std::optional<double> optionalNumber(const QString& field) const;
+    bool boolean(const QString& field) const;
+    std::optional<bool> optionalBoolean(const QString& field) const;
     ObjectReader object(const QString& field) const;
     std::optional<ObjectReader> optionalObject(const QString& field) const;
 
