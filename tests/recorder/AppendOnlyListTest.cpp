@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace veltrano;
 using namespace veltrano::test;
 
@@ -37,6 +39,33 @@ TEST(AppendOnlyList, CopiesAreIndependentValues)
         List a2 = List::from(a.toVector());
         EXPECT_EQ(a2, a) << "equality compares elements, not storage";
     }
+}
+
+TEST(AppendOnlyList, CopiesGrownOnTwoThreadsKeepTheirOwnElements)
+{
+    // Both copies start at the same length and race for the same slots: one
+    // wins each slot in place, the other must take its own storage.
+    using List = AppendOnlyList<int, 16>;
+    List base;
+    for (int i = 0; i < 40; ++i)
+        base.push_back(i);
+    List lists[2] = {base, base};
+    std::thread threads[2];
+    for (int which = 0; which < 2; ++which)
+        threads[which] = std::thread([&lists, which] {
+            for (int i = 0; i < 5000; ++i)
+                lists[which].push_back((which + 1) * 100000 + i);
+        });
+    for (auto& thread : threads)
+        thread.join();
+    for (int which = 0; which < 2; ++which) {
+        ASSERT_EQ(lists[which].size(), 5040u);
+        for (int i = 0; i < 40; ++i)
+            EXPECT_EQ(lists[which][size_t(i)], i);
+        for (int i = 0; i < 5000; ++i)
+            ASSERT_EQ(lists[which][size_t(40 + i)], (which + 1) * 100000 + i) << which << " " << i;
+    }
+    EXPECT_EQ(base.size(), 40u);
 }
 
 TEST(AppendOnlyList, RecorderOperationsLeaveTheOriginalAlone)

@@ -21,8 +21,8 @@ namespace veltrano::test {
 // 2024-01-01T00:00:00Z.
 inline constexpr Instant kStart = 725760000;
 
-struct SegmentSpec {
-    SegmentSpec(std::optional<int> seconds, std::optional<int> watts, bool work = false, std::optional<int> hrLow = std::nullopt,
+struct SegmentShape {
+    SegmentShape(std::optional<int> seconds, std::optional<int> watts, bool work = false, std::optional<int> hrLow = std::nullopt,
                 std::optional<int> hrHigh = std::nullopt, bool continuesEffort = false)
         : seconds(seconds), watts(watts), work(work), hrLow(hrLow), hrHigh(hrHigh), continuesEffort(continuesEffort)
     {
@@ -35,33 +35,33 @@ struct SegmentSpec {
     bool continuesEffort = false;
 };
 
-inline Segment makeSegment(const SegmentSpec& spec)
+inline Segment makeSegment(const SegmentShape& shape)
 {
     Segment s;
-    s.label = spec.work ? QStringLiteral("Interval") : QStringLiteral("Steady");
-    s.seconds = spec.seconds;
-    s.lowW = spec.watts;
-    s.highW = spec.watts;
-    s.targetWatts = spec.seconds ? spec.watts : std::nullopt;
-    s.hrLow = spec.hrLow;
-    s.hrHigh = spec.hrHigh;
-    s.isWork = spec.work;
-    if (spec.continuesEffort)
+    s.label = shape.work ? QStringLiteral("Interval") : QStringLiteral("Steady");
+    s.seconds = shape.seconds;
+    s.lowW = shape.watts;
+    s.highW = shape.watts;
+    s.targetWatts = shape.seconds ? shape.watts : std::nullopt;
+    s.hrLow = shape.hrLow;
+    s.hrHigh = shape.hrHigh;
+    s.isWork = shape.work;
+    if (shape.continuesEffort)
         s.continuesEffort = true;
     return s;
 }
 
-inline Timeline makeTimeline(const std::vector<SegmentSpec>& specs)
+inline Timeline makeTimeline(const std::vector<SegmentShape>& shapes)
 {
     Timeline timeline;
-    for (const SegmentSpec& spec : specs)
-        timeline.segments.push_back(makeSegment(spec));
+    for (const SegmentShape& shape : shapes)
+        timeline.segments.push_back(makeSegment(shape));
     return timeline;
 }
 
-inline RideRecorder started(const std::vector<SegmentSpec>& specs)
+inline RideRecorder started(const std::vector<SegmentShape>& shapes)
 {
-    return RideRecorder(QStringLiteral("ride-1"), kStart, makeTimeline(specs)).start();
+    return RideRecorder(QStringLiteral("ride-1"), kStart, makeTimeline(shapes)).start();
 }
 
 inline SensorReading reading(std::optional<int> power, std::optional<int> cadence, std::optional<int> hr = std::nullopt)

@@ -123,7 +123,7 @@ TEST(Stats, EffortsOnTarget)
 {
     struct Case {
         const char* name;
-        std::vector<SegmentSpec> segments;
+        std::vector<SegmentShape> segments;
         // Average power (or heart rate where the segment has a band) ridden per
         // segment, one lap each; absent: the segment was never reached.
         std::vector<std::optional<int>> ridden;
