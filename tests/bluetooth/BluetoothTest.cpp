@@ -726,3 +726,28 @@ TEST(BluetoothScenario, ObservedFieldsNotifyOnlyOnChange)
 
 } // namespace
 } // namespace veltrano
+
+namespace veltrano {
+namespace {
+
+TEST(BleCentralChoice, SimulatedDevicesWhenTheEnvironmentAsks)
+{
+    qputenv("VELTRANO_BLUETOOTH", "sim");
+    std::unique_ptr<BleCentral> central = makeBleCentral();
+    qunsetenv("VELTRANO_BLUETOOTH");
+    auto* sim = qobject_cast<SimCentral*>(central.get());
+    ASSERT_NE(sim, nullptr);
+    EXPECT_EQ(sim->state(), BleRadioState::poweredOn);
+    EXPECT_TRUE(sim->peripheral(QStringLiteral("5E:00:00:00:00:01")).has_value());
+    EXPECT_TRUE(sim->peripheral(QStringLiteral("5E:00:00:00:00:02")).has_value());
+}
+
+TEST(BleCentralChoice, DeviceIdsAreBluetoothAddresses)
+{
+    EXPECT_EQ(bleDeviceId(QStringLiteral("aa:bb:cc:dd:ee:0f")), std::optional<QString>(QStringLiteral("AA:BB:CC:DD:EE:0F")));
+    for (const char* bad : {"", "AA:BB:CC:DD:EE", "AA:BB:CC:DD:EE:FF:00", "12345678-1234-1234-1234-123456789abc", "GG:BB:CC:DD:EE:FF"})
+        EXPECT_EQ(bleDeviceId(QString::fromLatin1(bad)), std::nullopt) << bad;
+}
+
+} // namespace
+} // namespace veltrano
