@@ -51,10 +51,20 @@ QtBleCentral::QtBleCentral(const Clock* clock, Scheduler* scheduler, QObject* pa
             [this](const QBluetoothDeviceInfo& info) { sighted(info); });
     connect(m_agent, &QBluetoothDeviceDiscoveryAgent::deviceUpdated, this,
             [this](const QBluetoothDeviceInfo& info, QBluetoothDeviceInfo::Fields) { sighted(info); });
-    // A discovery that ends by itself (an error, the adapter going away) is
-    // started again on the next change that needs it.
-    connect(m_agent, &QBluetoothDeviceDiscoveryAgent::finished, this, [this] { post([this] { updateDiscovery(); }); });
-    connect(m_agent, &QBluetoothDeviceDiscoveryAgent::errorOccurred, this, [this] { m_agent->stop(); });
+    // A discovery that ends by itself starts again while it is needed; one that
+    // failed is tried again a few seconds later, not in a tight loop.
+    connect(m_agent, &QBluetoothDeviceDiscoveryAgent::finished, this, [this] {
+        if (!m_discoveryRetry)
+            post([this] { updateDiscovery(); });
+    });
+    connect(m_agent, &QBluetoothDeviceDiscoveryAgent::errorOccurred, this, [this] {
+        if (m_discoveryRetry)
+            return;
+        m_discoveryRetry = m_scheduler->singleShot(discoveryRetry, [this] {
+            m_discoveryRetry.reset();
+            updateDiscovery();
+        });
+    });
 
     radioChanged();
 }
@@ -66,6 +76,11 @@ QtBleCentral::~QtBleCentral()
             m_scheduler->cancel(*l.retryTimer);
         dropController(l);
     }
+    if (m_discoveryRetry)
+        m_scheduler->cancel(*m_discoveryRetry);
+    // The agent and the local device outlive the members they would call into.
+    m_agent->disconnect(this);
+    m_local->disconnect(this);
     m_agent->stop();
 }
 
@@ -121,7 +136,7 @@ void QtBleCentral::updateDiscovery()
         if (l.wanted && l.state != BlePeripheralState::connected && !l.controller)
             needed = true;
     needed = needed && m_state == BleRadioState::poweredOn;
-    if (needed && !m_agent->isActive())
+    if (needed && !m_agent->isActive() && !m_discoveryRetry)
         m_agent->start(QBluetoothDeviceDiscoveryAgent::LowEnergyMethod);
     else if (!needed && m_agent->isActive())
         m_agent->stop();

@@ -36,6 +36,7 @@ public:
 
     static constexpr double firstBackoff = 1.0;
     static constexpr double maxBackoff = 30.0;
+    static constexpr double discoveryRetry = 5.0;
 
     BleRadioState state() const override { return m_state; }
     void scan(const QList<QBluetoothUuid>& services) override;
@@ -109,6 +110,7 @@ private:
     QBluetoothDeviceDiscoveryAgent* m_agent = nullptr;
     BleRadioState m_state = BleRadioState::unknown;
     bool m_scanWanted = false;
+    std::optional<Scheduler::TimerId> m_discoveryRetry;
     QList<QBluetoothUuid> m_scanServices;
     std::map<QString, Link> m_links;
 };
