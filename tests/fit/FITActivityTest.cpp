@@ -274,3 +274,54 @@ TEST(FITActivity, UnbrokenRideHasOnlyTheOuterTimerEvents)
     EXPECT_EQ(messages(decoded, "recordMesgs").size(), 100);
     EXPECT_FALSE(messages(decoded, "recordMesgs")[0].toObject().contains(QStringLiteral("cadence")));
 }
+
+TEST(FITActivity, RideFromTheRecorderDecodes)
+{
+    // Ridden through the recorder: a manual pause, a higher intensity, a timer
+    // that fell behind (a gap) and a segment change, then ended by the rider.
+    const Timeline timeline{{Segment::make(QStringLiteral("Warm up"), 60, 150, 170, std::nullopt, std::nullopt,
+                                           std::nullopt, false, false, std::nullopt, false, false),
+                             Segment::make(QStringLiteral("Work"), 300, 240, 260, std::nullopt, std::nullopt,
+                                           std::nullopt, true, false, std::nullopt, false, false)}};
+    const Instant startDate = utc("2024-07-01T08:00:00Z");
+    RideRecorder ride = RideRecorder(QStringLiteral("r1"), startDate, timeline).start();
+    const SensorReading reading{220, 90, 145};
+    qint64 second = 1;
+    const auto rideUntil = [&](qint64 last) {
+        for (; second <= last; ++second)
+            ride = std::move(ride).tick(reading, startDate + double(second) + 0.2);
+    };
+    rideUntil(40);
+    ride = ride.togglePause();
+    rideUntil(50);
+    ride = ride.togglePause().adjustIntensity(1);
+    rideUntil(80);
+    second = 90; // the timer fell behind
+    rideUntil(130);
+    ride = ride.end();
+    ASSERT_EQ(ride.laps().size(), 2u);
+
+    QString failure;
+    const QJsonObject decoded = decodeWithOfficialSdk(FIT::encodeActivity(ride, 99, QTimeZone::utc()), &failure);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    const qint64 start = FIT::timestamp(startDate);
+    const qint64 end = start + ride.elapsed();
+    EXPECT_EQ(messages(decoded, "recordMesgs").size(), ride.movingSeconds());
+    QList<std::pair<qint64, QString>> events;
+    for (const QJsonValue& event : messages(decoded, "eventMesgs"))
+        events.append({field(event, "timestamp") - start, text(event, "eventType")});
+    const QList<std::pair<qint64, QString>> expected = {
+        {0, QStringLiteral("start")}, {40, QStringLiteral("stopAll")}, {50, QStringLiteral("start")},
+        {80, QStringLiteral("stopAll")}, {89, QStringLiteral("start")}, {ride.elapsed(), QStringLiteral("stopAll")}};
+    EXPECT_EQ(events, expected);
+    const QJsonArray laps = messages(decoded, "lapMesgs");
+    ASSERT_EQ(laps.size(), 2);
+    EXPECT_EQ(field(laps[1], "startTime"), start + ride.laps()[1].startT);
+    EXPECT_EQ(field(laps[1], "timestamp"), end);
+    EXPECT_EQ(field(laps[0], "totalTimerTime") + field(laps[1], "totalTimerTime"), ride.movingSeconds() * 1000);
+    const QJsonValue session = messages(decoded, "sessionMesgs")[0];
+    EXPECT_EQ(field(session, "totalElapsedTime"), ride.elapsed() * 1000);
+    EXPECT_EQ(field(session, "totalTimerTime"), ride.movingSeconds() * 1000);
+    EXPECT_EQ(field(session, "avgPower"), 220);
+    EXPECT_EQ(field(messages(decoded, "activityMesgs")[0], "localTimestamp"), end);
+}

@@ -330,3 +330,11 @@ TEST_F(RideStoreTest, CheckpointsAreSavedListedNewestFirstAndDeleted)
     EXPECT_FALSE(QFileInfo::exists(store.rides() + QStringLiteral("/r2.json")));
     EXPECT_EQ(store.leftoverCheckpoints().size(), 2u);
 }
+
+TEST(RideStoreStandard, LivesInTheUserDataFolder)
+{
+    const QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    ASSERT_FALSE(data.isEmpty());
+    EXPECT_EQ(RideStore::standard().root(), data + QStringLiteral("/Veltrano"));
+    EXPECT_EQ(&RideStore::standard(), &RideStore::standard());
+}
