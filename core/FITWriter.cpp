@@ -12,7 +12,7 @@ void appendLE(QByteArray& out, quint32 value, int count)
 
 bool FITWriter::write(quint8 local, quint16 global, std::span<const FITField> fields)
 {
-    if (fields.size() > 255)
+    if (fields.size() > 255 || local > 15)
         return false;
 
     // Compare with the cached definition in place: most calls are records
@@ -41,7 +41,7 @@ bool FITWriter::write(quint8 local, quint16 global, std::span<const FITField> fi
             definition.append(char(field.value.size()));
             definition.append(char(field.value.baseType()));
         }
-        m_bytes.append(char(0x40 | (local & 0x0F)));
+        m_bytes.append(char(0x40 | local));
         m_bytes.append(char(0));
         m_bytes.append(char(0));
         appendLE(m_bytes, global, 2);
@@ -53,7 +53,7 @@ bool FITWriter::write(quint8 local, quint16 global, std::span<const FITField> fi
     const qsizetype at = m_bytes.size();
     m_bytes.resize(at + dataSize);
     char* out = m_bytes.data() + at;
-    *out++ = char(local & 0x0F);
+    *out++ = char(local);
     for (const FITField& field : fields) {
         quint32 value = field.value.written();
         for (int i = 0; i < field.value.size(); ++i, value >>= 8)

@@ -88,9 +88,10 @@ class FITWriter {
 public:
     // Appends a definition message when `local` does not carry these field
     // definitions yet, then one data message. The writer does no range checks:
-    // callers clamp values to the width of their fields. A message of more than
-    // 255 fields, or one that would take the data past the 32-bit size of the
-    // header, is refused: nothing is written and the result is false.
+    // callers clamp values to the width of their fields. A local number above
+    // 15, a message of more than 255 fields, or one that would take the data
+    // past the 32-bit size of the header, is refused: nothing is written and the
+    // result is false.
     bool write(quint8 local, quint16 global, std::span<const FITField> fields);
     bool write(quint8 local, quint16 global, std::initializer_list<FITField> fields)
     {

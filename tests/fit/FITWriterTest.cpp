@@ -93,9 +93,10 @@ TEST(FITWriter, CrcAndFraming)
     EXPECT_EQ(file.mid(14, writer.bytes().size()), writer.bytes());
 }
 
-TEST(FITWriter, RefusesMoreThan255Fields)
+TEST(FITWriter, RefusesWhatTheFormatCannotHold)
 {
     FITWriter writer;
+    EXPECT_FALSE(writer.write(16, 0, {{1, FITValue::uint8(1)}})) << "local numbers are 0 to 15";
     std::vector<FITField> fields(256, FITField{1, FITValue::uint8(1)});
     EXPECT_FALSE(writer.write(0, 0, fields));
     EXPECT_TRUE(writer.bytes().isEmpty());
