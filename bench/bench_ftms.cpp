@@ -1,5 +1,6 @@
 #include "ControlPoint.h"
 #include "FTMS.h"
+#include "TrainerControl.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,3 +23,31 @@ static void EnqueueTarget(benchmark::State& state)
         benchmark::DoNotOptimize(queue.enqueue(tick, 1));
 }
 BENCHMARK(EnqueueTarget);
+
+// One second of a steady ERG ride: the controller works out the target and sends nothing new.
+static void ControllerUpdate(benchmark::State& state)
+{
+    Timeline timeline;
+    for (int i = 0; i < 40; ++i) {
+        Segment segment;
+        segment.label = QStringLiteral("Interval");
+        segment.seconds = 300;
+        segment.targetWatts = 150 + 5 * i;
+        timeline.segments.push_back(segment);
+    }
+    RideRecorder::Fields fields;
+    fields.rideID = QStringLiteral("bench");
+    fields.timeline = timeline;
+    fields.state = RideState::riding();
+    fields.elapsed = 3725;
+    fields.segmentIndex = 12;
+    fields.segmentElapsed = 125;
+    const RideRecorder ride(fields);
+
+    TrainerController controller;
+    for (int i = 0; i < 10; ++i)
+        controller = controller.update(ride, 90, true).controller;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(controller.update(ride, 90, true));
+}
+BENCHMARK(ControllerUpdate);

@@ -1,6 +1,9 @@
 #include "TrainerControl.h"
 
+#include "Rounding.h"
+
 #include <algorithm>
+#include <limits>
 
 namespace veltrano {
 
@@ -75,6 +78,91 @@ TrainerRelease::Adapted TrainerRelease::adapt(const std::vector<TrainerCommand>&
         }
     }
     return result;
+}
+
+// ---- TrainerController
+
+namespace {
+// Watts as a command's integer; absurd targets from a document saturate rather
+// than overflow (the wire form clamps them to 16 bits anyway).
+int wattsFrom(double watts)
+{
+    return int(std::clamp(roundHalfAway(watts), double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
+}
+} // namespace
+
+const std::vector<TrainerCommand>& TrainerController::releaseCommands()
+{
+    static const std::vector<TrainerCommand> commands{TrainerCommand::requestControl(),
+                                                      TrainerCommand::setResistance(releaseLevel)};
+    return commands;
+}
+
+TrainerController TrainerController::connected() const
+{
+    TrainerController copy = *this;
+    copy.m_hasControl = false;
+    copy.m_lastSent.reset();
+    return copy;
+}
+
+std::optional<int> TrainerController::leadTarget(const RideRecorder& ride)
+{
+    const std::vector<Segment>& segments = ride.timeline().segments;
+    const qint64 index = ride.segmentIndex();
+    if (index < 0 || index >= qint64(segments.size()))
+        return std::nullopt;
+    const Segment* chosen = &segments[size_t(index)];
+    const bool isLast = index + 1 == qint64(segments.size());
+    // Near the end of a timed segment the trainer starts moving to the next target.
+    if (chosen->seconds && !isLast && *chosen->seconds - ride.segmentElapsed() <= leadSeconds)
+        chosen = &segments[size_t(index + 1)];
+    if (!chosen->targetWatts)
+        return std::nullopt;
+    return wattsFrom(double(ride.intensityPercent()) * double(*chosen->targetWatts) / 100.0);
+}
+
+TrainerCommand TrainerController::desired(const RideRecorder& ride, std::optional<int> cadence, bool ergOn)
+{
+    if (!ergOn || !ride.state().isRiding()) {
+        m_needsRamp = true;
+        m_rampStart.reset();
+        return TrainerCommand::release();
+    }
+    const auto target = leadTarget(ride);
+    if (!target)
+        return TrainerCommand::release(); // the ramp is left as it is
+    if (!m_needsRamp)
+        return TrainerCommand::setPower(*target);
+    if (!m_rampStart) {
+        // Released until the rider pedals.
+        if (!cadence || *cadence <= rampCadenceRPM)
+            return TrainerCommand::release();
+        m_rampStart = ride.elapsed();
+    }
+    const qint64 k = ride.elapsed() - *m_rampStart;
+    if (k < rampSeconds)
+        return TrainerCommand::setPower(wattsFrom(*target * (0.5 + 0.5 * double(k) / rampSeconds)));
+    m_needsRamp = false;
+    return TrainerCommand::setPower(*target);
+}
+
+TrainerController::Tick TrainerController::update(const RideRecorder& ride, std::optional<int> cadence,
+                                                  bool ergOn) const
+{
+    Tick tick{*this, {}};
+    TrainerController& next = tick.controller;
+    if (!next.m_hasControl) {
+        tick.commands = {TrainerCommand::requestControl(), TrainerCommand::start()};
+        next.m_hasControl = true;
+    }
+    const TrainerCommand wanted = next.desired(ride, cadence, ergOn);
+    if (next.m_lastSent != wanted) {
+        tick.commands.push_back(wanted);
+        next.m_lastSent = wanted;
+    }
+    return tick;
 }
 
 } // namespace veltrano

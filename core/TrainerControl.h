@@ -6,6 +6,7 @@
 
 #include "ControlPoint.h"
 #include "FTMS.h"
+#include "RideRecorder.h"
 
 #include <optional>
 #include <utility>
@@ -52,6 +53,51 @@ private:
 
 struct TrainerRelease::Adapted {
     TrainerRelease release;
+    std::vector<TrainerCommand> commands;
+};
+
+// Turns each second of a ride into the trainer's commands: control after every
+// (re)connection, then an ERG target (looked ahead near a segment boundary,
+// scaled by the intensity, ramped in once the rider pedals) or the release
+// placeholder, and nothing while the wanted command stays the same. An
+// immutable value: update() returns the changed copy.
+class TrainerController {
+public:
+    static constexpr int releaseLevel = 10;
+    static constexpr int leadSeconds = 2;
+    static constexpr int rampSeconds = 5;
+    static constexpr int rampCadenceRPM = 60;
+    // Hands the trainer back: at the end of a ride, on sleep, at quit.
+    static const std::vector<TrainerCommand>& releaseCommands();
+
+    struct Tick;
+
+    TrainerController() = default;
+
+    bool hasControl() const { return m_hasControl; }
+    const std::optional<TrainerCommand>& lastSent() const { return m_lastSent; }
+
+    // After a (re)connection: the next tick takes control and re-sends the
+    // wanted command; the ramp stays where it was.
+    TrainerController connected() const;
+
+    // This second's commands, often none.
+    Tick update(const RideRecorder& ride, std::optional<int> cadence, bool ergOn) const;
+
+    bool operator==(const TrainerController&) const = default;
+
+private:
+    static std::optional<int> leadTarget(const RideRecorder& ride);
+    TrainerCommand desired(const RideRecorder& ride, std::optional<int> cadence, bool ergOn);
+
+    bool m_hasControl = false;
+    std::optional<TrainerCommand> m_lastSent;
+    bool m_needsRamp = true;           // the next power target must be ramped in
+    std::optional<qint64> m_rampStart; // the elapsed second the current ramp began
+};
+
+struct TrainerController::Tick {
+    TrainerController controller;
     std::vector<TrainerCommand> commands;
 };
 
