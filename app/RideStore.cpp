@@ -88,10 +88,16 @@ UploadQueue RideStore::loadQueue() const
             return std::move(queue).value();
     }
     // Unreadable for now or undecodable: keep it aside rather than let the next save replace it.
+    // A second set-aside within the same second takes a numbered name: the rename
+    // never replaces an earlier one.
     const auto seconds = qint64(std::floor(unixFromInstant(currentInstant())));
-    const QString aside = m_root + QStringLiteral("/uploads.unreadable-%1.json").arg(seconds);
     file.close();
-    (void)QDir().rename(m_queueFile, aside);
+    for (int n = 1; n <= 100; ++n) {
+        const QString stamp = n == 1 ? QString::number(seconds) : QStringLiteral("%1-%2").arg(seconds).arg(n);
+        const QString aside = m_root + QStringLiteral("/uploads.unreadable-%1.json").arg(stamp);
+        if (!existsAt(aside) && QDir().rename(m_queueFile, aside))
+            break;
+    }
     return {};
 }
 

@@ -118,6 +118,21 @@ TEST_F(RideStoreTest, UndecodableQueueIsSetAside)
     }
 }
 
+TEST_F(RideStoreTest, SetAsidesInTheSameSecondAreAllKept)
+{
+    const RideStore store(base.path());
+    for (const QByteArray content : {"first", "second", "third"}) {
+        writeFile(store.queueFile(), content);
+        EXPECT_EQ(store.loadQueue(), UploadQueue());
+        EXPECT_FALSE(QFileInfo::exists(store.queueFile()));
+    }
+    QStringList kept;
+    for (const QString& name : QDir(store.root()).entryList({QStringLiteral("uploads.unreadable-*.json")}))
+        kept << QString::fromUtf8(readFile(store.root() + QLatin1Char('/') + name));
+    kept.sort();
+    EXPECT_EQ(kept, QStringList({"first", "second", "third"}));
+}
+
 TEST_F(RideStoreTest, QueueThatCannotBeReadIsSetAsideNotLost)
 {
     // An "uploads.json" that exists but cannot be read must not turn into an
