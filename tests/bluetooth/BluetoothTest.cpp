@@ -443,6 +443,25 @@ TEST(BluetoothScenario, WakeLeavesTheConnectedTrainerAloneAndReconnectsTheStrap)
     EXPECT_EQ(rig->bt->strapLink(), LinkState::connected);
 }
 
+TEST(BluetoothScenario, TrainerCapabilitiesAndAFailedControlPointSubscription)
+{
+    // A feature value too short to read leaves the feature unknown; a control
+    // point that cannot be subscribed leaves ERG not ready for the connection.
+    Rig rig(
+        [](SimCentral& c) {
+            SimDevice trainer = SimDevice::trainer(kTrainer, QStringLiteral("Trainer"));
+            trainer.characteristic(bleUuid(0x2ACC))->value = bytes({0x02, 0x40, 0x00});
+            c.addDevice(trainer);
+            c.failSubscription(kTrainer, bleUuid(0x2AD9));
+        },
+        kTrainerSaved);
+    rig.start();
+    EXPECT_EQ(rig.bt->trainerLink(), LinkState::connected);
+    EXPECT_FALSE(rig.bt->ergReady());
+    EXPECT_FALSE(rig.bt->trainerRelease().feature().has_value());
+    EXPECT_EQ(rig.bt->trainerRelease().powerRange(), (SupportedPowerRange{0, 2000}));
+}
+
 TEST(BluetoothScenario, RadioOffDropsEverythingAndPowerOnReconnects)
 {
     auto rig = connectedRig();
