@@ -9,12 +9,6 @@ QString rawValue(DeviceKind kind)
 
 namespace {
 
-// Hands the trainer back: take control, then the release placeholder.
-std::vector<TrainerCommand> releaseCommands()
-{
-    return {TrainerCommand::requestControl(), TrainerCommand::release()};
-}
-
 QList<QBluetoothUuid> uuids(std::initializer_list<quint16> numbers)
 {
     QList<QBluetoothUuid> out;
@@ -230,7 +224,7 @@ void Bluetooth::controlPointReady()
     m_queue = ControlPointQueue();
     if (releasePending) {
         releasePending = false;
-        send(releaseCommands());
+        send(TrainerController::releaseCommands());
     }
     onTrainerReady();
 }
@@ -268,7 +262,7 @@ void Bluetooth::release(std::function<void()> then)
         return;
     }
     m_whenIdle = std::move(then);
-    send(releaseCommands());
+    send(TrainerController::releaseCommands());
     m_releaseFallback = after(1.0, [this] {
         m_releaseFallback.reset();
         if (m_whenIdle) {
