@@ -1,5 +1,5 @@
 # make run    install what is missing, build, start the app
-# make test   install, build, run every test (plain, then with ASan and UBSan)
+# make test   install, build, run every test (fuzz targets briefly, then plain, then with ASan and UBSan)
 # make bench  install, build optimised, run the benchmarks
 
 BUILD       ?= build
@@ -48,7 +48,7 @@ test-fuzz: deps $(BUILD)/fuzz/build.ninja
 	  echo "== $$f"; "$$f" -runs=$(FUZZ_RUNS) -seed=1 -max_len=64 >"$$f.log" 2>&1 \
 	    || { cat "$$f.log"; exit 1; }; tail -n 1 "$$f.log"; done
 
-test: test-plain test-sanitize test-fuzz
+test: test-fuzz test-plain test-sanitize
 
 $(BUILD)/release/build.ninja: | deps
 	cmake -S . -B $(BUILD)/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANO_BUILD_TESTS=OFF $(CMAKE_FLAGS)
