@@ -55,7 +55,9 @@ $(BUILD)/release/build.ninja: | deps
 
 bench: deps $(BUILD)/release/build.ninja
 	cmake --build $(BUILD)/release -j $(JOBS) --target benches
-	@for b in $(BUILD)/release/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b" || exit 1; done
+	@for b in $(BUILD)/release/bench/bench_*; do \
+	  [ -f "$$b" ] && [ -x "$$b" ] || continue; \
+	  echo "== $$b"; "$$b" || exit 1; done
 
 # Regenerates the English source catalogue from the texts in the code.
 catalogue:
