@@ -11,19 +11,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sys/stat.h>
 
 namespace veltrano {
 
 namespace {
 
 const QString serialKey = QStringLiteral("fit.serial");
-
-bool existsAt(const QString& path)
-{
-    struct stat info;
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
-}
 
 QString resolveRoot(const QString& base)
 {

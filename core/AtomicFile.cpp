@@ -71,4 +71,10 @@ Status<QString> writeFileAtomically(const QString& path, const QByteArray& bytes
     return Done{};
 }
 
+bool existsAt(const QString& path)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
 } // namespace veltrano

@@ -13,4 +13,7 @@ namespace veltrano {
 // reason comes back as text.
 Status<QString> writeFileAtomically(const QString& path, const QByteArray& bytes);
 
+// Whether anything is at `path`, a dangling symbolic link included.
+bool existsAt(const QString& path);
+
 } // namespace veltrano

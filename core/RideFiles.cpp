@@ -1,5 +1,6 @@
 #include "RideFiles.h"
 
+#include "AtomicFile.h"
 #include "JWTClaims.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace veltrano {
 
@@ -15,12 +15,6 @@ namespace {
 
 const QString fitSuffix = QStringLiteral(".fit");
 
-// Anything at the path, a dangling symbolic link included.
-bool existsAt(const QString& path)
-{
-    struct stat info;
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
-}
 
 QString invalidOwner(const QString& owner)
 {
