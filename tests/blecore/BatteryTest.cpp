@@ -1,4 +1,5 @@
 #include "Battery.h"
+#include "TestHelpers.h"
 #include "BlePrinters.h"
 #include "JsonCodec.h"
 
@@ -15,13 +16,7 @@ namespace {
 using Freshness = BatteryDisplay::Freshness;
 using Unit = BatteryAge::Unit;
 
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int value : values)
-        out.append(char(uint8_t(value)));
-    return out;
-}
+using veltrano::test::bytes;
 
 const QString kDevice = QStringLiteral("AA:BB:CC:DD:EE:FF");
 constexpr Instant kNow = 800000000;

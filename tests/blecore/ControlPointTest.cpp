@@ -1,4 +1,5 @@
 #include "BlePrinters.h"
+#include "TestHelpers.h"
 #include "ControlPoint.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +15,7 @@ using Outcome = ControlPointQueue::Outcome;
 using Action = ControlFailure::Action;
 using Commands = std::vector<TrainerCommand>;
 
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int value : values)
-        out.append(char(uint8_t(value)));
-    return out;
-}
+using veltrano::test::bytes;
 
 // A queue with `inFlight` written at time 0 and `waiting` pending behind it.
 ControlPointQueue queueWith(const TrainerCommand& inFlight, const Commands& waiting = {})

@@ -1,4 +1,5 @@
 #include "BlePrinters.h"
+#include "TestHelpers.h"
 #include "FTMS.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +10,7 @@ using namespace veltrano;
 
 namespace {
 
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int value : values)
-        out.append(char(uint8_t(value)));
-    return out;
-}
+using veltrano::test::bytes;
 
 } // namespace
 

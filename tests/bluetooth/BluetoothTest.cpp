@@ -1,6 +1,7 @@
 // The Bluetooth manager on simulated devices, with time driven by hand.
 
 #include "Bluetooth.h"
+#include "TestHelpers.h"
 #include "ManualClock.h"
 #include "SimCentral.h"
 
@@ -15,13 +16,7 @@ const QString kTrainer = QStringLiteral("AA:00:00:00:00:01");
 const QString kStrap = QStringLiteral("AA:00:00:00:00:02");
 const QString kMeter = QStringLiteral("AA:00:00:00:00:03");
 
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v & 0xFF));
-    return out;
-}
+using veltrano::test::bytes;
 
 // Indoor Bike Data with cadence and power.
 QByteArray bikeData(int cadenceRpm, int watts)

@@ -20,13 +20,7 @@ using test::processEventsUntil;
 const QString kTrainer = QStringLiteral("F1:00:00:00:00:01");
 const QString kStrap = QStringLiteral("F1:00:00:00:00:02");
 
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
+using veltrano::test::bytes;
 
 TEST(BluetoothOnBluez, PicksConnectsControlsAndReconnects)
 {

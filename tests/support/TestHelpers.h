@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 namespace veltrano::test {
 
@@ -20,6 +21,15 @@ inline bool processEventsUntil(const std::function<bool()>& condition, int timeo
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+// Bytes from their values, each taken modulo 256: bytes({0x80, 0x05, 0x01}).
+inline QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int value : values)
+        out.append(char(value & 0xFF));
+    return out;
 }
 
 QByteArray readFile(const QString& path);
