@@ -1,4 +1,4 @@
-#include "VeltranoApp.h"
+#include "shell/VeltranoApp.h"
 
 int main(int argc, char** argv)
 {

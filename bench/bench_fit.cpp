@@ -1,11 +1,11 @@
 // Goals: saving and loading an "uploads.json" of 500 jobs under 10 ms each;
 // writing the FIT file of a 4-hour ride under 10 ms.
 
-#include "FITActivity.h"
-#include "FITWriter.h"
-#include "RideRecorder.h"
-#include "RideStore.h"
-#include "UploadQueue.h"
+#include "files/FITActivity.h"
+#include "files/FITWriter.h"
+#include "ride/RideRecorder.h"
+#include "ride/RideStore.h"
+#include "files/UploadQueue.h"
 
 #include <benchmark/benchmark.h>
 

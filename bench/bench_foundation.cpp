@@ -1,5 +1,5 @@
-#include "JsonCodec.h"
-#include "Text.h"
+#include "base/JsonCodec.h"
+#include "base/Text.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
-#include "ControlPoint.h"
-#include "FTMS.h"
-#include "TrainerControl.h"
+#include "ble/ControlPoint.h"
+#include "ble/FTMS.h"
+#include "ble/TrainerControl.h"
 
 #include <benchmark/benchmark.h>
 

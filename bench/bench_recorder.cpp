@@ -6,11 +6,11 @@
 // under 5 us; a 4-hour checkpoint (14,400 samples) encodes in under 20 ms and
 // decodes in under 50 ms.
 
-#include "Checkpoint.h"
-#include "JsonCodec.h"
-#include "RideRecorder.h"
-#include "RideTrace.h"
-#include "Stats.h"
+#include "ride/Checkpoint.h"
+#include "base/JsonCodec.h"
+#include "ride/RideRecorder.h"
+#include "ride/RideTrace.h"
+#include "ride/Stats.h"
 
 #include <benchmark/benchmark.h>
 

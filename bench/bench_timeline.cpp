@@ -1,7 +1,7 @@
-#include "PlanEstimate.h"
-#include "ServiceDecoder.h"
-#include "Timeline.h"
-#include "WorkoutCatalog.h"
+#include "workout/PlanEstimate.h"
+#include "service/ServiceDecoder.h"
+#include "workout/Timeline.h"
+#include "workout/WorkoutCatalog.h"
 
 #include <benchmark/benchmark.h>
 

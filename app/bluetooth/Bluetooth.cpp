@@ -1,4 +1,4 @@
-#include "Bluetooth.h"
+#include "bluetooth/Bluetooth.h"
 
 namespace veltrano {
 

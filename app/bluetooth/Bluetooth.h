@@ -9,16 +9,16 @@
 // Bluetooth.cpp holds the manager itself, BluetoothDelegate.cpp the central's
 // callbacks, BluetoothDevices.cpp scanning, pairing, reconnection and batteries.
 
-#include "BleCentral.h"
-#include "Clock.h"
-#include "Preferences.h"
+#include "platform/BleCentral.h"
+#include "platform/Clock.h"
+#include "platform/Preferences.h"
 
-#include "Battery.h"
-#include "ControlPoint.h"
-#include "FTMS.h"
-#include "SensorReading.h"
-#include "SensorReadings.h"
-#include "TrainerControl.h"
+#include "ble/Battery.h"
+#include "ble/ControlPoint.h"
+#include "ble/FTMS.h"
+#include "ride/SensorReading.h"
+#include "ble/SensorReadings.h"
+#include "ble/TrainerControl.h"
 
 #include <QList>
 #include <QMap>

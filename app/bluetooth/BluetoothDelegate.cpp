@@ -1,8 +1,8 @@
 // The central's callbacks: radio state, sightings, connections, GATT discovery,
 // subscriptions, writes and values, and where each piece of data goes.
 
-#include "Bluetooth.h"
-#include "Text.h"
+#include "bluetooth/Bluetooth.h"
+#include "base/Text.h"
 
 #include <QSet>
 

@@ -1,7 +1,7 @@
 // Scanning, the found list, pairing, reconnection of the remembered devices, and
 // the batteries of the trainer and strap slots.
 
-#include "Bluetooth.h"
+#include "bluetooth/Bluetooth.h"
 
 #include <cmath>
 

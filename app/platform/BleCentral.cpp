@@ -1,7 +1,7 @@
-#include "BleCentral.h"
+#include "platform/BleCentral.h"
 
-#include "QtBleCentral.h"
-#include "SimCentral.h"
+#include "platform/QtBleCentral.h"
+#include "platform/SimCentral.h"
 
 #include <QMetaObject>
 #include <QRegularExpression>

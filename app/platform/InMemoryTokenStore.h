@@ -3,7 +3,7 @@
 // A token store that keeps the token in memory only, for tests. It can be told
 // to refuse saves, as a keyring that is locked or missing does.
 
-#include "TokenStore.h"
+#include "platform/TokenStore.h"
 
 namespace veltrano {
 

@@ -1,6 +1,6 @@
-#include "KeychainTokenStore.h"
+#include "platform/KeychainTokenStore.h"
 
-#include "Keychain.h"
+#include "service/Keychain.h"
 
 #include <QEventLoop>
 #include <QStringDecoder>

@@ -8,7 +8,7 @@
 // The calls are synchronous for their callers: each runs the keyring job in a
 // local event loop until it finishes.
 
-#include "TokenStore.h"
+#include "platform/TokenStore.h"
 
 namespace veltrano {
 

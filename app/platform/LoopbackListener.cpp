@@ -1,6 +1,6 @@
-#include "LoopbackListener.h"
+#include "platform/LoopbackListener.h"
 
-#include "Text.h"
+#include "base/Text.h"
 
 #include <QHostAddress>
 #include <QTcpServer>

@@ -2,7 +2,7 @@
 
 // Test stand-ins for Clock and Scheduler: time moves only when a test advances it.
 
-#include "Clock.h"
+#include "platform/Clock.h"
 
 #include <map>
 #include <optional>

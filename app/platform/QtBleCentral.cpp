@@ -1,4 +1,4 @@
-#include "QtBleCentral.h"
+#include "platform/QtBleCentral.h"
 
 #include <QBluetoothAddress>
 #include <QBluetoothDeviceDiscoveryAgent>

@@ -9,8 +9,8 @@
 // longer each time (1, 2, 4 ... up to 30 s); asking again meanwhile does not make
 // an extra attempt.
 
-#include "BleCentral.h"
-#include "Clock.h"
+#include "platform/BleCentral.h"
+#include "platform/Clock.h"
 
 #include <QBluetoothDeviceInfo>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "SimCentral.h"
+#include "platform/SimCentral.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -4,7 +4,7 @@
 // Tests script it (control-point replies per opcode, pushed measurements, dropped
 // links, a radio that is off) and read back every write it received.
 
-#include "BleCentral.h"
+#include "platform/BleCentral.h"
 
 #include <QHash>
 #include <QSet>

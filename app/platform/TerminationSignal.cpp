@@ -1,4 +1,4 @@
-#include "TerminationSignal.h"
+#include "platform/TerminationSignal.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

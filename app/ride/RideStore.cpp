@@ -1,7 +1,7 @@
-#include "RideStore.h"
+#include "ride/RideStore.h"
 
-#include "AtomicFile.h"
-#include "Instant.h"
+#include "base/AtomicFile.h"
+#include "base/Instant.h"
 
 #include <QDir>
 #include <QFile>

@@ -13,11 +13,11 @@
 //   Veltrano/Rides/<owner>/Uploaded/<rideID>.fit   FIT file after its upload
 //   Veltrano/Rides/<rideID>.fit                    FIT file of a ride without owner
 
-#include "Checkpoint.h"
-#include "Preferences.h"
-#include "Result.h"
-#include "RideFiles.h"
-#include "UploadQueue.h"
+#include "ride/Checkpoint.h"
+#include "platform/Preferences.h"
+#include "base/Result.h"
+#include "files/RideFiles.h"
+#include "files/UploadQueue.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "APIClient.h"
+#include "service/APIClient.h"
 
-#include "APIBase.h"
-#include "UploadQueue.h"
+#include "service/APIBase.h"
+#include "files/UploadQueue.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

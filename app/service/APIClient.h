@@ -10,14 +10,14 @@
 // followed only within the same origin, so the bearer token never reaches
 // another host; the token is never logged.
 
-#include "APIError.h"
-#include "APIResponse.h"
-#include "AccountProfile.h"
-#include "LoadedWorkout.h"
-#include "Models.h"
-#include "PlanWindow.h"
-#include "Result.h"
-#include "ServiceDecoder.h"
+#include "service/APIError.h"
+#include "service/APIResponse.h"
+#include "service/AccountProfile.h"
+#include "service/LoadedWorkout.h"
+#include "workout/Models.h"
+#include "workout/PlanWindow.h"
+#include "base/Result.h"
+#include "service/ServiceDecoder.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
-#include "APIError.h"
+#include "service/APIError.h"
 
-#include "Text.h"
-#include "Website.h"
+#include "base/Text.h"
+#include "service/Website.h"
 
 namespace veltrano {
 

@@ -1,4 +1,4 @@
-#include "APIResponse.h"
+#include "service/APIResponse.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

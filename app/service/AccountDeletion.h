@@ -3,7 +3,7 @@
 // The order of deleting the rider's account: ask, delete on the service, sign out
 // here. Whoever drives it supplies the three steps.
 
-#include "Result.h"
+#include "base/Result.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,4 +1,4 @@
-#include "AccountProfile.h"
+#include "service/AccountProfile.h"
 
 namespace veltrano::service {
 

@@ -2,7 +2,7 @@
 
 // The rider's profile, the answer of "GET auth/me".
 
-#include "ServiceDecoder.h"
+#include "service/ServiceDecoder.h"
 
 #include <QString>
 

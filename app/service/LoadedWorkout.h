@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Models.h"
-#include "ServiceDecoder.h"
+#include "workout/Models.h"
+#include "service/ServiceDecoder.h"
 
 namespace veltrano {
 

@@ -1,7 +1,7 @@
-#include "SocialSignIn.h"
+#include "service/SocialSignIn.h"
 
-#include "Clock.h"
-#include "LoopbackListener.h"
+#include "platform/Clock.h"
+#include "platform/LoopbackListener.h"
 
 #include <QDesktopServices>
 #include <QJsonDocument>

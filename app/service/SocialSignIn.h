@@ -12,8 +12,8 @@
 // that nothing can be done, and Entitlements::signInWithApple() is false, so the
 // sign-in screen does not offer the button.
 
-#include "GoogleOAuth.h"
-#include "Result.h"
+#include "service/GoogleOAuth.h"
+#include "base/Result.h"
 
 #include <QByteArray>
 #include <QObject>

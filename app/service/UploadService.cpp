@@ -1,8 +1,8 @@
-#include "UploadService.h"
+#include "service/UploadService.h"
 
-#include "JWTClaims.h"
-#include "ServiceDecoder.h"
-#include "Text.h"
+#include "service/JWTClaims.h"
+#include "service/ServiceDecoder.h"
+#include "base/Text.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -6,10 +6,10 @@
 // re-arming a one-shot retry timer for the next attempt. Accepted files move
 // into the owner's "Uploaded" folder. Main thread only.
 
-#include "APIClient.h"
-#include "Clock.h"
-#include "RideStore.h"
-#include "UploadQueue.h"
+#include "service/APIClient.h"
+#include "platform/Clock.h"
+#include "ride/RideStore.h"
+#include "files/UploadQueue.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "Website.h"
+#include "service/Website.h"
 
-#include "BuildSettings.h"
+#include "base/BuildSettings.h"
 
 namespace veltrano::Website {
 

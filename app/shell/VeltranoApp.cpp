@@ -1,8 +1,8 @@
-#include "VeltranoApp.h"
+#include "shell/VeltranoApp.h"
 
-#include "MainWindow.h"
-#include "TerminationSignal.h"
-#include "Text.h"
+#include "shell/MainWindow.h"
+#include "platform/TerminationSignal.h"
+#include "base/Text.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,4 +1,4 @@
-#include "BuildSettings.h"
+#include "base/BuildSettings.h"
 
 namespace veltrano::BuildSettings {
 

@@ -1,4 +1,4 @@
-#include "Instant.h"
+#include "base/Instant.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "JsonBytes.h"
+#include "base/JsonBytes.h"
 
 #include <limits>
 

@@ -4,7 +4,7 @@
 // every ten seconds, where a QJsonObject per element is too slow) into an
 // object, and for reading integers that must fit the program's int fields.
 
-#include "JsonCodec.h"
+#include "base/JsonCodec.h"
 
 #include <QByteArray>
 #include <QJsonObject>

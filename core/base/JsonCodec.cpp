@@ -1,4 +1,4 @@
-#include "JsonCodec.h"
+#include "base/JsonCodec.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>

@@ -17,8 +17,8 @@
 // Decoders throw DecodeError from the Reader helpers; decode() turns that into a
 // Result, so a bad file never escapes as an exception.
 
-#include "Instant.h"
-#include "Result.h"
+#include "base/Instant.h"
+#include "base/Result.h"
 
 #include <QByteArray>
 #include <QJsonArray>

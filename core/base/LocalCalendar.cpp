@@ -1,4 +1,4 @@
-#include "LocalCalendar.h"
+#include "base/LocalCalendar.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
-#include "Battery.h"
+#include "ble/Battery.h"
 
-#include "JsonCodec.h"
+#include "base/JsonCodec.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 // parsers, level tiers, the record kept between launches, the per-slot tracker
 // and the display every screen draws its battery mark from.
 
-#include "Instant.h"
-#include "Result.h"
+#include "base/Instant.h"
+#include "base/Result.h"
 
 #include <QByteArray>
 #include <QString>

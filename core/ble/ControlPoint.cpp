@@ -1,4 +1,4 @@
-#include "ControlPoint.h"
+#include "ble/ControlPoint.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // Commands for the fitness-machine control point, their wire bytes and replies,
 // and the queue that keeps one request in flight at a time.
 
-#include "Instant.h"
+#include "base/Instant.h"
 
 #include <QByteArray>
 

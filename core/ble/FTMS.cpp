@@ -1,4 +1,4 @@
-#include "FTMS.h"
+#include "ble/FTMS.h"
 
 #include <algorithm>
 

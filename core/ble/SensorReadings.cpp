@@ -1,6 +1,6 @@
-#include "SensorReadings.h"
+#include "ble/SensorReadings.h"
 
-#include "Rounding.h"
+#include "base/Rounding.h"
 
 #include <limits>
 

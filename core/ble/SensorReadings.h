@@ -3,9 +3,9 @@
 // The latest power, cadence and heart rate the sensors delivered, with their
 // arrival times, and the rules that turn them into one moment's SensorReading.
 
-#include "FTMS.h"
-#include "Instant.h"
-#include "SensorReading.h"
+#include "ble/FTMS.h"
+#include "base/Instant.h"
+#include "ride/SensorReading.h"
 
 #include <optional>
 

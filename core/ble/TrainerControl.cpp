@@ -1,6 +1,6 @@
-#include "TrainerControl.h"
+#include "ble/TrainerControl.h"
 
-#include "Rounding.h"
+#include "base/Rounding.h"
 
 #include <algorithm>
 #include <limits>

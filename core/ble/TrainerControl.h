@@ -4,9 +4,9 @@
 // this trainer (how it is handed back, restarting it after a stop, its power
 // range), and TrainerController turns each second of a ride into commands.
 
-#include "ControlPoint.h"
-#include "FTMS.h"
-#include "RideRecorder.h"
+#include "ble/ControlPoint.h"
+#include "ble/FTMS.h"
+#include "ride/RideRecorder.h"
 
 #include <optional>
 #include <utility>

@@ -6,7 +6,7 @@
 // one session and one activity. Pure: it neither reads the clock nor touches
 // the disk.
 
-#include "Instant.h"
+#include "base/Instant.h"
 
 #include <QByteArray>
 #include <QTimeZone>

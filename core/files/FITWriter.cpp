@@ -1,4 +1,4 @@
-#include "FITWriter.h"
+#include "files/FITWriter.h"
 
 namespace veltrano {
 

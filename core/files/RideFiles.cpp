@@ -1,7 +1,7 @@
-#include "RideFiles.h"
+#include "files/RideFiles.h"
 
-#include "AtomicFile.h"
-#include "JWTClaims.h"
+#include "base/AtomicFile.h"
+#include "service/JWTClaims.h"
 
 #include <QDir>
 #include <QFileInfo>

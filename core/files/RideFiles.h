@@ -7,8 +7,8 @@
 // The owner is a path component, so an owner that is not a valid user id (see
 // JWTClaims::isValidUserID) is refused before anything touches the disk.
 
-#include "Result.h"
-#include "UploadQueue.h"
+#include "base/Result.h"
+#include "files/UploadQueue.h"
 
 #include <QString>
 #include <QStringList>

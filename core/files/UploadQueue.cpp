@@ -1,6 +1,6 @@
-#include "UploadQueue.h"
+#include "files/UploadQueue.h"
 
-#include "JsonCodec.h"
+#include "base/JsonCodec.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

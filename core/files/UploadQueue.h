@@ -6,8 +6,8 @@
 // touches neither files, clock nor network. The upload service owns the one
 // live queue and stores each copy back.
 
-#include "Instant.h"
-#include "Result.h"
+#include "base/Instant.h"
+#include "base/Result.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "Checkpoint.h"
+#include "ride/Checkpoint.h"
 
-#include "JsonBytes.h"
-#include "JsonCodec.h"
+#include "base/JsonBytes.h"
+#include "base/JsonCodec.h"
 
 #include <algorithm>
 #include <cmath>

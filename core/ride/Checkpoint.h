@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Instant.h"
-#include "Result.h"
-#include "RideRecorder.h"
+#include "base/Instant.h"
+#include "base/Result.h"
+#include "ride/RideRecorder.h"
 
 #include <QByteArray>
 #include <QJsonObject>

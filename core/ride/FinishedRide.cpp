@@ -1,9 +1,9 @@
-#include "FinishedRide.h"
+#include "ride/FinishedRide.h"
 
-#include "JsonCodec.h"
-#include "LocalCalendar.h"
-#include "PlanWindow.h"
-#include "RideRecorder.h"
+#include "base/JsonCodec.h"
+#include "base/LocalCalendar.h"
+#include "workout/PlanWindow.h"
+#include "ride/RideRecorder.h"
 
 #include <QJsonArray>
 

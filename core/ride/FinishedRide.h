@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Instant.h"
-#include "ProfileBar.h"
-#include "Result.h"
-#include "Stats.h"
+#include "base/Instant.h"
+#include "workout/ProfileBar.h"
+#include "base/Result.h"
+#include "ride/Stats.h"
 
 #include <QByteArray>
 #include <QJsonObject>

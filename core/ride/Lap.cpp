@@ -1,6 +1,6 @@
-#include "Lap.h"
+#include "ride/Lap.h"
 
-#include "JsonCodec.h"
+#include "base/JsonCodec.h"
 
 namespace veltrano {
 

@@ -1,8 +1,8 @@
-#include "RideRecorder.h"
+#include "ride/RideRecorder.h"
 
-#include "JsonBytes.h"
-#include "JsonCodec.h"
-#include "Saturating.h"
+#include "base/JsonBytes.h"
+#include "base/JsonCodec.h"
+#include "base/Saturating.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "AppendOnlyList.h"
-#include "Instant.h"
-#include "Lap.h"
-#include "Result.h"
-#include "RideState.h"
-#include "Sample.h"
-#include "SensorReading.h"
-#include "Timeline.h"
-#include "Zones.h"
+#include "base/AppendOnlyList.h"
+#include "base/Instant.h"
+#include "ride/Lap.h"
+#include "base/Result.h"
+#include "ride/RideState.h"
+#include "ride/Sample.h"
+#include "ride/SensorReading.h"
+#include "workout/Timeline.h"
+#include "workout/Zones.h"
 
 #include <QByteArray>
 #include <QJsonValue>

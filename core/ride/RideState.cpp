@@ -1,6 +1,6 @@
-#include "RideState.h"
+#include "ride/RideState.h"
 
-#include "JsonCodec.h"
+#include "base/JsonCodec.h"
 
 namespace veltrano {
 

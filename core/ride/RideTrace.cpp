@@ -1,8 +1,8 @@
-#include "RideTrace.h"
+#include "ride/RideTrace.h"
 
-#include "RideRecorder.h"
-#include "Saturating.h"
-#include "Stats.h"
+#include "ride/RideRecorder.h"
+#include "base/Saturating.h"
+#include "ride/Stats.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Timeline.h"
+#include "workout/Timeline.h"
 
 #include <QtGlobal>
 

@@ -1,9 +1,9 @@
-#include "Sample.h"
+#include "ride/Sample.h"
 
-#include "JsonCodec.h"
+#include "base/JsonCodec.h"
 
 #include <cstring>
-#include "JsonBytes.h"
+#include "base/JsonBytes.h"
 
 namespace veltrano {
 

@@ -1,8 +1,8 @@
-#include "Stats.h"
+#include "ride/Stats.h"
 
-#include "JsonBytes.h"
-#include "JsonCodec.h"
-#include "Rounding.h"
+#include "base/JsonBytes.h"
+#include "base/JsonCodec.h"
+#include "base/Rounding.h"
 
 #include <algorithm>
 #include <cmath>

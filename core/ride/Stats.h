@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Lap.h"
-#include "RideRecorder.h"
-#include "Sample.h"
+#include "ride/Lap.h"
+#include "ride/RideRecorder.h"
+#include "ride/Sample.h"
 
 #include <QJsonObject>
 #include <QJsonValue>

@@ -1,6 +1,6 @@
-#include "APIBase.h"
+#include "service/APIBase.h"
 
-#include "BuildSettings.h"
+#include "base/BuildSettings.h"
 
 #include <QtGlobal>
 

@@ -1,6 +1,6 @@
-#include "GoogleOAuth.h"
+#include "service/GoogleOAuth.h"
 
-#include "BuildSettings.h"
+#include "base/BuildSettings.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>

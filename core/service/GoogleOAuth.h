@@ -7,7 +7,7 @@
 // token request body. The client identifier, the client secret and the two
 // endpoints are build settings; none of them is ever logged.
 
-#include "Result.h"
+#include "base/Result.h"
 
 #include <QByteArray>
 #include <QString>

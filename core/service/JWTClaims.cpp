@@ -1,4 +1,4 @@
-#include "JWTClaims.h"
+#include "service/JWTClaims.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
-#include "ServiceDecoder.h"
+#include "service/ServiceDecoder.h"
 
-#include "Timeline.h"
+#include "workout/Timeline.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -22,9 +22,9 @@
 // New document types specialise service::read<T> next to their declaration and
 // build on ObjectReader.
 
-#include "JsonCodec.h"
-#include "Models.h"
-#include "Result.h"
+#include "base/JsonCodec.h"
+#include "workout/Models.h"
+#include "base/Result.h"
 
 #include <QHash>
 #include <QJsonValue>

@@ -2,7 +2,7 @@
 
 // When the session token is old enough to be renewed.
 
-#include "Instant.h"
+#include "base/Instant.h"
 
 #include <optional>
 

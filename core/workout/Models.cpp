@@ -1,4 +1,4 @@
-#include "Models.h"
+#include "workout/Models.h"
 
 #include <QTextBoundaryFinder>
 

@@ -1,6 +1,6 @@
-#include "PlanEstimate.h"
+#include "workout/PlanEstimate.h"
 
-#include "Rounding.h"
+#include "base/Rounding.h"
 
 #include <cmath>
 #include <limits>

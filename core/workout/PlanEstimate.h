@@ -3,7 +3,7 @@
 // What a workout demands if every target is held exactly: length, normalized
 // power, intensity factor, training stress score and work.
 
-#include "Timeline.h"
+#include "workout/Timeline.h"
 
 #include <optional>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "PlanWindow.h"
+#include "workout/PlanWindow.h"
 
-#include "LocalCalendar.h"
+#include "base/LocalCalendar.h"
 
 namespace veltrano {
 

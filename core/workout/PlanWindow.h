@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Instant.h"
+#include "base/Instant.h"
 
 #include <QString>
 #include <QTimeZone>

@@ -1,8 +1,8 @@
-#include "ProfileBar.h"
+#include "workout/ProfileBar.h"
 
-#include "JsonCodec.h"
-#include "RideRecorder.h"
-#include "Stats.h"
+#include "base/JsonCodec.h"
+#include "ride/RideRecorder.h"
+#include "ride/Stats.h"
 
 namespace veltrano {
 

@@ -1,4 +1,4 @@
-#include "RideFormat.h"
+#include "workout/RideFormat.h"
 
 #include <algorithm>
 

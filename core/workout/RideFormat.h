@@ -2,7 +2,7 @@
 
 // Number and clock formats shared by the ride displays. Not translated.
 
-#include "Timeline.h"
+#include "workout/Timeline.h"
 
 #include <QString>
 

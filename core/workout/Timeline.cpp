@@ -1,6 +1,6 @@
-#include "Timeline.h"
+#include "workout/Timeline.h"
 
-#include "Rounding.h"
+#include "base/Rounding.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>

@@ -7,8 +7,8 @@
 //
 // Every rounding here is to the nearest integer with halves away from zero.
 
-#include "JsonCodec.h"
-#include "Models.h"
+#include "base/JsonCodec.h"
+#include "workout/Models.h"
 
 #include <QJsonObject>
 #include <QJsonValue>

@@ -1,6 +1,6 @@
-#include "WorkoutCatalog.h"
+#include "workout/WorkoutCatalog.h"
 
-#include "Rounding.h"
+#include "base/Rounding.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 // The thirteen ready-made workouts that need no service document. Their watts
 // round halves to even (5 W steps), unlike the timelines of service workouts.
 
-#include "PlanEstimate.h"
-#include "Timeline.h"
+#include "workout/PlanEstimate.h"
+#include "workout/Timeline.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "Zones.h"
+#include "workout/Zones.h"
 
-#include "Rounding.h"
+#include "base/Rounding.h"
 
 #include <algorithm>
 #include <cmath>

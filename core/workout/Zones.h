@@ -3,7 +3,7 @@
 // How an effort stands against its target, and the training zones of heart
 // rate and power. Rounding here is halves away from zero.
 
-#include "Timeline.h"
+#include "workout/Timeline.h"
 
 #include <QString>
 

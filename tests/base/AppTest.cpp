@@ -1,6 +1,6 @@
-#include "MainWindow.h"
+#include "shell/MainWindow.h"
 #include "TestHelpers.h"
-#include "VeltranoApp.h"
+#include "shell/VeltranoApp.h"
 
 #include <gtest/gtest.h>
 

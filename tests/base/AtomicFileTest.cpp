@@ -1,4 +1,4 @@
-#include "AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "TestHelpers.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "JsonCodec.h"
-#include "Rounding.h"
+#include "base/JsonCodec.h"
+#include "base/Rounding.h"
 
 #include <gtest/gtest.h>
 

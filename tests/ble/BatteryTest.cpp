@@ -1,7 +1,7 @@
-#include "Battery.h"
+#include "ble/Battery.h"
 #include "TestHelpers.h"
 #include "BlePrinters.h"
-#include "JsonCodec.h"
+#include "base/JsonCodec.h"
 
 #include <QJsonDocument>
 

@@ -2,9 +2,9 @@
 
 // Readable failure messages for the Bluetooth values in these tests.
 
-#include "Battery.h"
-#include "ControlPoint.h"
-#include "FTMS.h"
+#include "ble/Battery.h"
+#include "ble/ControlPoint.h"
+#include "ble/FTMS.h"
 
 #include <ostream>
 #include <vector>

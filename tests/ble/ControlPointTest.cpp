@@ -1,6 +1,6 @@
 #include "BlePrinters.h"
 #include "TestHelpers.h"
-#include "ControlPoint.h"
+#include "ble/ControlPoint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "BlePrinters.h"
 #include "TestHelpers.h"
-#include "FTMS.h"
+#include "ble/FTMS.h"
 
 #include <gtest/gtest.h>
 

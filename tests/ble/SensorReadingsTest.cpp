@@ -1,5 +1,5 @@
 #include "BlePrinters.h"
-#include "SensorReadings.h"
+#include "ble/SensorReadings.h"
 
 #include <gtest/gtest.h>
 

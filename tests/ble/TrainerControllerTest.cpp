@@ -1,5 +1,5 @@
 #include "BlePrinters.h"
-#include "TrainerControl.h"
+#include "ble/TrainerControl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The Bluetooth manager on simulated devices, with time driven by hand.
 
-#include "Bluetooth.h"
+#include "bluetooth/Bluetooth.h"
 #include "TestHelpers.h"
-#include "ManualClock.h"
-#include "SimCentral.h"
+#include "platform/ManualClock.h"
+#include "platform/SimCentral.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // the trainer and the strap, the trainer takes a target and reports data, and a
 // dropped link is connected again without the rider.
 
-#include "Bluetooth.h"
+#include "bluetooth/Bluetooth.h"
 #include "BluezFixture.h"
-#include "ManualClock.h"
-#include "QtBleCentral.h"
+#include "platform/ManualClock.h"
+#include "platform/QtBleCentral.h"
 #include "TestHelpers.h"
 
 #include <gtest/gtest.h>

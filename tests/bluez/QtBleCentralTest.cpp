@@ -2,8 +2,8 @@
 // manager makes, and the events it relies on.
 
 #include "BluezFixture.h"
-#include "ManualClock.h"
-#include "QtBleCentral.h"
+#include "platform/ManualClock.h"
+#include "platform/QtBleCentral.h"
 #include "TestHelpers.h"
 
 #include <gtest/gtest.h>

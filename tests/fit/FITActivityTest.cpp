@@ -1,8 +1,8 @@
-#include "FITActivity.h"
+#include "files/FITActivity.h"
 
-#include "FITWriter.h"
-#include "RideRecorder.h"
-#include "Stats.h"
+#include "files/FITWriter.h"
+#include "ride/RideRecorder.h"
+#include "ride/Stats.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Battery.h"
+#include "ble/Battery.h"
 #include "FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -1,4 +1,4 @@
-#include "FTMS.h"
+#include "ble/FTMS.h"
 #include "FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -1,4 +1,4 @@
-#include "KeychainTokenStore.h"
+#include "platform/KeychainTokenStore.h"
 
 #include <gtest/gtest.h>
 

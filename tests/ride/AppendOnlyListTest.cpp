@@ -1,4 +1,4 @@
-#include "AppendOnlyList.h"
+#include "base/AppendOnlyList.h"
 #include "Fixtures.h"
 
 #include <gtest/gtest.h>

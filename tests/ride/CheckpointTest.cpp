@@ -1,7 +1,7 @@
 #include "Fixtures.h"
 
-#include "Checkpoint.h"
-#include "JsonCodec.h"
+#include "ride/Checkpoint.h"
+#include "base/JsonCodec.h"
 
 #include <QJsonDocument>
 

@@ -1,9 +1,9 @@
 #include "Fixtures.h"
 
-#include "FinishedRide.h"
-#include "JsonCodec.h"
-#include "LocalCalendar.h"
-#include "TodayCard.h"
+#include "ride/FinishedRide.h"
+#include "base/JsonCodec.h"
+#include "base/LocalCalendar.h"
+#include "ride/TodayCard.h"
 
 #include <QJsonDocument>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "RideRecorder.h"
-#include "SensorReading.h"
-#include "Timeline.h"
+#include "ride/RideRecorder.h"
+#include "ride/SensorReading.h"
+#include "workout/Timeline.h"
 
 #include <optional>
 #include <ostream>

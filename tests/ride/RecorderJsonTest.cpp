@@ -1,7 +1,7 @@
 #include "Fixtures.h"
 
-#include "JsonCodec.h"
-#include "RideRecorder.h"
+#include "base/JsonCodec.h"
+#include "ride/RideRecorder.h"
 
 #include <QJsonDocument>
 

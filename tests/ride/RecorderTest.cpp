@@ -1,8 +1,8 @@
 #include "Fixtures.h"
 
-#include "FinishedRide.h"
-#include "RideRecorder.h"
-#include "Stats.h"
+#include "ride/FinishedRide.h"
+#include "ride/RideRecorder.h"
+#include "ride/Stats.h"
 
 #include <gtest/gtest.h>
 

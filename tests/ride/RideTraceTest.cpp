@@ -1,6 +1,6 @@
 #include "Fixtures.h"
 
-#include "RideTrace.h"
+#include "ride/RideTrace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Fixtures.h"
 
-#include "JsonCodec.h"
-#include "Stats.h"
+#include "base/JsonCodec.h"
+#include "ride/Stats.h"
 
 #include <gtest/gtest.h>
 

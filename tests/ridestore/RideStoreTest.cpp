@@ -1,4 +1,4 @@
-#include "RideStore.h"
+#include "ride/RideStore.h"
 
 #include "TestHelpers.h"
 

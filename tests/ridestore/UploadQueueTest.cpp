@@ -1,4 +1,4 @@
-#include "UploadQueue.h"
+#include "files/UploadQueue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "APIBase.h"
-#include "APIClient.h"
+#include "service/APIBase.h"
+#include "service/APIClient.h"
 #include "AwaitTask.h"
 #include "StandInService.h"
-#include "Website.h"
+#include "service/Website.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "APIError.h"
-#include "AccountDeletion.h"
+#include "service/APIError.h"
+#include "service/AccountDeletion.h"
 #include "AwaitTask.h"
 
 #include <gtest/gtest.h>

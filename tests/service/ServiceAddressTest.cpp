@@ -1,6 +1,6 @@
-#include "APIBase.h"
-#include "JWTClaims.h"
-#include "TokenRefresh.h"
+#include "service/APIBase.h"
+#include "service/JWTClaims.h"
+#include "service/TokenRefresh.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "ManualClock.h"
-#include "RideStore.h"
+#include "platform/ManualClock.h"
+#include "ride/RideStore.h"
 #include "StandInService.h"
 #include "TestHelpers.h"
-#include "UploadService.h"
+#include "service/UploadService.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "SocialSignIn.h"
+#include "service/SocialSignIn.h"
 
 #include "TestHelpers.h"
 

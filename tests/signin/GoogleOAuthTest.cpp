@@ -1,4 +1,4 @@
-#include "GoogleOAuth.h"
+#include "service/GoogleOAuth.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "SocialSignIn.h"
+#include "service/SocialSignIn.h"
 
-#include "APIClient.h"
-#include "ManualClock.h"
+#include "service/APIClient.h"
+#include "platform/ManualClock.h"
 #include "StandInService.h"
 #include "TestHelpers.h"
 

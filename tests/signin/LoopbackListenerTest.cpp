@@ -1,4 +1,4 @@
-#include "LoopbackListener.h"
+#include "platform/LoopbackListener.h"
 
 #include "TestHelpers.h"
 

@@ -1,4 +1,4 @@
-#include "PlanEstimate.h"
+#include "workout/PlanEstimate.h"
 
 #include <gtest/gtest.h>
 

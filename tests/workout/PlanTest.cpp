@@ -1,6 +1,6 @@
-#include "LocalCalendar.h"
-#include "Models.h"
-#include "PlanWindow.h"
+#include "base/LocalCalendar.h"
+#include "workout/Models.h"
+#include "workout/PlanWindow.h"
 
 #include <gtest/gtest.h>
 

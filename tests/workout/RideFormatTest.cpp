@@ -1,5 +1,5 @@
-#include "RideFormat.h"
-#include "WorkoutCatalog.h"
+#include "workout/RideFormat.h"
+#include "workout/WorkoutCatalog.h"
 
 #include <gtest/gtest.h>
 

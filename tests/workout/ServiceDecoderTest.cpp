@@ -1,4 +1,4 @@
-#include "ServiceDecoder.h"
+#include "service/ServiceDecoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "ServiceDecoder.h"
-#include "Timeline.h"
+#include "service/ServiceDecoder.h"
+#include "workout/Timeline.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "WorkoutCatalog.h"
+#include "workout/WorkoutCatalog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Zones.h"
+#include "workout/Zones.h"
 
 #include <gtest/gtest.h>
 
