@@ -14,6 +14,7 @@
 //   Veltrano/Rides/<rideID>.fit                    FIT file of a ride without owner
 
 #include "ride/Checkpoint.h"
+#include "ride/RideOutcome.h"
 #include "platform/Preferences.h"
 #include "base/Result.h"
 #include "files/RideFiles.h"
@@ -68,6 +69,17 @@ public:
 
     // The installation's FIT serial number, kept under "fit.serial"; never 0.
     static quint32 installSerial(Preferences& preferences);
+
+    // Ends a ride, however it ended: the recording is marked finished and, when
+    // it counts (a minute of moving time) and has no FIT file yet, written as
+    // "<owner>/<rideID>.fit" ("<rideID>.fit" without owner). A failed write is
+    // the outcome's save error; the finished recording is then also saved as
+    // the ride's checkpoint (as of `now`), so that a later start closes the
+    // whole ride instead of offering to resume its last periodic checkpoint.
+    // Filing the outcome (upload, last ride, checkpoint removal) is the caller's.
+    RideOutcome close(const RideRecorder& recorder, const QString& title, const std::optional<QString>& workoutID,
+                      std::optional<qint64> ftp, const std::optional<QString>& ownerID,
+                      const std::optional<QString>& catalogID, Preferences& preferences, Instant now) const;
 
 private:
     QString m_root;
