@@ -72,12 +72,6 @@ QCoro::Task<AccountDeletionOutcome<Failure>> run(std::function<QCoro::Task<bool>
     co_return AccountDeletionOutcome<Failure>::deleted();
 }
 
-// Whether to advise trying again: no answer at all, or a status of 500 and above.
-inline bool retryHelps(std::optional<int> status)
-{
-    return !status || *status >= 500;
-}
-
 } // namespace AccountDeletion
 
 } // namespace veltrano

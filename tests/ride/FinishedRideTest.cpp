@@ -141,3 +141,23 @@ TEST(TodayCard, FirstFlagThatHoldsDecides)
     for (const Case& c : cases)
         EXPECT_EQ(todayCard(c.free, c.readyMade, c.planned, c.finished, c.busy), c.expected);
 }
+
+TEST(RideChoice, FreeRideThenBuiltInThenPlanned)
+{
+    struct Case {
+        bool free, catalog, selected;
+        RideChoice expected;
+    };
+    const Case cases[] = {
+        {true, true, true, RideChoice::freeRide},   {true, false, true, RideChoice::freeRide},
+        {false, true, true, RideChoice::builtIn},   {false, false, true, RideChoice::planned},
+        {false, false, false, RideChoice::nothing},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(chosenRide(c.free, c.catalog, c.selected), c.expected) << c.free << c.catalog << c.selected;
+        // The Today card shows the same ride Start would start.
+        const TodayCard card = todayCard(c.free, c.catalog, c.selected, false, false);
+        const TodayCard shown[] = {TodayCard::freeRide, TodayCard::readyMade, TodayCard::planned, TodayCard::empty};
+        EXPECT_EQ(card, shown[int(c.expected)]);
+    }
+}

@@ -1,5 +1,6 @@
 #include "service/APIError.h"
 #include "service/AccountDeletion.h"
+#include "screens/SettingsFlow.h"
 #include "AwaitTask.h"
 
 #include <gtest/gtest.h>
@@ -53,11 +54,11 @@ TEST(AccountDeletionTest, StepsRunInOrderAndStopAtTheFirstNo)
 
 TEST(AccountDeletionTest, RetryHelps)
 {
-    EXPECT_TRUE(AccountDeletion::retryHelps(std::nullopt));
+    EXPECT_TRUE(DeleteFailureCopy::retryHelps(std::nullopt));
     for (int status : {500, 503, 599})
-        EXPECT_TRUE(AccountDeletion::retryHelps(status)) << status;
+        EXPECT_TRUE(DeleteFailureCopy::retryHelps(status)) << status;
     for (int status : {499, 404, 401, 200})
-        EXPECT_FALSE(AccountDeletion::retryHelps(status)) << status;
+        EXPECT_FALSE(DeleteFailureCopy::retryHelps(status)) << status;
 }
 
 } // namespace
