@@ -1,3 +1,4 @@
+#include "HotkeyPrinters.h"
 #include "platform/FakeHotkeyRegistrar.h"
 #include "ride/HotkeyCenter.h"
 

@@ -1,3 +1,4 @@
+#include "HotkeyPrinters.h"
 #include "ride/Hotkeys.h"
 
 #include <gtest/gtest.h>
