@@ -5,6 +5,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusUnixFileDescriptor>
 #include <QLoggingCategory>
+#include <QPointer>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -102,7 +103,7 @@ void LogindPowerEvents::endRide()
     closeDescriptor(m_idleFd);
     closeDescriptor(m_delayFd);
     if (m_desktop)
-        releaseDesktop(*m_desktop, m_desktopCookie);
+        releaseDesktop(m_session, *m_desktop, m_desktopCookie);
     m_desktop.reset();
 }
 
@@ -206,27 +207,33 @@ void LogindPowerEvents::askDesktop(Desktop desktop)
                                                  QStringLiteral("Inhibit"));
         message << kApp << kIdleReason;
     }
+    // The answer may come after this object is gone; its cookie is given back all
+    // the same.
+    auto* watcher = new QDBusPendingCallWatcher(m_session.asyncCall(message));
+    QPointer<LogindPowerEvents> self(this);
     const quint64 ride = m_ride;
-    whenAnswered(m_session.asyncCall(message), [this, ride, desktop](const QDBusMessage& reply) {
-        const bool answered = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty();
-        if (!answered) {
-            if (desktop == Desktop::Gnome && current(ride))
-                askDesktop(Desktop::PowerManagement);
-            else if (current(ride))
-                qCDebug(lcPower) << "The desktop session does not take a suspend inhibit:" << reply.errorMessage();
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [watcher, self, ride, desktop, session = m_session] {
+        watcher->deleteLater();
+        const QDBusMessage reply = watcher->reply();
+        const bool current = self && self->current(ride);
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+            // Desktops with neither leave idle sleep to logind.
+            if (desktop == Desktop::Gnome && current)
+                self->askDesktop(Desktop::PowerManagement);
             return;
         }
         const uint cookie = reply.arguments().constFirst().toUInt();
-        if (!current(ride) || m_desktop) {
-            releaseDesktop(desktop, cookie);
+        if (!current || self->m_desktop) {
+            releaseDesktop(session, desktop, cookie);
             return;
         }
-        m_desktop = desktop;
-        m_desktopCookie = cookie;
+        self->m_desktop = desktop;
+        self->m_desktopCookie = cookie;
     });
 }
 
-void LogindPowerEvents::releaseDesktop(Desktop desktop, uint cookie)
+void LogindPowerEvents::releaseDesktop(QDBusConnection session, Desktop desktop, uint cookie)
 {
     QDBusMessage message;
     if (desktop == Desktop::Gnome) {
@@ -236,7 +243,7 @@ void LogindPowerEvents::releaseDesktop(Desktop desktop, uint cookie)
                                                  QStringLiteral("UnInhibit"));
     }
     message << cookie;
-    m_session.asyncCall(message);
+    session.asyncCall(message);
 }
 
 void LogindPowerEvents::unavailable(const QString& why)

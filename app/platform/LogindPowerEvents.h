@@ -47,7 +47,7 @@ private:
     void takeIdleBlock();
     void takeSleepDelay();
     void askDesktop(Desktop desktop);
-    void releaseDesktop(Desktop desktop, uint cookie);
+    static void releaseDesktop(QDBusConnection session, Desktop desktop, uint cookie);
     void releaseSleepDelay();
     void unavailable(const QString& why);
     void whenAnswered(const QDBusPendingCall& call, std::function<void(const QDBusMessage&)> answered);
