@@ -9,9 +9,9 @@
 
 namespace veltrano {
 
-// The one way the application quits: the Quit command, closing the main window
-// and termination signals all ask here. A running ride is first saved and the
-// trainer released; the quit follows when that is done, or 2.0 s later at most.
+// Where every request to quit the application goes (the Quit command, a
+// termination signal). A running ride is first saved and the trainer released;
+// the quit follows when that is done, or 2.0 s later at most.
 class QuitCoordinator final : public QObject {
     Q_OBJECT
 public:
