@@ -1,6 +1,6 @@
 #include "platform/TerminationSignal.h"
 
-#include <QCoreApplication>
+#include <QObject>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -34,18 +34,20 @@ void catchTerminationSignals()
         ::sigaction(sig, &action, nullptr);
 }
 
-void quitOnTerminationSignals(QCoreApplication& app)
+void onTerminationSignals(QObject& owner, std::function<void()> handler)
 {
     catchTerminationSignals();
     if (signalPipe[1] < 0)
         return;
-    // Delivered once the event loop runs, where quit() takes effect.
-    auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+    // Delivered once the event loop runs, where quitting takes effect.
+    auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, &owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, &owner, [handler = std::move(handler)] {
         char buffer[16];
-        while (::read(signalPipe[1], buffer, sizeof buffer) > 0) {
-        }
-        QCoreApplication::quit();
+        bool caught = false;
+        while (::read(signalPipe[1], buffer, sizeof buffer) > 0)
+            caught = true;
+        if (caught)
+            handler();
     });
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
-class QCoreApplication;
+#include <functional>
+
+class QObject;
 
 namespace veltrano {
 
@@ -8,8 +10,9 @@ namespace veltrano {
 // before the application object exists. A signal caught this early waits.
 void catchTerminationSignals();
 
-// Turns every caught termination signal, earlier ones included, into an ordinary
-// quit of the event loop, so the program leaves as when the rider quits.
-void quitOnTerminationSignals(QCoreApplication& app);
+// Hands every caught termination signal, earlier ones included, to `handler` on
+// the event loop, so that the program leaves as when the rider quits. Signals that
+// arrive together make one call. Handed over for as long as `owner` lives.
+void onTerminationSignals(QObject& owner, std::function<void()> handler);
 
 } // namespace veltrano

@@ -1,7 +1,9 @@
 #include "shell/VeltranoApp.h"
 
 #include "shell/MainWindow.h"
+#include "platform/Clock.h"
 #include "platform/TerminationSignal.h"
+#include "ride/QuitCoordinator.h"
 #include "base/Text.h"
 
 #include <QApplication>
@@ -63,7 +65,12 @@ int runVeltrano(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Veltrano"));
     QApplication::setApplicationName(QStringLiteral("Veltrano"));
     QApplication::setApplicationVersion(QStringLiteral(VELTRANO_VERSION));
-    quitOnTerminationSignals(app);
+    SystemClock clock;
+    QtScheduler scheduler(clock);
+    // Termination signals quit as the rider's Quit does: a running ride is saved
+    // and the trainer released first.
+    QuitCoordinator quitter(scheduler, [] { QCoreApplication::quit(); });
+    onTerminationSignals(quitter, [&quitter] { quitter.requestQuit(); });
     installTexts(app);
     applyDarkAppearance(app);
 
