@@ -105,6 +105,17 @@ TEST(RideCheckpoint, JsonForm)
     ASSERT_TRUE(fixture.ok()) << fixture.error().toStdString();
     EXPECT_EQ(fixture->savedAt, 725760000.0);
     EXPECT_EQ(fixture->ftp, std::nullopt);
+
+    // A key that a later version adds to the ride's state object is ignored too.
+    QJsonObject recorder = object["recorder"].toObject();
+    QJsonObject state = recorder["state"].toObject();
+    state["since"] = 12;
+    recorder["state"] = state;
+    QJsonObject later = object;
+    later["recorder"] = recorder;
+    const auto laterDecoded = RideCheckpoint::decode(json::compact(later));
+    ASSERT_TRUE(laterDecoded.ok()) << laterDecoded.error().toStdString();
+    EXPECT_EQ(*laterDecoded, minimal);
 }
 
 TEST(RideCheckpoint, DamagedFilesFailCleanly)
@@ -128,4 +139,5 @@ TEST(RideCheckpoint, DamagedFilesFailCleanly)
     QJsonObject wrongLthr = object;
     wrongLthr["lthr"] = "high";
     EXPECT_FALSE(RideCheckpoint::decode(json::compact(wrongLthr)).ok());
+
 }
