@@ -5,7 +5,8 @@
 // accepted it, "rideID.fit" for a ride without owner.
 //
 // The owner is a path component, so an owner that is not a valid user id (see
-// JWTClaims::isValidUserID) is refused before anything touches the disk.
+// JWTClaims::isValidUserID) is refused before anything touches the disk; ride
+// ids and stored paths pass the check of base/StoredPath.h.
 
 #include "base/Result.h"
 #include "files/UploadQueue.h"
@@ -39,6 +40,10 @@ public:
     // Moves the ride's file (at `fitFile`, relative to the rides folder) into
     // the owner's "Uploaded" folder, replacing whatever is there.
     Status<QString> markUploaded(const QString& rideID, const QString& owner, const QString& fitFile) const;
+
+    // The file of an upload job of `owner`, as read from "uploads.json": the
+    // path must lie inside the owner's folder.
+    Result<QString, QString> ownedURL(const QString& fitFile, const QString& owner) const;
 
     bool isUploaded(const QString& rideID, const std::optional<QString>& owner) const;
     // The file in the owner's folder, else the one in "Uploaded", else none.

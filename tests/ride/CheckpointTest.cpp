@@ -140,4 +140,17 @@ TEST(RideCheckpoint, DamagedFilesFailCleanly)
     wrongLthr["lthr"] = "high";
     EXPECT_FALSE(RideCheckpoint::decode(json::compact(wrongLthr)).ok());
 
+    // The ride id and the owner name files: one that is no plain name is refused here.
+    for (const QString& id : {QString(), QStringLiteral(".."), QStringLiteral("../r1"), QStringLiteral("u2/r1"),
+                              QStringLiteral("/tmp/r1"), QStringLiteral("r1\\x"), QStringLiteral("r1") + QChar(0)}) {
+        SCOPED_TRACE(id.toStdString());
+        QJsonObject recorder = object["recorder"].toObject();
+        recorder["rideID"] = id;
+        QJsonObject badRide = object;
+        badRide["recorder"] = recorder;
+        EXPECT_FALSE(RideCheckpoint::decode(json::compact(badRide)).ok());
+        QJsonObject badOwner = object;
+        badOwner["ownerID"] = id;
+        EXPECT_FALSE(RideCheckpoint::decode(json::compact(badOwner)).ok());
+    }
 }

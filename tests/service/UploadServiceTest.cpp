@@ -213,44 +213,45 @@ TEST_F(UploadServiceTest, Rejections)
     EXPECT_TRUE(service.requests().empty());
 }
 
-// "uploads.json" is outside input: a job's file path must not leave the rides folder.
-TEST_F(UploadServiceTest, AJobPathOutsideTheRidesFolderIsNeverRead)
+// "uploads.json" is outside input: a job's path and ride id are checked before
+// they name a file, and a job that fails the check is neither sent nor moved.
+TEST_F(UploadServiceTest, ADamagedJobPathOrRideIDIsRefused)
 {
     ASSERT_TRUE(RideStore::write("private", base.path() + "/private.fit"));
-    ASSERT_TRUE(QDir().mkpath(store.rides()));
-    UploadJob job;
-    job.rideID = "r1";
-    job.fitFile = "../../private.fit";
-    job.userID = "u1";
-    job.notBefore = clock.now();
-    job.state = UploadJobState::waiting(false);
-    ASSERT_TRUE(store.saveQueue(UploadQueue({job})));
-    ASSERT_TRUE(QFile::exists(store.files().url(job.fitFile)));
+    writeFIT("r1");
+    writeFIT("r2", "u2");
+    const std::pair<QString, QString> damaged[] = {
+        {"a", "../../private.fit"},
+        {"b", base.path() + "/private.fit"},
+        {"c", "u1/../u2/r2.fit"},
+        {"d", "u2/r2.fit"},
+        {"e", "u1/./r1.fit"},
+        {"f", "u1\\r1.fit"},
+        {"../../../escaped", "u1/r1.fit"},
+        {"g\\h", "u1/r1.fit"},
+    };
+    std::vector<UploadJob> jobs;
+    for (const auto& [rideID, fitFile] : damaged) {
+        UploadJob job;
+        job.rideID = rideID;
+        job.fitFile = fitFile;
+        job.userID = "u1";
+        job.notBefore = clock.now();
+        jobs.push_back(job);
+    }
+    ASSERT_TRUE(store.saveQueue(UploadQueue(jobs)));
+    ASSERT_TRUE(QFile::exists(store.files().url("u1/../u2/r2.fit")));
 
     uploads().pump();
     waitForPump();
     EXPECT_TRUE(service.requests().empty());
-    EXPECT_EQ(stateOf("r1"), UploadJobState::rejected("The ride file is missing on this computer."));
-}
-
-// Nor may a ride id from there move an accepted file out of the owner's folder.
-TEST_F(UploadServiceTest, ARideIDWithAPathIsNotUsedToMoveTheFile)
-{
-    writeFIT("r1");
-    ASSERT_TRUE(QDir().mkpath(store.rides() + "/u1/Uploaded"));
-    UploadJob job;
-    job.rideID = "../../../escaped";
-    job.fitFile = "u1/r1.fit";
-    job.userID = "u1";
-    job.notBefore = clock.now();
-    ASSERT_TRUE(store.saveQueue(UploadQueue({job})));
-
-    uploads().pump();
-    waitForPump();
-    EXPECT_EQ(service.requests().size(), 1u);
-    EXPECT_TRUE(stateOf(job.rideID).is<UploadJobState::Uploaded>());
-    EXPECT_TRUE(QFile::exists(store.files().url(job.fitFile)));
-    EXPECT_FALSE(QFile::exists(store.root() + "/escaped.fit"));
+    for (const auto& [rideID, fitFile] : damaged)
+        EXPECT_EQ(stateOf(rideID), UploadJobState::rejected("The ride file is missing on this computer.")) << fitFile.toStdString();
+    EXPECT_TRUE(QFile::exists(store.files().fitURL("r1", "u1").value()));
+    EXPECT_TRUE(QFile::exists(store.files().fitURL("r2", "u2").value()));
+    EXPECT_TRUE(QFile::exists(base.path() + "/private.fit"));
+    EXPECT_FALSE(QFile::exists(store.rides() + "/u1/Uploaded"));
+    EXPECT_FALSE(QFile::exists(store.rides() + "/u2/Uploaded"));
 }
 
 TEST_F(UploadServiceTest, AFailedSaveIsReportedAndKeptInMemory)
