@@ -153,7 +153,17 @@ UploadQueue RideFiles::settleUploaded(const UploadQueue& queue) const
         if (job.state.is<UploadJobState::Uploaded>() && fileInPlace(job))
             (void)markUploaded(job.rideID, *job.userID, job.fitFile);
     }
-    return queue.droppingUploaded([&](const UploadJob& job) { return !fileInPlace(job); });
+    UploadQueue settled = queue.droppingUploaded([&](const UploadJob& job) { return !fileInPlace(job); });
+
+    // A file moves into "Uploaded" only after the service accepted it. A job
+    // not marked uploaded whose file is there lost that answer (the queue
+    // could not be saved after it): it is settled as uploaded, not sent again
+    // nor reported as missing.
+    const auto acceptedEarlier = [&](const UploadJob& job) {
+        return !job.state.is<UploadJobState::Uploaded>() && !fileInPlace(job) && isUploaded(job.rideID, job.userID);
+    };
+    std::erase_if(settled.jobs, acceptedEarlier);
+    return settled;
 }
 
 } // namespace veltrano

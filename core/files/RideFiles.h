@@ -55,6 +55,9 @@ public:
     // moved. Such a job stays (it is never due again) so that the file in the
     // owner's folder is not adopted and sent a second time; the next start
     // tries the move again.
+    // A job of any other state whose file is no longer in the owner's folder
+    // but in "Uploaded" was accepted (its answer was not saved): it is
+    // dropped like the accepted jobs.
     UploadQueue settleUploaded(const UploadQueue& queue) const;
 
 private:

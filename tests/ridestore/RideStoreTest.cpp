@@ -314,6 +314,40 @@ TEST_F(RideStoreTest, AcceptedRideWhoseMoveFailedIsNeitherDroppedNorAdoptedAgain
     EXPECT_TRUE(later.orphans(files.fitRideIDs(QStringLiteral("u3"))).isEmpty());
 }
 
+// The service accepted a ride but the queue could not be saved afterwards: the
+// file is in "Uploaded" while "uploads.json" still has the job as it was.
+TEST_F(RideStoreTest, JobWhoseFileIsAlreadyInUploadedIsSettledAsUploaded)
+{
+    const RideStore store(base.path());
+    const RideFiles& files = store.files();
+    const auto job = [](const char* rideID, const char* owner, UploadJobState state) {
+        UploadJob j = uploadedJob(QLatin1String(rideID), QLatin1String(owner));
+        j.state = std::move(state);
+        return j;
+    };
+    const QString rides = store.rides() + QLatin1Char('/');
+    for (const char* name : {"u1/Uploaded/r1.fit", "u1/Uploaded/r2.fit", "u1/Uploaded/r3.fit", "u1/Uploaded/r4.fit",
+                             "u1/r5.fit", "u1/Uploaded/r5.fit", "u1/r6.fit", "u1/Uploaded/r8.fit"})
+        writeFile(rides + QLatin1String(name), name);
+
+    const UploadQueue queue({
+        job("r1", "u1", UploadJobState::waiting(false)),
+        job("r2", "u1", UploadJobState::needsTerms()),
+        job("r3", "u1", UploadJobState::needsSignIn()),
+        // An earlier start sent it and found the file gone.
+        job("r4", "u1", UploadJobState::rejected(QStringLiteral("The ride file is missing on this computer."))),
+        job("r5", "u1", UploadJobState::waiting(true)), // still in the owner's folder too: sent as usual
+        job("r6", "u1", UploadJobState::waiting(false)), // not uploaded yet
+        job("r7", "u1", UploadJobState::waiting(false)), // no file anywhere
+        job("r8", "u2", UploadJobState::waiting(false)), // only another owner has such a file
+    });
+    const UploadQueue settled = files.settleUploaded(queue);
+    EXPECT_EQ(settled.jobs, (std::vector<UploadJob>{queue.jobs[4], queue.jobs[5], queue.jobs[6], queue.jobs[7]}));
+    EXPECT_TRUE(settled.orphans(files.fitRideIDs(QStringLiteral("u1"))).isEmpty());
+    for (const char* name : {"u1/Uploaded/r1.fit", "u1/r5.fit", "u1/Uploaded/r5.fit", "u1/r6.fit", "u1/Uploaded/r8.fit"})
+        EXPECT_EQ(readFile(rides + QLatin1String(name)), name) << "untouched";
+}
+
 TEST_F(RideStoreTest, InstallSerialIsStoredAndNeverZero)
 {
     struct Case {

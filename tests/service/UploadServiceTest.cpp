@@ -38,6 +38,9 @@ protected:
         return *m_uploads;
     }
 
+    // The app quits: the service is gone, the disk stays.
+    void quit() { m_uploads.reset(); }
+
     void writeFIT(const QString& rideID, const QString& owner = QStringLiteral("u1"))
     {
         ASSERT_TRUE(RideStore::write("FIT:" + rideID.toUtf8(), store.files().fitURL(rideID, owner).value()));
@@ -252,6 +255,46 @@ TEST_F(UploadServiceTest, ADamagedJobPathOrRideIDIsRefused)
     EXPECT_TRUE(QFile::exists(base.path() + "/private.fit"));
     EXPECT_FALSE(QFile::exists(store.rides() + "/u1/Uploaded"));
     EXPECT_FALSE(QFile::exists(store.rides() + "/u2/Uploaded"));
+}
+
+// The service accepts a ride, the queue cannot be saved, the file moves all the
+// same: the next start finds the job waiting and its file in "Uploaded". It is
+// settled as uploaded, neither sent again nor reported as missing.
+TEST_F(UploadServiceTest, AnAcceptedRideWhoseAnswerWasNotSavedIsNotMissingNextTime)
+{
+    writeFIT("r1");
+    StandInAnswer held = StandInAnswer::json(201, {{"activity_id", "a1"}, {"strava_linked", false}});
+    held.holdUntilReleased = true;
+    service.answerOnce("POST", "activities/upload", held);
+    ASSERT_TRUE(uploads().enqueue("r1", "u1", false));
+    ASSERT_TRUE(test::processEventsUntil([&] { return service.heldCount() == 1; }));
+
+    // A folder in the place of "uploads.json" makes the next save fail.
+    const QByteArray waiting = test::readFile(store.queueFile());
+    ASSERT_TRUE(QFile::remove(store.queueFile()));
+    ASSERT_TRUE(QDir().mkpath(store.queueFile()));
+    service.releaseHeld();
+    waitForPump();
+    ASSERT_TRUE(stateOf("r1").is<UploadJobState::Uploaded>());
+    ASSERT_TRUE(uploads().saveError().has_value());
+    ASSERT_TRUE(store.files().isUploaded("r1", "u1"));
+
+    // The next start reads the queue as it was last saved.
+    quit();
+    ASSERT_TRUE(QDir(store.queueFile()).removeRecursively());
+    test::writeFile(store.queueFile(), waiting);
+    ASSERT_EQ(queueOnDisk().job("r1")->state, UploadJobState::waiting(false));
+    service.clearRequests();
+
+    UploadService restarted(store, clock, scheduler);
+    restarted.token = [this] { return token; };
+    EXPECT_FALSE(restarted.queue().job("r1").has_value());
+    restarted.adoptOrphans();
+    restarted.pump();
+    ASSERT_TRUE(test::processEventsUntil([&] { return !restarted.isPumping(); }));
+    EXPECT_TRUE(restarted.queue().jobs.empty());
+    EXPECT_TRUE(service.requests().empty());
+    EXPECT_TRUE(store.files().isUploaded("r1", "u1"));
 }
 
 TEST_F(UploadServiceTest, AFailedSaveIsReportedAndKeptInMemory)
