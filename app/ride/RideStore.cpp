@@ -2,6 +2,7 @@
 
 #include "base/AtomicFile.h"
 #include "base/Instant.h"
+#include "base/StoredPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,7 +62,8 @@ QString RideStore::fitURL(const QString& rideID) const
     }
     if (auto found = m_files.existingFIT(rideID, std::nullopt))
         return *found;
-    return m_files.url(rideID + QStringLiteral(".fit"));
+    // Empty for a ride id that is no plain name.
+    return m_files.fitURL(rideID, std::nullopt).valueOr(QString());
 }
 
 UploadQueue RideStore::loadQueue() const
@@ -123,12 +125,16 @@ std::vector<RideCheckpoint> RideStore::leftoverCheckpoints() const
 
 Status<QString> RideStore::saveCheckpoint(const RideCheckpoint& checkpoint) const
 {
-    return write(checkpoint.toJsonBytes(), m_rides + QLatin1Char('/') + checkpoint.recorder.rideID() + QStringLiteral(".json"));
+    const QString& rideID = checkpoint.recorder.rideID();
+    if (!storedpath::isName(rideID))
+        return fail(QStringLiteral("Not a ride id: \"%1\"").arg(rideID));
+    return write(checkpoint.toJsonBytes(), m_rides + QLatin1Char('/') + rideID + QStringLiteral(".json"));
 }
 
 void RideStore::deleteCheckpoint(const QString& rideID) const
 {
-    QFile::remove(m_rides + QLatin1Char('/') + rideID + QStringLiteral(".json"));
+    if (storedpath::isName(rideID))
+        QFile::remove(m_rides + QLatin1Char('/') + rideID + QStringLiteral(".json"));
 }
 
 Status<QString> RideStore::write(const QByteArray& bytes, const QString& path)

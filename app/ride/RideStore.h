@@ -47,7 +47,7 @@ public:
     const RideFiles& files() const { return m_files; }
 
     // The ride's FIT file under any owner's folder (or "Uploaded"), else the
-    // path it would have without owner.
+    // path it would have without owner; empty when the id is no plain name.
     QString fitURL(const QString& rideID) const;
 
     // The queue of "uploads.json". A missing file gives an empty queue; a file
@@ -61,7 +61,8 @@ public:
     // first; a file that cannot be read or decoded is skipped and left alone.
     std::vector<RideCheckpoint> leftoverCheckpoints() const;
     Status<QString> saveCheckpoint(const RideCheckpoint& checkpoint) const;
-    // Removes the ride's checkpoint; errors (a missing file among them) are ignored.
+    // Removes the ride's checkpoint; errors (a missing file and a ride id that
+    // is no plain name among them) are ignored.
     void deleteCheckpoint(const QString& rideID) const;
 
     // Creates the file's folder and replaces the file atomically.

@@ -24,23 +24,6 @@ UploadResult read<UploadResult>(const ObjectReader& object)
 
 namespace {
 
-// A job's file path comes from "uploads.json"; it must stay inside the rides folder.
-bool staysInside(const QString& relativePath)
-{
-    if (relativePath.isEmpty() || relativePath.startsWith(QLatin1Char('/')))
-        return false;
-    for (const QString& segment : relativePath.split(QLatin1Char('/')))
-        if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String(".."))
-            return false;
-    return true;
-}
-
-// A ride id from "uploads.json" names the file in "Uploaded": one plain name only.
-bool isPlainName(const QString& name)
-{
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".") && name != QLatin1String("..");
-}
-
 std::optional<QByteArray> readFile(const QString& path)
 {
     QFile file(path);
@@ -158,9 +141,12 @@ QCoro::Task<> UploadService::runPump(QString userID, QString token)
 QCoro::Task<> UploadService::send(UploadJob job, QString token, QString owner)
 {
     QPointer<UploadService> self(this);
+    // The path and the ride id come from "uploads.json": only a file in the
+    // owner's own folder is read, and only one that can move into "Uploaded".
     std::optional<QByteArray> fit;
-    if (staysInside(job.fitFile))
-        fit = readFile(m_store.files().url(job.fitFile));
+    const auto path = m_store.files().ownedURL(job.fitFile, owner);
+    if (path && m_store.files().uploadedURL(job.rideID, owner))
+        fit = readFile(*path);
     if (!fit) {
         update(m_queue.record(job.rideID, 400, std::nullopt, std::nullopt, text("The ride file is missing on this computer."),
                               m_clock.now()));
@@ -185,7 +171,7 @@ QCoro::Task<> UploadService::send(UploadJob job, QString token, QString owner)
     update(m_queue.record(job.rideID, answer.status, code, result, message, m_clock.now()));
 
     const std::optional<UploadJob> recorded = m_queue.job(job.rideID);
-    if (recorded && recorded->state.is<UploadJobState::Uploaded>() && isPlainName(job.rideID))
+    if (recorded && recorded->state.is<UploadJobState::Uploaded>())
         (void)m_store.files().markUploaded(job.rideID, owner, job.fitFile);
 
     if (answer.status == 401)

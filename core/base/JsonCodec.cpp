@@ -99,12 +99,19 @@ Case readCase(const QJsonValue& value, const QStringList& caseNames, const QStri
     if (!value.isObject())
         wrongType(value, "an object", path);
     const QJsonObject object = value.toObject();
-    if (object.size() != 1)
-        failDecoding(QStringLiteral("%1: expected exactly one case, found %2 keys").arg(path).arg(object.size()));
-    const QString name = object.begin().key();
-    if (!caseNames.contains(name))
-        failDecoding(QStringLiteral("%1: unknown case \"%2\"").arg(path, name));
-    return Case{name, Reader(object.begin().value(), path + QLatin1Char('.') + name)};
+    // Keys that name no case are ignored like unknown keys anywhere else, so
+    // a file written by a later version that adds one still reads.
+    const QString* found = nullptr;
+    for (const QString& name : caseNames) {
+        if (!object.contains(name))
+            continue;
+        if (found)
+            failDecoding(QStringLiteral("%1: Invalid number of keys found, expected one.").arg(path));
+        found = &name;
+    }
+    if (!found)
+        failDecoding(QStringLiteral("%1: Invalid number of keys found, expected one.").arg(path));
+    return Case{*found, Reader(object.value(*found), path + QLatin1Char('.') + *found)};
 }
 
 QString parseError(const QByteArray& bytes, QJsonValue& root)

@@ -10,9 +10,10 @@
 // - Dates are numbers of seconds since 2001-01-01T00:00:00Z; an integral date is
 //   written without a fraction.
 // - Enumerations with text raw values are their raw value. Enumerations with
-//   payloads are objects with exactly one key, the case name, whose value is an
-//   object of the payload: {"ready":{}}, {"waiting":{"offline":true}},
-//   {"paused":{"_0":"auto"}}.
+//   payloads are objects with one key, the case name, whose value is an object
+//   of the payload: {"ready":{}}, {"waiting":{"offline":true}},
+//   {"paused":{"_0":"auto"}}. On reading, exactly one of the type's case names
+//   must be present; other keys are ignored, as in any object.
 //
 // Decoders throw DecodeError from the Reader helpers; decode() turns that into a
 // Result, so a bad file never escapes as an exception.
@@ -137,7 +138,8 @@ QString toString(const QJsonValue& value, const QString& path);
 // An enumeration with text raw values: the raw value must be one of `rawValues`.
 QString rawValue(const QJsonValue& value, const QStringList& rawValues, const QString& path);
 
-// An enumeration with payloads: exactly one key, which must be one of `caseNames`.
+// An enumeration with payloads: exactly one of `caseNames` must be a key of the
+// object; keys that name no case are ignored.
 struct Case {
     QString name;
     Reader payload;

@@ -1,6 +1,7 @@
 #include "files/RideFiles.h"
 
 #include "base/AtomicFile.h"
+#include "base/StoredPath.h"
 #include "service/JWTClaims.h"
 
 #include <QDir>
@@ -21,19 +22,9 @@ QString invalidOwner(const QString& owner)
     return QStringLiteral("Not a valid user id for a folder name: \"%1\"").arg(owner);
 }
 
-// A ride id names a file: one plain name, never a path.
-bool isPlainName(const QString& name)
+QString notARideID(const QString& rideID)
 {
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".") && name != QLatin1String("..");
-}
-
-// A path relative to the rides folder that stays inside it.
-bool staysInside(const QString& relativePath)
-{
-    if (relativePath.isEmpty() || relativePath.startsWith(QLatin1Char('/')))
-        return false;
-    const QString clean = QDir::cleanPath(relativePath);
-    return clean != QLatin1String("..") && !clean.startsWith(QLatin1String("../"));
+    return QStringLiteral("Not a ride id: \"%1\"").arg(rideID);
 }
 
 QString systemError(const char* step, const QString& path, int error)
@@ -45,6 +36,8 @@ QString systemError(const char* step, const QString& path, int error)
 
 Result<QString, QString> RideFiles::fitPath(const QString& rideID, const std::optional<QString>& owner) const
 {
+    if (!storedpath::isName(rideID))
+        return fail(notARideID(rideID));
     if (!owner)
         return rideID + fitSuffix;
     if (!JWTClaims::isValidUserID(*owner))
@@ -69,8 +62,8 @@ Result<QString, QString> RideFiles::uploadedURL(const QString& rideID, const QSt
 {
     if (!JWTClaims::isValidUserID(owner))
         return fail(invalidOwner(owner));
-    if (!isPlainName(rideID))
-        return fail(QStringLiteral("Not a ride id: \"%1\"").arg(rideID));
+    if (!storedpath::isName(rideID))
+        return fail(notARideID(rideID));
     return url(owner + QLatin1Char('/') + uploadedFolder + QLatin1Char('/') + rideID + fitSuffix);
 }
 
@@ -91,12 +84,14 @@ QStringList RideFiles::fitRideIDs(const QString& owner) const
 
 Status<QString> RideFiles::markUploaded(const QString& rideID, const QString& owner, const QString& fitFile) const
 {
-    // The ride id and the path may come from "uploads.json": neither may reach outside the rides folder.
+    // The ride id and the path may come from "uploads.json": neither may reach
+    // outside the owner's folder.
     const auto destination = uploadedURL(rideID, owner);
     if (!destination)
         return fail(destination.error());
-    if (!staysInside(fitFile))
-        return fail(QStringLiteral("Not a path inside the rides folder: \"%1\"").arg(fitFile));
+    const auto source = ownedURL(fitFile, owner);
+    if (!source)
+        return fail(source.error());
     const QString folder = QFileInfo(*destination).absolutePath();
     if (!QDir().mkpath(folder))
         return fail(QStringLiteral("Cannot create the folder %1").arg(folder));
@@ -107,10 +102,18 @@ Status<QString> RideFiles::markUploaded(const QString& rideID, const QString& ow
         if (!removed)
             return fail(QStringLiteral("Cannot remove %1").arg(*destination));
     }
-    const QString source = url(fitFile);
-    if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(*destination).constData()) != 0)
-        return fail(systemError("Cannot move", source, errno));
+    if (::rename(QFile::encodeName(*source).constData(), QFile::encodeName(*destination).constData()) != 0)
+        return fail(systemError("Cannot move", *source, errno));
     return Done{};
+}
+
+Result<QString, QString> RideFiles::ownedURL(const QString& fitFile, const QString& owner) const
+{
+    if (!JWTClaims::isValidUserID(owner))
+        return fail(invalidOwner(owner));
+    if (!storedpath::isRelativePath(fitFile) || !fitFile.startsWith(owner + QLatin1Char('/')))
+        return fail(QStringLiteral("Not a path inside the folder of %1: \"%2\"").arg(owner, fitFile));
+    return url(fitFile);
 }
 
 bool RideFiles::isUploaded(const QString& rideID, const std::optional<QString>& owner) const
@@ -138,15 +141,29 @@ std::optional<QString> RideFiles::existingFIT(const QString& rideID, const std::
 
 UploadQueue RideFiles::settleUploaded(const UploadQueue& queue) const
 {
-    // An accepted ride whose file is still where it was recorded: its move failed.
-    const auto waitsForMove = [this](const UploadJob& job) {
-        return job.userID && existsAt(url(job.fitFile));
+    // The job's file is still where it was recorded.
+    const auto fileInPlace = [this](const UploadJob& job) {
+        if (!job.userID)
+            return false;
+        const auto source = ownedURL(job.fitFile, *job.userID);
+        return source && existsAt(*source);
     };
+    // An accepted ride whose file is still in place: its move failed.
     for (const UploadJob& job : queue.jobs) {
-        if (job.state.is<UploadJobState::Uploaded>() && waitsForMove(job))
+        if (job.state.is<UploadJobState::Uploaded>() && fileInPlace(job))
             (void)markUploaded(job.rideID, *job.userID, job.fitFile);
     }
-    return queue.droppingUploaded([&](const UploadJob& job) { return !waitsForMove(job); });
+    UploadQueue settled = queue.droppingUploaded([&](const UploadJob& job) { return !fileInPlace(job); });
+
+    // A file moves into "Uploaded" only after the service accepted it. A job
+    // not marked uploaded whose file is there lost that answer (the queue
+    // could not be saved after it): it is settled as uploaded, not sent again
+    // nor reported as missing.
+    const auto acceptedEarlier = [&](const UploadJob& job) {
+        return !job.state.is<UploadJobState::Uploaded>() && !fileInPlace(job) && isUploaded(job.rideID, job.userID);
+    };
+    std::erase_if(settled.jobs, acceptedEarlier);
+    return settled;
 }
 
 } // namespace veltrano

@@ -5,7 +5,8 @@
 // accepted it, "rideID.fit" for a ride without owner.
 //
 // The owner is a path component, so an owner that is not a valid user id (see
-// JWTClaims::isValidUserID) is refused before anything touches the disk.
+// JWTClaims::isValidUserID) is refused before anything touches the disk; ride
+// ids and stored paths pass the check of base/StoredPath.h.
 
 #include "base/Result.h"
 #include "files/UploadQueue.h"
@@ -40,6 +41,10 @@ public:
     // the owner's "Uploaded" folder, replacing whatever is there.
     Status<QString> markUploaded(const QString& rideID, const QString& owner, const QString& fitFile) const;
 
+    // The file of an upload job of `owner`, as read from "uploads.json": the
+    // path must lie inside the owner's folder.
+    Result<QString, QString> ownedURL(const QString& fitFile, const QString& owner) const;
+
     bool isUploaded(const QString& rideID, const std::optional<QString>& owner) const;
     // The file in the owner's folder, else the one in "Uploaded", else none.
     std::optional<QString> existingFIT(const QString& rideID, const std::optional<QString>& owner) const;
@@ -50,6 +55,9 @@ public:
     // moved. Such a job stays (it is never due again) so that the file in the
     // owner's folder is not adopted and sent a second time; the next start
     // tries the move again.
+    // A job of any other state whose file is no longer in the owner's folder
+    // but in "Uploaded" was accepted (its answer was not saved): it is
+    // dropped like the accepted jobs.
     UploadQueue settleUploaded(const UploadQueue& queue) const;
 
 private:

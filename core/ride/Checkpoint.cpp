@@ -2,6 +2,7 @@
 
 #include "base/JsonBytes.h"
 #include "base/JsonCodec.h"
+#include "base/StoredPath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,7 +77,7 @@ QByteArray RideCheckpoint::toJsonBytes() const
 RideCheckpoint RideCheckpoint::fromJson(const QJsonValue& value, const QString& path)
 {
     const json::Reader r(value, path);
-    return RideCheckpoint{
+    RideCheckpoint checkpoint{
         RideRecorder::fromJson(r.required(kRecorder), r.childPath(kRecorder)),
         r.date(kSavedAt),
         r.string(kTitle),
@@ -86,6 +87,12 @@ RideCheckpoint RideCheckpoint::fromJson(const QJsonValue& value, const QString& 
         r.optionalString(kCatalogID),
         r.optionalInteger(kLthr),
     };
+    // The ride id names the checkpoint and the FIT file, the owner the FIT file's folder.
+    if (!storedpath::isName(checkpoint.recorder.rideID()))
+        json::failDecoding(QStringLiteral("%1: not a ride id").arg(r.childPath(kRecorder)));
+    if (checkpoint.ownerID && !storedpath::isName(*checkpoint.ownerID))
+        json::failDecoding(QStringLiteral("%1: not a user id").arg(r.childPath(kOwnerID)));
+    return checkpoint;
 }
 
 Result<RideCheckpoint, QString> RideCheckpoint::decode(const QByteArray& bytes)

@@ -50,7 +50,8 @@ struct RideCheckpoint {
     // straight into them. Decodes to the same value as toJson().
     QByteArray toJsonBytes() const;
     static RideCheckpoint fromJson(const QJsonValue& value, const QString& path);
-    // Fails with a description for anything that is not a whole checkpoint.
+    // Fails with a description for anything that is not a whole checkpoint,
+    // and for a ride id or owner that is no plain name (see base/StoredPath.h).
     static Result<RideCheckpoint, QString> decode(const QByteArray& bytes);
 };
 

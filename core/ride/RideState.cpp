@@ -31,8 +31,6 @@ QJsonObject RideState::toJson() const
 
 RideState RideState::fromJson(const QJsonValue& value, const QString& path)
 {
-    if (value.isObject() && value.toObject().size() != 1)
-        json::failDecoding(QStringLiteral("%1: Invalid number of keys found, expected one.").arg(path));
     const json::Case state = json::readCase(value, {QStringLiteral("ready"), QStringLiteral("riding"), QStringLiteral("paused"), QStringLiteral("finished")}, path);
     if (state.name == QLatin1String("ready"))
         return ready();

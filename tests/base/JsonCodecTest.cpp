@@ -99,6 +99,35 @@ TEST(JsonCodec, NullOptionalReadsAsAbsentAndUnknownKeysAreIgnored)
     EXPECT_FALSE(r->note.has_value());
 }
 
+TEST(JsonCodec, CaseObjectNeedsExactlyOneKnownCaseAndIgnoresOtherKeys)
+{
+    struct Case {
+        const char* state;
+        std::optional<State> expected; // none: the file does not read
+    };
+    const Case cases[] = {
+        {R"({"ready":{}})", Ready{}},
+        {R"({"ready":{},"note":1})", Ready{}},
+        {R"({"since":2,"waiting":{"offline":true},"why":{}})", Waiting{true}},
+        {R"({"paused":{"_0":"manual","extra":true}})", Paused{Reason::Manual}},
+        {R"({})", std::nullopt},
+        {R"({"note":1})", std::nullopt},
+        {R"({"sleeping":{}})", std::nullopt},
+        {R"({"ready":{},"waiting":{"offline":true}})", std::nullopt},
+        {R"({"ready":{},"paused":{"_0":"auto"},"note":1})", std::nullopt},
+        {R"({"ready":null,"note":{}})", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto r = decodeBytes(QByteArray(R"({"count":1,"at":0,"state":)") + c.state + "}");
+        if (c.expected) {
+            ASSERT_TRUE(r.ok()) << c.state << ": " << r.error().toStdString();
+            EXPECT_EQ(r->state, *c.expected) << c.state;
+        } else {
+            EXPECT_FALSE(r.ok()) << c.state;
+        }
+    }
+}
+
 TEST(JsonCodec, StrictReadingFailures)
 {
     const char* cases[] = {

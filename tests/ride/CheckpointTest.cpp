@@ -105,6 +105,17 @@ TEST(RideCheckpoint, JsonForm)
     ASSERT_TRUE(fixture.ok()) << fixture.error().toStdString();
     EXPECT_EQ(fixture->savedAt, 725760000.0);
     EXPECT_EQ(fixture->ftp, std::nullopt);
+
+    // A key that a later version adds to the ride's state object is ignored too.
+    QJsonObject recorder = object["recorder"].toObject();
+    QJsonObject state = recorder["state"].toObject();
+    state["since"] = 12;
+    recorder["state"] = state;
+    QJsonObject later = object;
+    later["recorder"] = recorder;
+    const auto laterDecoded = RideCheckpoint::decode(json::compact(later));
+    ASSERT_TRUE(laterDecoded.ok()) << laterDecoded.error().toStdString();
+    EXPECT_EQ(*laterDecoded, minimal);
 }
 
 TEST(RideCheckpoint, DamagedFilesFailCleanly)
@@ -128,4 +139,18 @@ TEST(RideCheckpoint, DamagedFilesFailCleanly)
     QJsonObject wrongLthr = object;
     wrongLthr["lthr"] = "high";
     EXPECT_FALSE(RideCheckpoint::decode(json::compact(wrongLthr)).ok());
+
+    // The ride id and the owner name files: one that is no plain name is refused here.
+    for (const QString& id : {QString(), QStringLiteral(".."), QStringLiteral("../r1"), QStringLiteral("u2/r1"),
+                              QStringLiteral("/tmp/r1"), QStringLiteral("r1\\x"), QStringLiteral("r1") + QChar(0)}) {
+        SCOPED_TRACE(id.toStdString());
+        QJsonObject recorder = object["recorder"].toObject();
+        recorder["rideID"] = id;
+        QJsonObject badRide = object;
+        badRide["recorder"] = recorder;
+        EXPECT_FALSE(RideCheckpoint::decode(json::compact(badRide)).ok());
+        QJsonObject badOwner = object;
+        badOwner["ownerID"] = id;
+        EXPECT_FALSE(RideCheckpoint::decode(json::compact(badOwner)).ok());
+    }
 }

@@ -178,6 +178,7 @@ TEST_F(RideStoreTest, OwnerThatIsNoUserIdIsRefusedBeforeTouchingTheDisk)
     writeFile(path(QStringLiteral("data/r1.fit")), "outside");
     writeFile(path(QStringLiteral("data/Uploaded/r1.fit")), "outside");
     writeFile(path(QStringLiteral("data/Rides/u1/r1.fit")), "inside");
+    writeFile(path(QStringLiteral("data/Rides/u2/r1.fit")), "another owner's");
 
     const QString owners[] = {QStringLiteral(".."), QStringLiteral("."), QStringLiteral(""), QStringLiteral("u1/.."),
                               QStringLiteral("../Rides/u1"), QStringLiteral("/tmp"), QStringLiteral("a b"),
@@ -201,13 +202,42 @@ TEST_F(RideStoreTest, OwnerThatIsNoUserIdIsRefusedBeforeTouchingTheDisk)
         {QStringLiteral("r1"), QStringLiteral("../r1.fit")},
         {QStringLiteral("r1"), QStringLiteral("u1/../../r1.fit")},
         {QStringLiteral("r1"), path(QStringLiteral("data/r1.fit"))},
+        {QStringLiteral("r1"), QStringLiteral("u1/../u2/r1.fit")},
+        {QStringLiteral("r1"), QStringLiteral("u2/r1.fit")},
+        {QStringLiteral("r1"), QStringLiteral("u1/./r1.fit")},
+        {QStringLiteral("r1"), QStringLiteral("u1//r1.fit")},
+        {QStringLiteral("r1"), QStringLiteral("u1\\r1.fit")},
+        {QStringLiteral("r1\\x"), QStringLiteral("u1/r1.fit")},
+        {QStringLiteral("r1"), QStringLiteral("u1/r1.fit") + QChar(0)},
     };
     for (const auto& [rideID, fitFile] : moves)
         EXPECT_FALSE(files.markUploaded(rideID, QStringLiteral("u1"), fitFile).ok()) << rideID.toStdString() << " " << fitFile.toStdString();
     EXPECT_EQ(readFile(path(QStringLiteral("data/Rides/u1/r1.fit"))), "inside");
+    EXPECT_EQ(readFile(path(QStringLiteral("data/Rides/u2/r1.fit"))), "another owner's");
     EXPECT_EQ(readFile(path(QStringLiteral("data/r1.fit"))), "outside");
     EXPECT_EQ(readFile(path(QStringLiteral("data/Uploaded/r1.fit"))), "outside");
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("data/Rides/Uploaded"))));
+}
+
+TEST_F(RideStoreTest, RideIDThatIsNoPlainNameNamesNoFile)
+{
+    const RideStore store(path(QStringLiteral("data")));
+    const RideFiles& files = store.files();
+    writeFile(path(QStringLiteral("data/Veltrano/x.json")), "outside the rides folder");
+    for (const QString& rideID : {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("../x"),
+                                  QStringLiteral("u1/r1"), QStringLiteral("r1\\x"), QStringLiteral("r1") + QChar(0)}) {
+        SCOPED_TRACE(rideID.toStdString());
+        EXPECT_FALSE(files.fitPath(rideID, std::nullopt).ok());
+        EXPECT_FALSE(files.fitPath(rideID, QStringLiteral("u1")).ok());
+        EXPECT_FALSE(files.uploadedURL(rideID, QStringLiteral("u1")).ok());
+        EXPECT_EQ(store.fitURL(rideID), QString());
+        const RideCheckpoint checkpoint{RideRecorder(rideID, 725760000, Timeline{}), 1, QStringLiteral("Ride"),
+                                        std::nullopt, std::nullopt, QStringLiteral("u1"), std::nullopt, std::nullopt};
+        EXPECT_FALSE(store.saveCheckpoint(checkpoint).ok());
+        store.deleteCheckpoint(rideID);
+    }
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("data/Veltrano/x.json"))));
+    EXPECT_FALSE(QFileInfo::exists(store.rides())) << "nothing was written";
 }
 
 TEST_F(RideStoreTest, ListingMarkingAndFindingFitFiles)
@@ -284,6 +314,40 @@ TEST_F(RideStoreTest, AcceptedRideWhoseMoveFailedIsNeitherDroppedNorAdoptedAgain
     EXPECT_TRUE(later.orphans(files.fitRideIDs(QStringLiteral("u3"))).isEmpty());
 }
 
+// The service accepted a ride but the queue could not be saved afterwards: the
+// file is in "Uploaded" while "uploads.json" still has the job as it was.
+TEST_F(RideStoreTest, JobWhoseFileIsAlreadyInUploadedIsSettledAsUploaded)
+{
+    const RideStore store(base.path());
+    const RideFiles& files = store.files();
+    const auto job = [](const char* rideID, const char* owner, UploadJobState state) {
+        UploadJob j = uploadedJob(QLatin1String(rideID), QLatin1String(owner));
+        j.state = std::move(state);
+        return j;
+    };
+    const QString rides = store.rides() + QLatin1Char('/');
+    for (const char* name : {"u1/Uploaded/r1.fit", "u1/Uploaded/r2.fit", "u1/Uploaded/r3.fit", "u1/Uploaded/r4.fit",
+                             "u1/r5.fit", "u1/Uploaded/r5.fit", "u1/r6.fit", "u1/Uploaded/r8.fit"})
+        writeFile(rides + QLatin1String(name), name);
+
+    const UploadQueue queue({
+        job("r1", "u1", UploadJobState::waiting(false)),
+        job("r2", "u1", UploadJobState::needsTerms()),
+        job("r3", "u1", UploadJobState::needsSignIn()),
+        // An earlier start sent it and found the file gone.
+        job("r4", "u1", UploadJobState::rejected(QStringLiteral("The ride file is missing on this computer."))),
+        job("r5", "u1", UploadJobState::waiting(true)), // still in the owner's folder too: sent as usual
+        job("r6", "u1", UploadJobState::waiting(false)), // not uploaded yet
+        job("r7", "u1", UploadJobState::waiting(false)), // no file anywhere
+        job("r8", "u2", UploadJobState::waiting(false)), // only another owner has such a file
+    });
+    const UploadQueue settled = files.settleUploaded(queue);
+    EXPECT_EQ(settled.jobs, (std::vector<UploadJob>{queue.jobs[4], queue.jobs[5], queue.jobs[6], queue.jobs[7]}));
+    EXPECT_TRUE(settled.orphans(files.fitRideIDs(QStringLiteral("u1"))).isEmpty());
+    for (const char* name : {"u1/Uploaded/r1.fit", "u1/r5.fit", "u1/Uploaded/r5.fit", "u1/r6.fit", "u1/Uploaded/r8.fit"})
+        EXPECT_EQ(readFile(rides + QLatin1String(name)), name) << "untouched";
+}
+
 TEST_F(RideStoreTest, InstallSerialIsStoredAndNeverZero)
 {
     struct Case {
@@ -333,6 +397,11 @@ TEST_F(RideStoreTest, CheckpointsAreSavedListedNewestFirstAndDeleted)
     writeFile(store.rides() + QStringLiteral("/bad.json"), "{\"recorder\":");
     writeFile(store.rides() + QStringLiteral("/other.JSON"), checkpoint("r9", 999).toJsonBytes());
     writeFile(store.rides() + QStringLiteral("/u1/r8.json"), checkpoint("r8", 999).toJsonBytes());
+    // A ride id read back from a checkpoint is checked before it names any file.
+    QByteArray escaping = checkpoint("r10", 999).toJsonBytes();
+    escaping.replace("\"r10\"", "\"../r10\"");
+    ASSERT_TRUE(escaping.contains("\"../r10\""));
+    writeFile(store.rides() + QStringLiteral("/r10.json"), escaping);
 
     std::vector<Instant> order;
     for (const RideCheckpoint& c : store.leftoverCheckpoints())

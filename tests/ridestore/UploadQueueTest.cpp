@@ -265,12 +265,21 @@ TEST(UploadQueue, JsonThatDoesNotReadAsAQueueFails)
     const QByteArray good = R"({"rideID":"r","fitFile":"f","failures":0,"notBefore":1,"state":{"needsTerms":{}},"x":1})";
     ASSERT_TRUE(UploadQueue::fromJson("{\"jobs\":[" + good + "]}").ok());
     EXPECT_TRUE(UploadQueue::fromJson("{\"jobs\":[],\"other\":1}").ok());
+    // A key a later version may add to a state object leaves the list readable.
+    const auto noted = UploadQueue::fromJson(
+        R"({"jobs":[{"rideID":"r","fitFile":"f","failures":0,"notBefore":1,"state":{"needsTerms":{},"note":1}},)"
+        R"({"rideID":"s","fitFile":"g","failures":0,"notBefore":1,"state":{"at":2,"rejected":{"message":"m","code":3}}}]})");
+    ASSERT_TRUE(noted.ok()) << noted.error().toStdString();
+    EXPECT_EQ(noted->jobs.at(0).state, UploadJobState::needsTerms());
+    EXPECT_EQ(noted->jobs.at(1).state, UploadJobState::rejected(QStringLiteral("m")));
     const QByteArray bad[] = {
         "[]",
         "{}",
         "not json",
         R"({"jobs":[{"rideID":"r","fitFile":"f","failures":0,"notBefore":1,"state":{"needsTerms":{},"needsSignIn":{}}}]})",
         R"({"jobs":[{"rideID":"r","fitFile":"f","failures":0,"notBefore":1,"state":{}}]})",
+        R"({"jobs":[{"rideID":"r","fitFile":"f","failures":0,"notBefore":1,"state":{"note":1}}]})",
+        R"({"jobs":[{"rideID":"r","fitFile":"f","failures":0,"notBefore":1,"state":{"rejected":{"message":"m"},"uploaded":{},"note":1}}]})",
         R"({"jobs":[{"rideID":"r","fitFile":"f","failures":0,"notBefore":1,"state":{"paused":{}}}]})",
         R"({"jobs":[{"rideID":"r","fitFile":"f","failures":0,"notBefore":1,"state":{"waiting":{}}}]})",
         R"({"jobs":[{"rideID":"r","fitFile":"f","failures":0,"notBefore":1,"state":{"uploaded":{"_0":{"activityId":"a"}}}}]})",

@@ -38,6 +38,9 @@ protected:
         return *m_uploads;
     }
 
+    // The app quits: the service is gone, the disk stays.
+    void quit() { m_uploads.reset(); }
+
     void writeFIT(const QString& rideID, const QString& owner = QStringLiteral("u1"))
     {
         ASSERT_TRUE(RideStore::write("FIT:" + rideID.toUtf8(), store.files().fitURL(rideID, owner).value()));
@@ -213,44 +216,85 @@ TEST_F(UploadServiceTest, Rejections)
     EXPECT_TRUE(service.requests().empty());
 }
 
-// "uploads.json" is outside input: a job's file path must not leave the rides folder.
-TEST_F(UploadServiceTest, AJobPathOutsideTheRidesFolderIsNeverRead)
+// "uploads.json" is outside input: a job's path and ride id are checked before
+// they name a file, and a job that fails the check is neither sent nor moved.
+TEST_F(UploadServiceTest, ADamagedJobPathOrRideIDIsRefused)
 {
     ASSERT_TRUE(RideStore::write("private", base.path() + "/private.fit"));
-    ASSERT_TRUE(QDir().mkpath(store.rides()));
-    UploadJob job;
-    job.rideID = "r1";
-    job.fitFile = "../../private.fit";
-    job.userID = "u1";
-    job.notBefore = clock.now();
-    job.state = UploadJobState::waiting(false);
-    ASSERT_TRUE(store.saveQueue(UploadQueue({job})));
-    ASSERT_TRUE(QFile::exists(store.files().url(job.fitFile)));
+    writeFIT("r1");
+    writeFIT("r2", "u2");
+    const std::pair<QString, QString> damaged[] = {
+        {"a", "../../private.fit"},
+        {"b", base.path() + "/private.fit"},
+        {"c", "u1/../u2/r2.fit"},
+        {"d", "u2/r2.fit"},
+        {"e", "u1/./r1.fit"},
+        {"f", "u1\\r1.fit"},
+        {"../../../escaped", "u1/r1.fit"},
+        {"g\\h", "u1/r1.fit"},
+    };
+    std::vector<UploadJob> jobs;
+    for (const auto& [rideID, fitFile] : damaged) {
+        UploadJob job;
+        job.rideID = rideID;
+        job.fitFile = fitFile;
+        job.userID = "u1";
+        job.notBefore = clock.now();
+        jobs.push_back(job);
+    }
+    ASSERT_TRUE(store.saveQueue(UploadQueue(jobs)));
+    ASSERT_TRUE(QFile::exists(store.files().url("u1/../u2/r2.fit")));
 
     uploads().pump();
     waitForPump();
     EXPECT_TRUE(service.requests().empty());
-    EXPECT_EQ(stateOf("r1"), UploadJobState::rejected("The ride file is missing on this computer."));
+    for (const auto& [rideID, fitFile] : damaged)
+        EXPECT_EQ(stateOf(rideID), UploadJobState::rejected("The ride file is missing on this computer.")) << fitFile.toStdString();
+    EXPECT_TRUE(QFile::exists(store.files().fitURL("r1", "u1").value()));
+    EXPECT_TRUE(QFile::exists(store.files().fitURL("r2", "u2").value()));
+    EXPECT_TRUE(QFile::exists(base.path() + "/private.fit"));
+    EXPECT_FALSE(QFile::exists(store.rides() + "/u1/Uploaded"));
+    EXPECT_FALSE(QFile::exists(store.rides() + "/u2/Uploaded"));
 }
 
-// Nor may a ride id from there move an accepted file out of the owner's folder.
-TEST_F(UploadServiceTest, ARideIDWithAPathIsNotUsedToMoveTheFile)
+// The service accepts a ride, the queue cannot be saved, the file moves all the
+// same: the next start finds the job waiting and its file in "Uploaded". It is
+// settled as uploaded, neither sent again nor reported as missing.
+TEST_F(UploadServiceTest, AnAcceptedRideWhoseAnswerWasNotSavedIsNotMissingNextTime)
 {
     writeFIT("r1");
-    ASSERT_TRUE(QDir().mkpath(store.rides() + "/u1/Uploaded"));
-    UploadJob job;
-    job.rideID = "../../../escaped";
-    job.fitFile = "u1/r1.fit";
-    job.userID = "u1";
-    job.notBefore = clock.now();
-    ASSERT_TRUE(store.saveQueue(UploadQueue({job})));
+    StandInAnswer held = StandInAnswer::json(201, {{"activity_id", "a1"}, {"strava_linked", false}});
+    held.holdUntilReleased = true;
+    service.answerOnce("POST", "activities/upload", held);
+    ASSERT_TRUE(uploads().enqueue("r1", "u1", false));
+    ASSERT_TRUE(test::processEventsUntil([&] { return service.heldCount() == 1; }));
 
-    uploads().pump();
+    // A folder in the place of "uploads.json" makes the next save fail.
+    const QByteArray waiting = test::readFile(store.queueFile());
+    ASSERT_TRUE(QFile::remove(store.queueFile()));
+    ASSERT_TRUE(QDir().mkpath(store.queueFile()));
+    service.releaseHeld();
     waitForPump();
-    EXPECT_EQ(service.requests().size(), 1u);
-    EXPECT_TRUE(stateOf(job.rideID).is<UploadJobState::Uploaded>());
-    EXPECT_TRUE(QFile::exists(store.files().url(job.fitFile)));
-    EXPECT_FALSE(QFile::exists(store.root() + "/escaped.fit"));
+    ASSERT_TRUE(stateOf("r1").is<UploadJobState::Uploaded>());
+    ASSERT_TRUE(uploads().saveError().has_value());
+    ASSERT_TRUE(store.files().isUploaded("r1", "u1"));
+
+    // The next start reads the queue as it was last saved.
+    quit();
+    ASSERT_TRUE(QDir(store.queueFile()).removeRecursively());
+    test::writeFile(store.queueFile(), waiting);
+    ASSERT_EQ(queueOnDisk().job("r1")->state, UploadJobState::waiting(false));
+    service.clearRequests();
+
+    UploadService restarted(store, clock, scheduler);
+    restarted.token = [this] { return token; };
+    EXPECT_FALSE(restarted.queue().job("r1").has_value());
+    restarted.adoptOrphans();
+    restarted.pump();
+    ASSERT_TRUE(test::processEventsUntil([&] { return !restarted.isPumping(); }));
+    EXPECT_TRUE(restarted.queue().jobs.empty());
+    EXPECT_TRUE(service.requests().empty());
+    EXPECT_TRUE(store.files().isUploaded("r1", "u1"));
 }
 
 TEST_F(UploadServiceTest, AFailedSaveIsReportedAndKeptInMemory)
