@@ -96,7 +96,8 @@ public:
     // A device known by id, or nothing when the system does not know it.
     virtual std::optional<BlePeripheral> peripheral(const QString& id) const = 0;
 
-    // Results: connected, failedToConnect, disconnected.
+    // Results: connected, failedToConnect, disconnected. A device already connected
+    // is reported connected again.
     virtual void connectPeripheral(const QString& id) = 0;
     virtual void cancelConnection(const QString& id) = 0;
 

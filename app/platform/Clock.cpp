@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <limits>
 
 namespace veltrano {
 
@@ -67,8 +68,15 @@ Scheduler::TimerId QtScheduler::add(double seconds, bool repeats, std::function<
 void QtScheduler::arm(TimerId id)
 {
     Entry& entry = *m_entries.at(id);
-    const double left = entry.deadline - m_clock.monotonic();
-    entry.timer.start(int(std::ceil(std::max(0.0, left) * 1000.0)));
+    entry.timer.start(armMilliseconds(entry.deadline - m_clock.monotonic()));
+}
+
+int QtScheduler::armMilliseconds(double secondsLeft)
+{
+    const double ms = std::ceil(secondsLeft * 1000.0);
+    if (!(ms > 0)) // due, or not a number
+        return 0;
+    return ms >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(ms);
 }
 
 void QtScheduler::expired(TimerId id)

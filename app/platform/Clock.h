@@ -53,6 +53,11 @@ public:
     void cancel(TimerId id) override;
     bool isActive(TimerId id) const override;
 
+    // The interval a timer is armed with for `secondsLeft`: whole milliseconds,
+    // rounded up, at most INT_MAX (about 24.8 days). A longer wait is armed again
+    // for the rest when that interval ends.
+    static int armMilliseconds(double secondsLeft);
+
 private:
     struct Entry;
     TimerId add(double seconds, bool repeats, std::function<void()> fire);

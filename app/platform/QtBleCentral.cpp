@@ -212,8 +212,16 @@ void QtBleCentral::connectPeripheral(const QString& rawId)
     if (!id || m_state != BleRadioState::poweredOn)
         return;
     Link& l = link(*id);
-    if (l.state == BlePeripheralState::connected || l.controller)
+    if (l.state == BlePeripheralState::connected) {
+        // BlueZ keeps the link; the caller still hears that it is connected.
+        post([this, id = *id] {
+            if (const Link* l = findLink(id); l && l->state == BlePeripheralState::connected)
+                emit connected(id);
+        });
         return;
+    }
+    if (l.controller)
+        return; // an attempt is under way and will report
     l.wanted = true;
     l.state = BlePeripheralState::connecting;
     tryConnect(*id);

@@ -335,8 +335,16 @@ void SimCentral::connectPeripheral(const QString& id)
 {
     m_connectRequests[id] += 1;
     Device* d = device(id);
-    if (!d || m_state != BleRadioState::poweredOn || d->link == BlePeripheralState::connected)
+    if (!d || m_state != BleRadioState::poweredOn)
         return;
+    if (d->link == BlePeripheralState::connected) {
+        // Asked again on a link that is up: reported connected, as a platform central does.
+        post([this, id] {
+            if (const Device* d = device(id); d && d->link == BlePeripheralState::connected)
+                emit connected(id);
+        });
+        return;
+    }
     d->link = BlePeripheralState::connecting;
     if (d->inRange)
         beginConnect(*d);

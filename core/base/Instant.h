@@ -15,7 +15,10 @@ inline constexpr Instant instantFromUnix(double unixSeconds) { return unixSecond
 inline constexpr double unixFromInstant(Instant instant) { return instant + kReferenceToUnix; }
 
 Instant instantFromDateTime(const QDateTime& dateTime);
-QDateTime dateTimeFromInstant(Instant instant); // in UTC
+// In UTC. Defined for every value: one that is not a number or infinite gives an
+// invalid date-time, one past what milliseconds since 1970 hold in 64 bits gives
+// the nearest end of that range.
+QDateTime dateTimeFromInstant(Instant instant);
 Instant currentInstant();
 
 } // namespace veltrano

@@ -438,6 +438,45 @@ TEST(BluetoothScenario, WakeLeavesTheConnectedTrainerAloneAndReconnectsTheStrap)
     EXPECT_EQ(rig->bt->strapLink(), LinkState::connected);
 }
 
+TEST(BluetoothScenario, PickingTheConnectedTrainerOrStrapAgainEndsConnected)
+{
+    // The picker remembers the device that already holds the slot and connects
+    // it again: the central reports it connected, from the loop, not inside the call.
+    auto rig = connectedRig();
+    Bluetooth& bt = *rig->bt;
+    QStringList connectedEvents;
+    QObject::connect(bt.central(), &BleCentral::connected, [&](const QString& id) { connectedEvents.append(id); });
+
+    bt.remember(kTrainer, DeviceKind::trainer, QStringLiteral("My Trainer"));
+    bt.central()->connectPeripheral(kTrainer);
+    bt.remember(kStrap, DeviceKind::heartRate, QStringLiteral("My Strap"));
+    bt.central()->connectPeripheral(kStrap);
+    EXPECT_TRUE(connectedEvents.isEmpty());
+    EXPECT_EQ(bt.trainerLink(), LinkState::connecting);
+    rig->settle();
+    EXPECT_EQ(connectedEvents, (QStringList{kTrainer, kStrap}));
+    EXPECT_EQ(bt.trainerLink(), LinkState::connected);
+    EXPECT_EQ(bt.strapLink(), LinkState::connected);
+    EXPECT_TRUE(bt.ergReady());
+    EXPECT_EQ(rig->sim->peripheral(kTrainer)->state, BlePeripheralState::connected);
+
+    rig->sim->push(kTrainer, bleUuid(0x2AD2), bikeData(85, 190));
+    rig->sim->push(kStrap, bleUuid(0x2A37), bytes({0x00, 132}));
+    rig->settle();
+    const SensorReading r = bt.reading(rig->clock.now());
+    EXPECT_EQ(r.power, 190);
+    EXPECT_EQ(r.cadence, 85);
+    EXPECT_EQ(r.heartRate, 132);
+
+    // A link that drops before the report is delivered is reported down only.
+    connectedEvents.clear();
+    bt.central()->connectPeripheral(kStrap);
+    rig->sim->setInRange(kStrap, false);
+    rig->settle();
+    EXPECT_TRUE(connectedEvents.isEmpty());
+    EXPECT_EQ(bt.strapLink(), LinkState::connecting);
+}
+
 TEST(BluetoothScenario, TrainerCapabilitiesAndAFailedControlPointSubscription)
 {
     // A feature value too short to read leaves the feature unknown; a control

@@ -99,6 +99,25 @@ TEST(BluetoothOnBluez, PicksConnectsControlsAndReconnects)
     EXPECT_FALSE(bt.ergReady());
     bluez->setPowered(true);
     ASSERT_TRUE(processEventsUntil([&] { return bt.ergReady() && bt.strapLink() == LinkState::connected; }, 15000));
+
+    // The rider picks the connected trainer and strap again: both end connected,
+    // control is ready once more and data still arrives.
+    const int readyBefore = ready;
+    const int trainerAttempts = bluez->connects(kTrainer);
+    bt.remember(kTrainer, DeviceKind::trainer, entry(kTrainer).name);
+    bt.central()->connectPeripheral(kTrainer);
+    bt.remember(kStrap, DeviceKind::heartRate, entry(kStrap).name);
+    bt.central()->connectPeripheral(kStrap);
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            return bt.trainerLink() == LinkState::connected && bt.strapLink() == LinkState::connected && ready > readyBefore;
+        },
+        10000));
+    EXPECT_EQ(bluez->connects(kTrainer), trainerAttempts) << "the link was kept";
+    bluez->push(kTrainer, 0x2AD2, bytes({0x44, 0x00, 0x00, 0x00, 0xA0, 0x00, 0xE6, 0x00}));
+    bluez->push(kStrap, 0x2A37, bytes({0x00, 0x82}));
+    ASSERT_TRUE(processEventsUntil([&] { return bt.reading(clock.now()).power == 230; }, 10000));
+    ASSERT_TRUE(processEventsUntil([&] { return bt.reading(clock.now()).heartRate == 130; }, 10000));
 }
 
 } // namespace

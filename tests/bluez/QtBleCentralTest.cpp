@@ -91,6 +91,12 @@ TEST(QtBleCentral, DiscoversConnectsSubscribesWritesAndLosesTheLink)
     central.connectPeripheral(kTrainer);
     ASSERT_TRUE(processEventsUntil([&] { return events.connected.contains(kTrainer); }, 10000));
     EXPECT_EQ(central.peripheral(kTrainer)->state, BlePeripheralState::connected);
+    // Asked again while connected: reported connected from the loop, on the same link.
+    const int attempts = bluez->connects(kTrainer);
+    central.connectPeripheral(kTrainer);
+    EXPECT_EQ(events.connected.count(kTrainer), 1);
+    ASSERT_TRUE(processEventsUntil([&] { return events.connected.count(kTrainer) == 2; }, 10000));
+    EXPECT_EQ(bluez->connects(kTrainer), attempts);
     central.discoverServices(kTrainer, {bleUuid(0x1826), bleUuid(0x180F)});
     ASSERT_TRUE(processEventsUntil([&] { return events.servicesFound.contains(kTrainer); }, 10000));
     const QList<BleService> services = central.services(kTrainer);
@@ -153,7 +159,7 @@ TEST(QtBleCentral, DiscoversConnectsSubscribesWritesAndLosesTheLink)
     EXPECT_EQ(central.peripheral(kTrainer)->state, BlePeripheralState::disconnected);
     EXPECT_TRUE(central.services(kTrainer).isEmpty());
     central.connectPeripheral(kTrainer);
-    ASSERT_TRUE(processEventsUntil([&] { return events.connected.count(kTrainer) == 2; }, 10000));
+    ASSERT_TRUE(processEventsUntil([&] { return events.connected.count(kTrainer) == 3; }, 10000));
 
     // Cancelling a connection reports a disconnection.
     central.cancelConnection(kTrainer);
