@@ -37,7 +37,11 @@ test-sanitize: deps $(BUILD)/sanitize/build.ninja
 	  ctest --output-on-failure -j $(JOBS) --timeout 900
 
 # Every fuzz target (tests/fuzz, built with clang and libFuzzer) for a short fixed run.
+# The radio parsers start from nothing; the file and document readers start
+# from the seeds our own writers make at build time (build/fuzz/seeds/<target>),
+# with a fresh working corpus each run.
 FUZZ_RUNS ?= 50000
+FUZZ_FILE_RUNS ?= 3000
 
 $(BUILD)/fuzz/build.ninja: | deps
 	cmake -S tests/fuzz -B $(BUILD)/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -45,7 +49,11 @@ $(BUILD)/fuzz/build.ninja: | deps
 test-fuzz: deps $(BUILD)/fuzz/build.ninja
 	cmake --build $(BUILD)/fuzz -j $(JOBS)
 	@for f in $(BUILD)/fuzz/fuzz_*; do [ -x "$$f" ] || continue; \
-	  echo "== $$f"; "$$f" -runs=$(FUZZ_RUNS) -seed=1 -max_len=64 >"$$f.log" 2>&1 \
+	  seeds="$(BUILD)/fuzz/seeds/$${f##*/}"; corpus="$(BUILD)/fuzz/corpus/$${f##*/}"; \
+	  if [ -d "$$seeds" ]; then rm -rf "$$corpus"; mkdir -p "$$corpus"; \
+	    set -- -runs=$(FUZZ_FILE_RUNS) -max_len=8192 -dict=$(CURDIR)/tests/fuzz/json.dict "$$corpus" "$$seeds"; \
+	  else set -- -runs=$(FUZZ_RUNS) -max_len=64; fi; \
+	  echo "== $$f"; "$$f" -seed=1 -timeout=30 -artifact_prefix="$$f-" "$$@" >"$$f.log" 2>&1 \
 	    || { cat "$$f.log"; exit 1; }; tail -n 1 "$$f.log"; done
 
 test: test-fuzz test-plain test-sanitize

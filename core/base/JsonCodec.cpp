@@ -65,11 +65,15 @@ double toNumber(const QJsonValue& value, const QString& path)
 
 qint64 toInteger(const QJsonValue& value, const QString& path)
 {
-    const double number = toNumber(value, path);
-    // 2^63 is exactly representable; anything at or past it does not fit.
-    if (!std::isfinite(number) || std::floor(number) != number || number >= 9223372036854775808.0 || number < -9223372036854775808.0)
+    (void)toNumber(value, path);
+    // Exact conversion from the value as parsed: as a double, the largest
+    // 64-bit integer (which a saturated counter writes) would show as 2^63 and
+    // be out of range. A fraction or a value past the range gives the default,
+    // so two different defaults coming back tell the failure.
+    const qint64 integer = value.toInteger(0);
+    if (integer != value.toInteger(1))
         failDecoding(QStringLiteral("%1: expected an integer").arg(path));
-    return value.toInteger(qint64(number));
+    return integer;
 }
 
 bool toBoolean(const QJsonValue& value, const QString& path)

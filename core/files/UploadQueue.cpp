@@ -187,10 +187,10 @@ namespace {
 
 // ---- writing, in the key order of the file's description
 
-void appendString(QByteArray& out, const QString& text)
+const char hexDigits[] = "0123456789abcdef";
+
+void appendEscapedUtf8(QByteArray& out, QStringView text)
 {
-    static const char hex[] = "0123456789abcdef";
-    out += '"';
     for (const char c : text.toUtf8()) {
         const auto byte = uchar(c);
         switch (byte) {
@@ -204,13 +204,36 @@ void appendString(QByteArray& out, const QString& text)
         default:
             if (byte < 0x20) {
                 out += "\\u00";
-                out += hex[byte >> 4];
-                out += hex[byte & 0xF];
+                out += hexDigits[byte >> 4];
+                out += hexDigits[byte & 0xF];
             } else {
                 out += c;
             }
         }
     }
+}
+
+// A surrogate without its partner has no UTF-8 form (it would come back as
+// U+FFFD), so it is written as an escape and reads back as it was.
+void appendString(QByteArray& out, const QString& text)
+{
+    out += '"';
+    qsizetype written = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text.at(i).unicode();
+        if (!QChar::isSurrogate(unit))
+            continue;
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+            ++i;
+            continue;
+        }
+        appendEscapedUtf8(out, QStringView(text).mid(written, i - written));
+        out += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out += hexDigits[(unit >> shift) & 0xF];
+        written = i + 1;
+    }
+    appendEscapedUtf8(out, QStringView(text).mid(written));
     out += '"';
 }
 

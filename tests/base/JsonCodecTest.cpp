@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <variant>
 
 using namespace veltrano;
@@ -172,5 +173,22 @@ TEST(Rounding, BothRulesAtTheHalves)
     for (const Case c : {Case{2.5, 3, 2}, Case{3.5, 4, 4}, Case{-2.5, -3, -2}, Case{0.5, 1, 0}, Case{1.4, 1, 1}, Case{-0.6, -1, -1}}) {
         EXPECT_EQ(roundHalfAway(c.x), c.away) << c.x;
         EXPECT_EQ(roundHalfEven(c.x), c.even) << c.x;
+    }
+}
+
+// A saturated counter is written as the largest 64-bit integer; as a double it
+// is 2^63, which is out of range, so only the integer as parsed tells them apart.
+TEST(JsonCodec, IntegersAtTheEndsOf64BitsReadBack)
+{
+    for (const qint64 count : {std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(),
+                               qint64(9007199254740993)}) {
+        const Record record{count, std::nullopt, 0, Ready{}};
+        const auto back = decodeBytes(json::compact(encode(record)));
+        ASSERT_TRUE(back.ok()) << count << ": " << back.error().toStdString();
+        EXPECT_EQ(back->count, count);
+    }
+    for (const char* count : {"9223372036854775808", "-1e19", "1e19", "9223372036854775807.5", "0.5"}) {
+        const QByteArray bytes = QByteArray(R"({"at":0,"state":{"ready":{}},"count":)") + count + '}';
+        EXPECT_FALSE(decodeBytes(bytes).ok()) << count;
     }
 }

@@ -4,6 +4,7 @@
 // (so libFuzzer reports it) when a property of a parser does not hold.
 
 #include <QByteArray>
+#include <QHashFunctions>
 
 #include <cstddef>
 #include <cstdint>
@@ -27,4 +28,11 @@ void requireExtraBytesIgnored(const QByteArray& value, Parse parse)
     const auto result = parse(value);
     if (result)
         require(parse(value + QByteArray("\xA5\x5A\xFF", 3)) == result);
+}
+
+// A byte that follows the whole input, for the choices a target makes about
+// what to do with a decoded value.
+inline quint8 choiceOf(const QByteArray& value)
+{
+    return quint8(qHash(value));
 }

@@ -289,3 +289,20 @@ TEST(UploadQueue, JsonThatDoesNotReadAsAQueueFails)
     for (const QByteArray& bytes : bad)
         EXPECT_FALSE(UploadQueue::fromJson(bytes).ok()) << bytes.toStdString();
 }
+
+// A text read from the file may hold a surrogate without its partner; it has
+// no UTF-8 form, and the queue must still write it back as it was read.
+TEST(UploadQueue, LoneSurrogatesRoundTripThroughJson)
+{
+    const auto read = UploadQueue::fromJson(
+        R"({"jobs":[{"rideID":"r\ud800","fitFile":"u1/\udc00x.fit","failures":0,"notBefore":0,)"
+        R"("state":{"rejected":{"message":"a\udbff\udfffb\ud800"}}}]})");
+    ASSERT_TRUE(read.ok()) << read.error().toStdString();
+    ASSERT_EQ(read->jobs.size(), 1u);
+    EXPECT_EQ(read->jobs[0].rideID, QStringLiteral("r") + QChar(0xD800));
+
+    const auto back = UploadQueue::fromJson(read->toJson());
+    ASSERT_TRUE(back.ok()) << back.error().toStdString();
+    EXPECT_EQ(*back, *read);
+    EXPECT_TRUE(read->toJson().contains("\"a\xF4\x8F\xBF\xBF" "b\\ud800\"")) << read->toJson().toStdString();
+}
