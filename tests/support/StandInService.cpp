@@ -51,7 +51,7 @@ QByteArray loggedPath(const std::string& target)
     QByteArray out;
     for (const char c : target.substr(0, target.find('?'))) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte > 0x20 && byte < 0x7F && byte != '%')
+        if (byte > 0x20 && byte < 0x7F)
             out.append(c);
         else
             out.append('%').append(QByteArray::number(byte, 16).rightJustified(2, '0').toUpper());
