@@ -13,6 +13,7 @@
 //   service.requests().front().header("Authorization")
 //
 // Paths are relative to the base, without the leading "/", decoded as received.
+// tools/standin-service runs it as a program with the demo rider (make demo).
 
 #include <QByteArray>
 #include <QJsonObject>
