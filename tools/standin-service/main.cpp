@@ -1,7 +1,7 @@
 // The stand-in coaching service on 127.0.0.1 with the demo rider: any e-mail and
 // password sign in, and today's plan holds a 75-second ride. The first line on
 // standard output is the service's base address; then one line per request
-// (method, path, status). It runs until SIGINT or SIGTERM.
+// (method, path, status). It runs until SIGINT, SIGTERM or SIGHUP.
 //
 //   standin-service [--port N]
 
@@ -59,13 +59,16 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    // The signals are taken by sigwait below: blocked before the server's threads
-    // start, so none of them receives one.
+    // The signals that end it are taken by sigwait below: blocked before the
+    // server's threads start, so none of them receives one. A closed output
+    // leaves the service answering.
     sigset_t stop;
     sigemptyset(&stop);
     sigaddset(&stop, SIGINT);
     sigaddset(&stop, SIGTERM);
+    sigaddset(&stop, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
 
     veltrano::test::StandInService service(QStringLiteral("/api/v1"), port);
     if (!service.isListening()) {
