@@ -140,11 +140,10 @@ protected:
 
     void TearDown() override
     {
-        // Whatever a failed run left behind.
-        if (script.state() != QProcess::NotRunning) {
-            ::kill(-pid_t(script.processId()), SIGKILL);
-            script.waitForFinished(5000);
-        }
+        // Whatever a failed run left behind in the demo's process group.
+        if (groupID > 0)
+            ::kill(-groupID, SIGKILL);
+        script.waitForFinished(5000);
     }
 
     // Starts the script in a process group of its own, with the fake home.
@@ -166,6 +165,7 @@ protected:
         script.setChildProcessModifier([] { ::setsid(); });
         script.start(QStringLiteral(VELTRANO_DEMO_SCRIPT), {kBuild, demo});
         ASSERT_TRUE(script.waitForStarted(5000));
+        groupID = pid_t(script.processId());
     }
 
     QString output()
@@ -174,44 +174,83 @@ protected:
         return log;
     }
 
+    // Waits until the app runs and the stand-in's address is printed; every process
+    // of the demo so far is in `seen`.
+    void waitUntilUp()
+    {
+        const QString app = QFileInfo(kBuild + QStringLiteral("/app/veltrano")).canonicalFilePath();
+        const QRegularExpression address(QStringLiteral(R"(http://127\.0\.0\.1:\d+/api/v1)"));
+        const bool up = test::processEventsUntil(
+            [&] {
+                for (const auto& [pid, program] : groupMembers(group())) {
+                    seen.insert(pid);
+                    if (program == app)
+                        appPid = pid;
+                }
+                // The app catches SIGTERM from its first line on; before that it is still loading.
+                return appPid != 0 && catches(appPid, SIGTERM) && address.match(output()).hasMatch()
+                    && output().contains(QStringLiteral("demo@example.org"));
+            },
+            60000);
+        ASSERT_TRUE(up) << output().toStdString();
+        base = address.match(output()).captured();
+        for (const auto& [pid, program] : groupMembers(group()))
+            seen.insert(pid);
+    }
+
+    // The script has ended, and with it every process of the demo and its
+    // private folder; the rider's folders are as they were.
+    void expectAllEnded(int exitCode)
+    {
+        ASSERT_TRUE(test::processEventsUntil([&] { return script.state() == QProcess::NotRunning; }, 30000))
+            << output().toStdString();
+        EXPECT_EQ(script.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(script.exitCode(), exitCode) << output().toStdString();
+        std::set<pid_t> alive;
+        test::processEventsUntil([&] {
+            alive.clear();
+            for (pid_t pid : seen)
+                if (isAlive(pid))
+                    alive.insert(pid);
+            return alive.empty();
+        });
+        for (pid_t pid : alive)
+            ADD_FAILURE() << "left running: " << QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget().toStdString();
+        qputenv("ZORV_API_BASE", base.toUtf8());
+        EXPECT_FALSE(test::awaitTask(APIClient(QStringLiteral("token")).thresholds()));
+        qunsetenv("ZORV_API_BASE");
+        EXPECT_TRUE(QDir(tmp).isEmpty());
+        EXPECT_EQ(snapshot(home), before);
+    }
+
+    pid_t group() const { return groupID; }
+
     QTemporaryDir root;
-    QString home, demo, tmp, log;
+    QString home, demo, tmp, log, base;
     std::map<QString, QString> before;
     QProcess script;
+    pid_t groupID = 0;
+    pid_t appPid = 0;
+    std::set<pid_t> seen;
 };
 
 TEST_F(DemoScriptTest, RunsInItsOwnFoldersAndEndsWithTheApp)
 {
     start();
-    const QString app = QFileInfo(kBuild + QStringLiteral("/app/veltrano")).canonicalFilePath();
-    const QString service = QFileInfo(kBuild + QStringLiteral("/tools/standin-service")).canonicalFilePath();
-    const pid_t group = pid_t(script.processId());
+    waitUntilUp();
+    if (HasFatalFailure())
+        return;
 
-    // Both up: the app, and the stand-in at the address the script printed.
-    pid_t appPid = 0;
-    std::set<pid_t> seen;
-    const QRegularExpression address(QStringLiteral(R"(http://127\.0\.0\.1:\d+/api/v1)"));
-    const bool up = test::processEventsUntil(
-        [&] {
-            for (const auto& [pid, program] : groupMembers(group)) {
-                seen.insert(pid);
-                if (program == app)
-                    appPid = pid;
-            }
-            // The app catches SIGTERM from its first line on; before that it is still loading.
-            return appPid != 0 && catches(appPid, SIGTERM) && address.match(output()).hasMatch() && output().contains(QStringLiteral("demo@example.org"));
-        },
-        60000);
-    ASSERT_TRUE(up) << output().toStdString();
-    const QString base = address.match(output()).captured();
+    // Both up: the app, and the stand-in answering with the demo plan.
+    const QString service = QFileInfo(kBuild + QStringLiteral("/tools/standin-service")).canonicalFilePath();
     bool serviceSeen = false;
-    for (const auto& [pid, program] : groupMembers(group))
+    for (const auto& [pid, program] : groupMembers(group()))
         serviceSeen = serviceSeen || program == service;
     EXPECT_TRUE(serviceSeen);
-
     qputenv("ZORV_API_BASE", base.toUtf8());
     const PlanWindow window{"2025-03-03", "2025-03-04", "2025-03-10"};
     const auto plan = test::awaitTask(APIClient(QStringLiteral("token")).planCalendar(window));
+    qunsetenv("ZORV_API_BASE");
     ASSERT_TRUE(plan);
     ASSERT_TRUE(plan->defaultRide(window.today));
     EXPECT_EQ(plan->defaultRide(window.today)->id, test::StandInService::demoSessionID(window.today));
@@ -242,25 +281,19 @@ TEST_F(DemoScriptTest, RunsInItsOwnFoldersAndEndsWithTheApp)
 
     // Quitting the app ends the demo: the script, the stand-in, the session bus
     // and the keyring.
-    for (const auto& [pid, program] : groupMembers(group))
-        seen.insert(pid);
     ASSERT_EQ(::kill(appPid, SIGTERM), 0);
-    ASSERT_TRUE(test::processEventsUntil([&] { return script.state() == QProcess::NotRunning; }, 30000))
-        << output().toStdString();
-    EXPECT_EQ(script.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(script.exitCode(), 0) << output().toStdString();
-    EXPECT_TRUE(test::processEventsUntil([&] {
-        for (pid_t pid : seen)
-            if (isAlive(pid))
-                return false;
-        return true;
-    }));
-    EXPECT_FALSE(test::awaitTask(APIClient(QStringLiteral("token")).planCalendar(window)));
-    qunsetenv("ZORV_API_BASE");
-    EXPECT_TRUE(QDir(tmp).isEmpty());
+    expectAllEnded(0);
+}
 
-    // The rider's folders are as they were.
-    EXPECT_EQ(snapshot(home), before);
+// Closing the terminal hangs up every process of the demo at once; none is left.
+TEST_F(DemoScriptTest, HangUpEndsEveryProcess)
+{
+    start();
+    waitUntilUp();
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(::kill(-group(), SIGHUP), 0);
+    expectAllEnded(129);
 }
 
 } // namespace
