@@ -1,12 +1,13 @@
 # make run    install what is missing, build, start the app
 # make test   install, build, run every test (fuzz targets briefly, then plain, then with ASan and UBSan)
 # make bench  install, build optimised, run the benchmarks
+# make demo   install, build, start the app with simulated devices and a stand-in service
 
 BUILD       ?= build
 JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-plain test-sanitize test-fuzz bench catalogue clean
+.PHONY: all deps build run demo test test-plain test-sanitize test-fuzz bench catalogue clean
 
 all: build
 
@@ -21,6 +22,10 @@ build: deps $(BUILD)/debug/build.ninja
 
 run: build
 	$(BUILD)/debug/app/veltrano
+
+# Files, preferences and keyring of the demo stay in $(BUILD)/demo.
+demo: build
+	scripts/demo $(BUILD)/debug $(BUILD)/demo
 
 test-plain: build
 	cd $(BUILD)/debug && ctest --output-on-failure -j $(JOBS) --timeout 600

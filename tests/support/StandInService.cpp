@@ -1,5 +1,6 @@
 #include "StandInService.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringList>
@@ -41,6 +42,27 @@ QList<QPair<QString, QString>> queryItems(const std::string& target)
         items.append({QUrl::fromPercentEncoding(name), QUrl::fromPercentEncoding(value)});
     }
     return items;
+}
+
+// The request target up to its query, as sent; anything but printable ASCII is
+// percent-encoded so that one request stays one line of a log.
+QByteArray loggedPath(const std::string& target)
+{
+    QByteArray out;
+    for (const char c : target.substr(0, target.find('?'))) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte > 0x20 && byte < 0x7F)
+            out.append(c);
+        else
+            out.append('%').append(QByteArray::number(byte, 16).rightJustified(2, '0').toUpper());
+    }
+    return out;
+}
+
+QJsonObject timedStep(const char* type, int seconds, int lowPercent, int highPercent)
+{
+    return {{"step_type", type},          {"duration_type", "time"},      {"duration_value", seconds},
+            {"target_type", "power"},     {"target_value_low", lowPercent}, {"target_value_high", highPercent}};
 }
 
 } // namespace
@@ -92,8 +114,11 @@ struct StandInService::State {
     std::map<std::pair<QByteArray, QString>, StandInAnswer> standing;
     std::map<std::pair<QByteArray, QString>, std::deque<StandInAnswer>> once;
     std::vector<RecordedRequest> recorded;
+    bool demoRider = false;
+    RequestLog log;
 
     StandInAnswer defaultAnswer(const RecordedRequest& request) const;
+    static StandInAnswer demoPlan(const RecordedRequest& request);
     void handle(const httplib::Request& req, httplib::Response& res);
 };
 
@@ -101,6 +126,16 @@ StandInAnswer StandInService::State::defaultAnswer(const RecordedRequest& reques
 {
     const QByteArray& method = request.method;
     const QString& path = request.path;
+    if (demoRider) {
+        if (method == "GET" && path == "auth/me")
+            return StandInAnswer::json(200, {{"id", userID}, {"email", "demo@example.org"}, {"name", "Demo Rider"}});
+        if (method == "GET" && path == "profile/thresholds")
+            return StandInAnswer::json(200, {{"ftp", demoFTP}, {"lthr", demoLTHR}});
+        if (method == "GET" && path == "plan-calendar")
+            return demoPlan(request);
+        if (method == "GET" && path.startsWith("workouts/") && path.size() > 9)
+            return StandInAnswer::json(200, demoWorkout(path.mid(9)));
+    }
     if (method == "POST" && (path == "auth/login" || path == "auth/social" || path == "auth/refresh"))
         return StandInAnswer::json(200, {{"token", makeToken(userID)}});
     if (method == "GET" && path == "auth/me")
@@ -130,6 +165,36 @@ StandInAnswer StandInService::State::defaultAnswer(const RecordedRequest& reques
         return StandInAnswer::json(201, {{"activity_id", "act-" + ride}, {"matched_workout_id", QJsonValue::Null}, {"strava_linked", false}});
     }
     return StandInAnswer::json(404, {{"error", "not_found"}, {"message", "Not found."}});
+}
+
+// The demo rider's plan: the window's today is the day after its start, as the
+// app asks for yesterday to six days ahead.
+StandInAnswer StandInService::State::demoPlan(const RecordedRequest& request)
+{
+    QString start, end;
+    for (const auto& [name, value] : request.query) {
+        if (name == "start")
+            start = value;
+        else if (name == "end")
+            end = value;
+    }
+    const QDate first = QDate::fromString(start, QStringLiteral("yyyy-MM-dd"));
+    const QDate last = QDate::fromString(end, QStringLiteral("yyyy-MM-dd"));
+    if (!first.isValid() || !last.isValid() || last < first)
+        return StandInAnswer::json(400, {{"error", "bad_request"}, {"message", "start and end must be dates."}});
+    QJsonArray sessions;
+    const QDate today = first.addDays(1);
+    if (today <= last) {
+        const QString day = today.toString(QStringLiteral("yyyy-MM-dd"));
+        sessions.append(QJsonObject{{"id", demoSessionID(day)},
+                                    {"name", "Demo ride"},
+                                    {"sport", "bike"},
+                                    {"session_type", "intervals"},
+                                    {"scheduled_date", day},
+                                    {"status", "planned"},
+                                    {"duration_minutes", 1}});
+    }
+    return StandInAnswer::json(200, {{"start", start}, {"end", end}, {"workouts", sessions}});
 }
 
 void StandInService::State::handle(const httplib::Request& req, httplib::Response& res)
@@ -168,6 +233,9 @@ void StandInService::State::handle(const httplib::Request& req, httplib::Respons
             wake.wait_for(lock, std::chrono::milliseconds(answer.delayMs), [&] { return stopping; });
     }
 
+    if (RequestLog logLine = [&] { std::lock_guard lock(mutex); return log; }())
+        logLine(request.method, loggedPath(req.target), answer.status);
+
     res.status = answer.status;
     for (const auto& [name, value] : answer.headers)
         res.set_header(name.toStdString(), value.toStdString());
@@ -181,7 +249,7 @@ void StandInService::State::handle(const httplib::Request& req, httplib::Respons
         res.set_content(answer.body.toStdString(), contentType);
 }
 
-StandInService::StandInService(const QString& basePath)
+StandInService::StandInService(const QString& basePath, int port)
     : m_state(std::make_shared<State>())
 {
     m_state->basePath = basePath;
@@ -194,8 +262,14 @@ StandInService::StandInService(const QString& basePath)
     state->server.Delete(".*", handler);
     // One request per connection: an idle kept-alive connection would hold up stop().
     state->server.set_keep_alive_max_count(1);
-    state->port = state->server.bind_to_any_port("127.0.0.1");
-    Q_ASSERT(state->port > 0);
+    if (port == 0) {
+        state->port = state->server.bind_to_any_port("127.0.0.1");
+        Q_ASSERT(state->port > 0);
+    } else {
+        state->port = state->server.bind_to_port("127.0.0.1", port) ? port : -1;
+    }
+    if (state->port <= 0)
+        return;
     state->thread = std::thread([state] { state->server.listen_after_bind(); });
     // stop() only reaches a server that is already running.
     while (!state->server.is_running())
@@ -220,6 +294,8 @@ QUrl StandInService::base() const
 {
     return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_state->port).arg(m_state->basePath));
 }
+
+bool StandInService::isListening() const { return m_state->port > 0; }
 
 int StandInService::port() const { return m_state->port; }
 
@@ -288,6 +364,36 @@ void StandInService::setUserID(const QString& userID)
 {
     std::lock_guard lock(m_state->mutex);
     m_state->userID = userID;
+}
+
+void StandInService::useDemoRider()
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->demoRider = true;
+    m_state->userID = QStringLiteral("demo-rider");
+}
+
+QString StandInService::demoSessionID(const QString& day)
+{
+    return QStringLiteral("demo-") + day;
+}
+
+QJsonObject StandInService::demoWorkout(const QString& id)
+{
+    return {{"id", id},
+            {"name", "Demo ride"},
+            {"sport", "bike"},
+            {"session_type", "intervals"},
+            {"description", "Thirty seconds to warm up, thirty seconds of work, fifteen to cool down."},
+            {"estimated_duration_seconds", demoWorkoutSeconds},
+            {"steps", QJsonArray{timedStep("warmup", 30, 50, 60), timedStep("interval", 30, 90, 100),
+                                 timedStep("cooldown", 15, 40, 50)}}};
+}
+
+void StandInService::setRequestLog(RequestLog log)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->log = std::move(log);
 }
 
 QString StandInService::makeToken(const QJsonObject& claims)

@@ -13,6 +13,7 @@
 //   service.requests().front().header("Authorization")
 //
 // Paths are relative to the base, without the leading "/", decoded as received.
+// tools/standin-service runs it as a program with the demo rider (make demo).
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -21,6 +22,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -55,11 +57,14 @@ struct RecordedRequest {
 class StandInService {
 public:
     // `basePath` is the path of the service under the host, as the production one.
-    explicit StandInService(const QString& basePath = QStringLiteral("/api/v1"));
+    // It listens on `port`, or on a free port the system picks when 0; see
+    // isListening() for a given port that is taken.
+    explicit StandInService(const QString& basePath = QStringLiteral("/api/v1"), int port = 0);
     ~StandInService();
     StandInService(const StandInService&) = delete;
     StandInService& operator=(const StandInService&) = delete;
 
+    bool isListening() const;
     QUrl base() const;
     int port() const;
     // Sets ZORV_API_BASE to base(); the destructor unsets it again.
@@ -82,6 +87,26 @@ public:
 
     // The user id put into the tokens of the default sign-in answers.
     void setUserID(const QString& userID);
+
+    // The demo rider, as default answers (answer() and answerOnce() still come
+    // first): any e-mail and password sign in as user "demo-rider", profile
+    // "Demo Rider" <demo@example.org>, FTP 200 W, LTHR 165 bpm. Every plan window
+    // holds one planned bike session on the window's today (the day after its
+    // start), demoSessionID(today), and every workout is the demo workout: 75 s,
+    // a 30 s warm-up at 50-60 % of FTP, 30 s at 90-100 % and a 15 s cool-down at
+    // 40-50 %.
+    void useDemoRider();
+    static constexpr int demoFTP = 200;
+    static constexpr int demoLTHR = 165;
+    static constexpr int demoWorkoutSeconds = 75;
+    static QString demoSessionID(const QString& day); // "demo-<yyyy-MM-dd>"
+    static QJsonObject demoWorkout(const QString& id);
+
+    // Called on the server's thread after each answer with its method, its path
+    // as sent (still encoded, without the query; bytes outside printable ASCII
+    // percent-encoded) and its status. Never given headers, bodies or queries.
+    using RequestLog = std::function<void(const QByteArray& method, const QByteArray& path, int status)>;
+    void setRequestLog(RequestLog log);
     // A token of the service's form: header.payload.signature, the payload holding
     // `claims` (base64url, unpadded). The signature is not a real one.
     static QString makeToken(const QJsonObject& claims);
