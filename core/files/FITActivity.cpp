@@ -97,6 +97,46 @@ void writeRecords(FITWriter& writer, const RideRecorder& recorder, quint32 start
     }
 }
 
+// The samples of each lap, as Stats::lapSamples groups them. In a recorder that
+// is not damaged, laps and samples are in time order, so the samples of a lap
+// follow one another: its range is found by binary search and copied at once.
+std::vector<Stats::LapSamples> lapSamples(const RideRecorder& recorder)
+{
+    const LapList& laps = recorder.laps();
+    const SampleList& samples = recorder.samples();
+    const bool lapsOrdered = std::is_sorted(laps.begin(), laps.end(), [](const Lap& a, const Lap& b) { return a.startT < b.startT; });
+    const bool samplesOrdered =
+        std::is_sorted(samples.begin(), samples.end(), [](const Sample& a, const Sample& b) { return a.t < b.t; });
+    if (!lapsOrdered || !samplesOrdered)
+        return Stats::lapSamples(recorder);
+
+    // The index of the first sample at or after t.
+    const auto firstFrom = [&samples](qint64 t) {
+        std::size_t low = 0;
+        std::size_t high = samples.size();
+        while (low < high) {
+            const std::size_t middle = low + (high - low) / 2;
+            if (samples[middle].t < t)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return low;
+    };
+    std::vector<Stats::LapSamples> out;
+    out.reserve(laps.size());
+    for (std::size_t i = 0; i < laps.size(); ++i) {
+        const std::size_t from = firstFrom(laps[i].startT);
+        const std::size_t to = i + 1 < laps.size() ? firstFrom(laps[i + 1].startT) : samples.size();
+        std::vector<Sample> lap;
+        lap.reserve(to - from);
+        for (std::size_t k = from; k < to; ++k)
+            lap.push_back(samples[k]);
+        out.push_back(Stats::LapSamples{laps[i], std::move(lap)});
+    }
+    return out;
+}
+
 void writeLap(FITWriter& writer, qint64 index, const Stats::LapSamples& entry, qint64 endT, quint32 start)
 {
     const SampleSummary s(entry.samples);
@@ -161,11 +201,13 @@ QByteArray encodeActivity(const RideRecorder& recorder, quint32 serial, const QT
     const quint32 start = timestamp(recorder.startDate());
     const quint32 end = at(start, recorder.elapsed());
     FITWriter writer;
+    // The records take nine bytes a second; the other messages fit in the rest.
+    writer.reserve(qsizetype(9 * recorder.samples().size()) + 4096);
 
     writeHeaderMessages(writer, start, serial);
     writeRecords(writer, recorder, start);
 
-    const std::vector<Stats::LapSamples> entries = Stats::lapSamples(recorder);
+    const std::vector<Stats::LapSamples> entries = lapSamples(recorder);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const qint64 endT = i + 1 < entries.size() ? entries[i + 1].lap.startT : recorder.elapsed();
         writeLap(writer, qint64(i), entries[i], endT, start);
