@@ -1,21 +1,29 @@
 # make run    install what is missing, build, start the app
-# make test   install, build, run every test (fuzz targets briefly, then plain, then with ASan and UBSan)
+# make test   install, build, run every test (fuzz targets briefly, then plain, then optimised
+#             (Release), then with ASan and UBSan)
 # make bench  install, build optimised, run the benchmarks
 # make demo   install, build, start the app with simulated devices and a stand-in service
 
 BUILD       ?= build
 JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# The official FIT decoder of the FIT tests, installed by the test targets only.
+FITSDK_DIR  ?= $(abspath $(BUILD))/fitsdk
+# Every configure here: warnings are errors, the FIT tests find the decoder.
+CONFIGURE   = -G Ninja -DVELTRANO_WERROR=ON -DVELTRANO_FITSDK_DIR=$(FITSDK_DIR)
 
-.PHONY: all deps build run demo test test-plain test-sanitize test-fuzz bench catalogue clean
+.PHONY: all deps fitsdk build run demo test test-plain test-release test-sanitize test-fuzz bench catalogue clean
 
 all: build
 
 deps:
-	@VELTRANO_FITSDK_DIR=$(abspath $(BUILD))/fitsdk scripts/install-deps
+	@scripts/install-deps
+
+fitsdk:
+	@VELTRANO_FITSDK_DIR=$(FITSDK_DIR) scripts/install-deps --fitsdk
 
 $(BUILD)/debug/build.ninja: | deps
-	cmake -S . -B $(BUILD)/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD)/debug $(CONFIGURE) -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
 
 build: deps $(BUILD)/debug/build.ninja
 	cmake --build $(BUILD)/debug -j $(JOBS)
@@ -27,13 +35,13 @@ run: build
 demo: build
 	scripts/demo $(BUILD)/debug $(BUILD)/demo
 
-test-plain: build
+test-plain: build fitsdk
 	cd $(BUILD)/debug && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 $(BUILD)/sanitize/build.ninja: | deps
-	cmake -S . -B $(BUILD)/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELTRANO_SANITIZE=ON -DVELTRANO_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD)/sanitize $(CONFIGURE) -DCMAKE_BUILD_TYPE=Debug -DVELTRANO_SANITIZE=ON -DVELTRANO_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 
-test-sanitize: deps $(BUILD)/sanitize/build.ninja
+test-sanitize: deps fitsdk $(BUILD)/sanitize/build.ninja
 	cmake --build $(BUILD)/sanitize -j $(JOBS)
 	cd $(BUILD)/sanitize && \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
@@ -61,10 +69,18 @@ test-fuzz: deps $(BUILD)/fuzz/build.ninja
 	  echo "== $$f"; "$$f" -seed=1 -timeout=30 -artifact_prefix="$$f-" "$$@" >"$$f.log" 2>&1 \
 	    || { cat "$$f.log"; exit 1; }; tail -n 1 "$$f.log"; done
 
-test: test-fuzz test-plain test-sanitize
+# The tests once more, built as a packager builds (Release), in a folder of their own.
+$(BUILD)/test-release/build.ninja: | deps
+	cmake -S . -B $(BUILD)/test-release $(CONFIGURE) -DCMAKE_BUILD_TYPE=Release -DVELTRANO_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+
+test-release: deps fitsdk $(BUILD)/test-release/build.ninja
+	cmake --build $(BUILD)/test-release -j $(JOBS)
+	cd $(BUILD)/test-release && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+test: test-fuzz test-plain test-release test-sanitize
 
 $(BUILD)/release/build.ninja: | deps
-	cmake -S . -B $(BUILD)/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANO_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD)/release $(CONFIGURE) -DCMAKE_BUILD_TYPE=Release -DVELTRANO_BUILD_TESTS=OFF $(CMAKE_FLAGS)
 
 bench: deps $(BUILD)/release/build.ninja
 	cmake --build $(BUILD)/release -j $(JOBS) --target benches

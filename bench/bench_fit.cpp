@@ -1,5 +1,5 @@
 // Goals: saving and loading an "uploads.json" of 500 jobs under 10 ms each;
-// writing the FIT file of a 4-hour ride under 10 ms.
+// writing the FIT file of a 4-hour ride under 2 ms.
 
 #include "files/FITActivity.h"
 #include "files/FITWriter.h"

@@ -97,10 +97,8 @@ void writeRecords(FITWriter& writer, const RideRecorder& recorder, quint32 start
     }
 }
 
-void writeLap(FITWriter& writer, qint64 index, const Stats::LapSamples& entry, qint64 endT, quint32 start)
+void writeLap(FITWriter& writer, qint64 index, const SampleSummary& s, qint64 startT, qint64 endT, quint32 start)
 {
-    const SampleSummary s(entry.samples);
-    const qint64 startT = entry.lap.startT;
     writer.write(lapLocal, lapGlobal,
                  {{254, FITValue::uint16(count16(index))},
                   {253, FITValue::uint32(at(start, endT))},
@@ -119,6 +117,52 @@ void writeLap(FITWriter& writer, qint64 index, const Stats::LapSamples& entry, q
                   {18, FITValue::uint8(u8(s.maxCadence))},
                   {33, FITValue::uint16(u16(s.normalizedPower))},
                   {41, FITValue::uint32(clamp32(s.workJ))}});
+}
+
+// One lap message per lap of the recorder, each summing up the samples of the
+// lap as Stats::lapSamples groups them; returns how many. In a recorder that is
+// not damaged, laps and samples are in time order, so the samples of a lap
+// follow one another: their run is found by binary search and summed up from
+// one buffer that every lap reuses.
+std::size_t writeLaps(FITWriter& writer, const RideRecorder& recorder, quint32 start)
+{
+    const LapList& laps = recorder.laps();
+    const SampleList& samples = recorder.samples();
+    const auto endOf = [&](std::size_t i) { return i + 1 < laps.size() ? laps[i + 1].startT : recorder.elapsed(); };
+
+    const bool lapsOrdered = std::is_sorted(laps.begin(), laps.end(), [](const Lap& a, const Lap& b) { return a.startT < b.startT; });
+    const bool samplesOrdered =
+        std::is_sorted(samples.begin(), samples.end(), [](const Sample& a, const Sample& b) { return a.t < b.t; });
+    if (!lapsOrdered || !samplesOrdered) {
+        const std::vector<Stats::LapSamples> entries = Stats::lapSamples(recorder);
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            writeLap(writer, qint64(i), SampleSummary(entries[i].samples), entries[i].lap.startT, endOf(i), start);
+        return entries.size();
+    }
+
+    // The index of the first sample at or after t.
+    const auto firstFrom = [&samples](qint64 t) {
+        std::size_t low = 0;
+        std::size_t high = samples.size();
+        while (low < high) {
+            const std::size_t middle = low + (high - low) / 2;
+            if (samples[middle].t < t)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return low;
+    };
+    std::vector<Sample> lapSamples;
+    for (std::size_t i = 0; i < laps.size(); ++i) {
+        const std::size_t from = firstFrom(laps[i].startT);
+        const std::size_t to = i + 1 < laps.size() ? firstFrom(laps[i + 1].startT) : samples.size();
+        lapSamples.clear();
+        for (std::size_t k = from; k < to; ++k)
+            lapSamples.push_back(samples[k]);
+        writeLap(writer, qint64(i), SampleSummary(lapSamples), laps[i].startT, endOf(i), start);
+    }
+    return laps.size();
 }
 
 void writeSession(FITWriter& writer, const RideRecorder& recorder, quint32 start, quint32 end, std::size_t laps)
@@ -161,18 +205,16 @@ QByteArray encodeActivity(const RideRecorder& recorder, quint32 serial, const QT
     const quint32 start = timestamp(recorder.startDate());
     const quint32 end = at(start, recorder.elapsed());
     FITWriter writer;
+    // The records take nine bytes a second; the other messages fit in the rest.
+    writer.reserve(qsizetype(9 * recorder.samples().size()) + 4096);
 
     writeHeaderMessages(writer, start, serial);
     writeRecords(writer, recorder, start);
 
-    const std::vector<Stats::LapSamples> entries = Stats::lapSamples(recorder);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const qint64 endT = i + 1 < entries.size() ? entries[i + 1].lap.startT : recorder.elapsed();
-        writeLap(writer, qint64(i), entries[i], endT, start);
-    }
+    const std::size_t laps = writeLaps(writer, recorder, start);
 
     writeEvent(writer, end, EventType::stopAll);
-    writeSession(writer, recorder, start, end, entries.size());
+    writeSession(writer, recorder, start, end, laps);
 
     const Instant endInstant = recorder.startDate() + double(recorder.elapsed());
     const int offset = timeZone.offsetFromUtc(dateTimeFromInstant(endInstant));

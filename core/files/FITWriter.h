@@ -33,45 +33,30 @@ public:
     constexpr std::optional<quint32> payload() const { return m_payload; }
 
     // Size in bytes and base type byte of the case; neither depends on the payload.
-    constexpr quint8 size() const
-    {
-        switch (m_kind) {
-        case Kind::enum8:
-        case Kind::uint8: return 1;
-        case Kind::uint16: return 2;
-        case Kind::uint32:
-        case Kind::uint32z: return 4;
-        }
-        return 0;
-    }
-    constexpr quint8 baseType() const
-    {
-        switch (m_kind) {
-        case Kind::enum8: return 0x00;
-        case Kind::uint8: return 0x02;
-        case Kind::uint16: return 0x84;
-        case Kind::uint32: return 0x86;
-        case Kind::uint32z: return 0x8C;
-        }
-        return 0;
-    }
-    constexpr quint32 invalid() const
-    {
-        switch (m_kind) {
-        case Kind::enum8:
-        case Kind::uint8: return 0xFF;
-        case Kind::uint16: return 0xFFFF;
-        case Kind::uint32: return 0xFFFFFFFF;
-        case Kind::uint32z: return 0;
-        }
-        return 0;
-    }
+    constexpr quint8 size() const { return traits().size; }
+    constexpr quint8 baseType() const { return traits().baseType; }
+    constexpr quint32 invalid() const { return traits().invalid; }
     // What goes into the data message.
     constexpr quint32 written() const { return m_payload ? *m_payload : invalid(); }
 
     constexpr bool operator==(const FITValue&) const = default;
 
 private:
+    struct Traits {
+        quint8 size;
+        quint8 baseType;
+        quint32 invalid;
+    };
+    // Indexed by Kind: a lookup, not a branch, on the path of every field written.
+    static constexpr std::array<Traits, 5> kindTraits = {{
+        {1, 0x00, 0xFF},       // enum8
+        {1, 0x02, 0xFF},       // uint8
+        {2, 0x84, 0xFFFF},     // uint16
+        {4, 0x86, 0xFFFFFFFF}, // uint32
+        {4, 0x8C, 0},          // uint32z
+    }};
+    constexpr const Traits& traits() const { return kindTraits[std::size_t(m_kind)]; }
+
     constexpr FITValue(Kind kind, std::optional<quint32> payload) : m_kind(kind), m_payload(payload) {}
 
     Kind m_kind;
@@ -98,6 +83,10 @@ public:
         return write(local, global, std::span<const FITField>(fields.begin(), fields.size()));
     }
 
+    // Makes room for records of `bytes` bytes in all, so that writing them
+    // does not move what is already written.
+    void reserve(qsizetype bytes) { m_bytes.reserve(bytes); }
+
     // The complete file: header, records, file CRC.
     QByteArray file(quint16 profileVersion) const;
 
@@ -115,7 +104,8 @@ private:
 
 namespace FIT {
 
-// The nibble table of the FIT standard's CRC-16.
+// The nibble table of the FIT standard's CRC-16 (crc16 below works from tables
+// built from it that take eight bytes a step).
 inline constexpr std::array<quint16, 16> crcTable = {
     0x0000, 0xCC01, 0xD801, 0x1400, 0xF001, 0x3C00, 0x2800, 0xE401,
     0xA001, 0x6C00, 0x7800, 0xB401, 0x5000, 0x9C01, 0x8801, 0x4400,

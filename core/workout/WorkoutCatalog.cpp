@@ -44,12 +44,14 @@ qint64 CatalogWorkout::minutes() const
 
 Timeline CatalogWorkout::timeline(std::optional<qint64> ftp) const
 {
-    const std::optional<qint64> f = ftp && *ftp >= 1 ? ftp : std::nullopt;
-    const double reference = double(f.value_or(WorkoutCatalog::referenceFTP));
+    // Watts only for a usable FTP; the intensities always against one.
+    const bool withWatts = ftp && *ftp >= 1;
+    const qint64 f = withWatts ? *ftp : WorkoutCatalog::referenceFTP;
+    const double reference = double(f);
     Timeline out;
     out.segments.reserve(steps.size());
     for (const CatalogStep& step : steps) {
-        const std::optional<qint64> w = f && !step.free ? std::optional(step.watts(*f)) : std::nullopt;
+        const std::optional<qint64> w = withWatts && !step.free ? std::optional(step.watts(f)) : std::nullopt;
         out.segments.push_back(Segment::make(step.label, step.seconds, w, w, std::nullopt, std::nullopt, step.cue,
                                              step.isWork, false, step.intensity + double(step.plusWatts) / reference,
                                              step.label == QLatin1String("Recovery"), step.continuesEffort));

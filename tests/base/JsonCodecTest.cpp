@@ -73,6 +73,10 @@ Result<Record, QString> decodeBytes(const QByteArray& bytes)
 
 } // namespace
 
+// GCC 12 at -O2 and above wrongly reports the case table's optional as maybe
+// uninitialized where the table is destroyed.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 TEST(JsonCodec, Encodings)
 {
     struct Case {
@@ -92,6 +96,7 @@ TEST(JsonCodec, Encodings)
         EXPECT_EQ(*back, c.record);
     }
 }
+#pragma GCC diagnostic pop
 
 TEST(JsonCodec, NullOptionalReadsAsAbsentAndUnknownKeysAreIgnored)
 {

@@ -126,7 +126,8 @@ TEST(RideRecorder, AutomaticPauseRules)
     };
     const auto repeat = [](int n, const SensorReading& r) { return std::vector<Step>(size_t(n), r); };
     const auto join = [](std::vector<Step> a, const std::vector<Step>& b) {
-        a.insert(a.end(), b.begin(), b.end());
+        for (const Step& step : b)
+            a.push_back(step);
         return a;
     };
     const RideState autoPaused = RideState::paused(PauseReason::automatic);
