@@ -60,6 +60,7 @@ void RideSession::begin()
     setRecorder(m_recorder.start());
 
     QPointer<RideSession> self(this);
+    m_powerHeld = true;
     m_services.power.beginRide({
         [self] {
             if (self)
@@ -248,7 +249,10 @@ void RideSession::teardown()
     if (m_timer)
         m_services.scheduler.cancel(*m_timer);
     m_timer.reset();
-    m_services.power.endRide();
+    // The power layer is the application's one: only this session's ride is ended.
+    if (m_powerHeld)
+        m_services.power.endRide();
+    m_powerHeld = false;
     m_hotkeys.unregister();
     m_hotkeys.onAction = [](HotkeyAction) {};
     Bluetooth& bluetooth = m_services.bluetooth;
