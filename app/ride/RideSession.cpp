@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 namespace veltrano {
 
@@ -60,7 +61,7 @@ void RideSession::begin()
     setRecorder(m_recorder.start());
 
     QPointer<RideSession> self(this);
-    m_powerHeld = true;
+    m_holding = true;
     m_services.power.beginRide({
         [self] {
             if (self)
@@ -249,12 +250,13 @@ void RideSession::teardown()
     if (m_timer)
         m_services.scheduler.cancel(*m_timer);
     m_timer.reset();
-    // The power layer is the application's one: only this session's ride is ended.
-    if (m_powerHeld)
-        m_services.power.endRide();
-    m_powerHeld = false;
     m_hotkeys.unregister();
     m_hotkeys.onAction = [](HotkeyAction) {};
+    // The power layer and the Bluetooth manager are the application's: a session
+    // torn down again leaves them to the ride that holds them now.
+    if (!std::exchange(m_holding, false))
+        return;
+    m_services.power.endRide();
     Bluetooth& bluetooth = m_services.bluetooth;
     bluetooth.onTrainerReady = [] {};
     bluetooth.onControlFailure = [] {};

@@ -552,6 +552,27 @@ TEST(RideSession, TheTrainerReadyAgainTakesControlAfresh)
     EXPECT_EQ(rig.session->controller(), before);
 }
 
+TEST(RideSession, AnEndedSessionTornDownAgainLeavesTheNextRideAlone)
+{
+    SessionRig rig;
+    RideSession& first = rig.ride(newRide());
+    rig.advance(2);
+    first.teardown();
+    RideSession second(RideRecorder(QStringLiteral("ride-2"), rig.clock.now(), workout()), QStringLiteral("Next"),
+                       std::nullopt, 250, kRideOwner, std::nullopt, std::nullopt,
+                       RideSession::Services{*rig.bluetooth, rig.clock, rig.scheduler, rig.store, rig.prefs,
+                                             rig.fakePower, rig.keys});
+    second.begin();
+    first.teardown();
+    EXPECT_TRUE(rig.fakePower.riding());
+    // The second ride's hooks stay: a fresh control point resets its controller.
+    rig.advance(3);
+    ASSERT_TRUE(second.controller().hasControl());
+    rig.bluetooth->onTrainerReady();
+    EXPECT_FALSE(second.controller().hasControl());
+    second.teardown();
+}
+
 TEST(RideSession, ASessionDestroyedWithoutTeardownIsNeverCalled)
 {
     SessionRig rig;
