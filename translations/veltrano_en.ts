@@ -4,42 +4,92 @@
 <context>
     <name>Veltrano</name>
     <message>
-        <location filename="../app/APIError.cpp" line="24"/>
+        <location filename="../core/service/APIError.cpp" line="24"/>
         <source>Can't reach Corvanta. Check your internet connection.</source>
         <translation>Can't reach Corvanta. Check your internet connection.</translation>
     </message>
     <message>
-        <location filename="../app/UploadService.cpp" line="218"/>
+        <location filename="../core/screens/SettingsFlow.cpp" line="109"/>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <location filename="../app/service/UploadService.cpp" line="217"/>
         <source>Corvanta already has a different ride with this ID. It stays on this computer.</source>
         <translation>Corvanta already has a different ride with this ID. It stays on this computer.</translation>
     </message>
     <message>
-        <location filename="../app/APIError.cpp" line="26"/>
+        <location filename="../core/service/APIError.cpp" line="26"/>
         <source>Corvanta sent something this app can't read. Try updating the app.</source>
         <translation>Corvanta sent something this app can't read. Try updating the app.</translation>
     </message>
     <message>
-        <location filename="../app/UploadService.cpp" line="95"/>
+        <location filename="../core/screens/SettingsFlow.cpp" line="114"/>
+        <source>Couldn't delete your account</source>
+        <translation>Couldn't delete your account</translation>
+    </message>
+    <message>
+        <location filename="../app/ride/RideClose.cpp" line="22"/>
+        <source>Couldn't save the ride file: %1</source>
+        <translation>Couldn't save the ride file: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/ride/RideSession.cpp" line="200"/>
+        <source>Couldn't save the ride on this computer: %1</source>
+        <translation>Couldn't save the ride on this computer: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/service/UploadService.cpp" line="94"/>
         <source>Couldn't save the upload list: %1</source>
         <translation>Couldn't save the upload list: %1</translation>
     </message>
     <message>
-        <location filename="../app/APIError.cpp" line="21"/>
+        <location filename="../core/ride/Hotkeys.cpp" line="78"/>
+        <source>Ctrl+Alt+</source>
+        <translation>Ctrl+Alt+</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/Hotkeys.cpp" line="78"/>
+        <source>Ctrl+Alt+Super+</source>
+        <translation>Ctrl+Alt+Super+</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/SettingsFlow.cpp" line="104"/>
+        <source>Delete account</source>
+        <translation>Delete account</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/SettingsFlow.cpp" line="73"/>
+        <source>Delete your Corvanta account?</source>
+        <translation>Delete your Corvanta account?</translation>
+    </message>
+    <message>
+        <location filename="../core/service/APIError.cpp" line="21"/>
         <source>Open ZORV on your phone or at %1 to accept the terms. Your ride stays on this computer until then.</source>
         <translation>Open ZORV on your phone or at %1 to accept the terms. Your ride stays on this computer until then.</translation>
     </message>
     <message>
-        <location filename="../app/APIError.cpp" line="19"/>
+        <location filename="../core/service/APIError.cpp" line="19"/>
         <source>Please sign in again.</source>
         <translation>Please sign in again.</translation>
     </message>
     <message>
-        <location filename="../app/APIError.cpp" line="10"/>
+        <location filename="../core/screens/SettingsFlow.cpp" line="136"/>
+        <source>Please try again or contact support.</source>
+        <translation>Please try again or contact support.</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/SettingsFlow.cpp" line="86"/>
+        <source>Rides not uploaded yet: %1. Deleting the account loses them.</source>
+        <translation>Rides not uploaded yet: %1. Deleting the account loses them.</translation>
+    </message>
+    <message>
+        <location filename="../core/service/APIError.cpp" line="10"/>
         <source>Something went wrong. Try again.</source>
         <translation>Something went wrong. Try again.</translation>
     </message>
     <message>
-        <location filename="../app/UploadService.cpp" line="166"/>
+        <location filename="../app/service/UploadService.cpp" line="165"/>
         <source>The ride file is missing on this computer.</source>
         <translation>The ride file is missing on this computer.</translation>
     </message>
@@ -49,12 +99,12 @@
         <translation>This page is not part of the sign-in.</translation>
     </message>
     <message>
-        <location filename="../app/UploadService.cpp" line="220"/>
+        <location filename="../app/service/UploadService.cpp" line="219"/>
         <source>This ride file is too large to upload (over 2 MB). It stays on this computer.</source>
         <translation>This ride file is too large to upload (over 2 MB). It stays on this computer.</translation>
     </message>
     <message>
-        <location filename="../app/BluetoothDelegate.cpp" line="113"/>
+        <location filename="../app/bluetooth/BluetoothDelegate.cpp" line="113"/>
         <source>Unnamed device</source>
         <translation>Unnamed device</translation>
     </message>
@@ -62,6 +112,16 @@
         <location filename="../app/platform/LoopbackListener.cpp" line="118"/>
         <source>You can close this page and return to Veltrano.</source>
         <translation>You can close this page and return to Veltrano.</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/SettingsFlow.cpp" line="78"/>
+        <source>Your Corvanta account and its data on every device are deleted within 30 days. This disconnects Garmin and Strava and removes you from any coach or team.</source>
+        <translation>Your Corvanta account and its data on every device are deleted within 30 days. This disconnects Garmin and Strava and removes you from any coach or team.</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/SettingsFlow.cpp" line="123"/>
+        <source>Your session expired. Sign in again, then delete your account.</source>
+        <translation>Your session expired. Sign in again, then delete your account.</translation>
     </message>
 </context>
 </TS>

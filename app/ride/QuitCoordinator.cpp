@@ -1,5 +1,7 @@
 #include "ride/QuitCoordinator.h"
 
+#include "ride/RideSession.h"
+
 #include <QPointer>
 
 namespace veltrano {
@@ -15,6 +17,17 @@ QuitCoordinator::~QuitCoordinator()
 {
     if (m_fallback)
         m_scheduler.cancel(*m_fallback);
+}
+
+void QuitCoordinator::setSession(RideSession* session)
+{
+    QPointer<RideSession> current(session);
+    setRideStop([current](std::function<void()> stopped) {
+        if (!current || !current->isRunning())
+            return false;
+        current->stopForQuit(std::move(stopped));
+        return true;
+    });
 }
 
 QuitCoordinator::Answer QuitCoordinator::requestQuit()

@@ -9,6 +9,8 @@
 
 namespace veltrano {
 
+class RideSession;
+
 // Where every request to quit the application goes (the Quit command, a
 // termination signal). A running ride is first saved and the trainer released;
 // the quit follows when that is done, or 2.0 s later at most.
@@ -33,6 +35,11 @@ public:
 
     // Set by whoever owns the ride; without it no ride is running.
     void setRideStop(RideStop rideStop) { m_rideStop = std::move(rideStop); }
+    // The ride session a quit stops first, told by the owner of the sessions for
+    // each new one: while it runs, a quit saves it and hands its trainer back
+    // (RideSession::stopForQuit) before the loop ends. No session, one that has
+    // ended or one that is gone: the quit is at once.
+    void setSession(RideSession* session);
 
     Answer requestQuit();
     bool waiting() const { return m_waiting.has_value(); }

@@ -68,7 +68,8 @@ int runVeltrano(int argc, char** argv)
     SystemClock clock;
     QtScheduler scheduler(clock);
     // Termination signals quit as the rider's Quit does: a running ride is saved
-    // and the trainer released first.
+    // and the trainer released first. Whoever starts ride sessions tells the
+    // quitter each one (QuitCoordinator::setSession).
     QuitCoordinator quitter(scheduler, [] { QCoreApplication::quit(); });
     onTerminationSignals(quitter, [&quitter] { quitter.requestQuit(); });
     installTexts(app);
