@@ -69,7 +69,6 @@ StripPanel::StripPanel(RideSession* session, std::function<void()> onEnd)
     setFocusPolicy(Qt::NoFocus);
     if (m_translucent)
         setAttribute(Qt::WA_TranslucentBackground);
-    setWindowTitle(QStringLiteral("Veltrano strip"));
 
     // The strip's content goes here; until then a transparent placeholder.
     auto* layout = new QVBoxLayout(this);
