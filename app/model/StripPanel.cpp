@@ -1,0 +1,141 @@
+#include "model/StripPanel.h"
+
+#include <QEnterEvent>
+#include <QGuiApplication>
+#include <QVBoxLayout>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace veltrano {
+
+namespace {
+
+// Qt's connection to the X server; none off X (the offscreen platform answers
+// the X11 interface without a connection).
+xcb_connection_t* x11()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* native = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return native ? native->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t out = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return out;
+}
+
+// A compositing manager owns the selection _NET_WM_CM_S<screen>; without X
+// (Wayland, offscreen) windows are always composited.
+bool composited()
+{
+    xcb_connection_t* connection = x11();
+    if (!connection)
+        return true;
+    int screen = 0;
+    const QByteArray display = qgetenv("DISPLAY");
+    char* host = nullptr;
+    int number = 0;
+    if (!display.isEmpty() && xcb_parse_display(display.constData(), &host, &number, &screen))
+        std::free(host);
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
+    const xcb_atom_t selection = atom(connection, name.constData());
+    xcb_get_selection_owner_reply_t* reply =
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
+    const bool owned = reply && reply->owner != XCB_NONE;
+    std::free(reply);
+    return owned;
+}
+
+} // namespace
+
+StripPanel::StripPanel(RideSession* session, std::function<void()> onEnd)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
+    , m_session(session)
+    , m_onEnd(std::move(onEnd))
+    , m_translucent(composited())
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_X11DoNotAcceptFocus);
+    setFocusPolicy(Qt::NoFocus);
+    if (m_translucent)
+        setAttribute(Qt::WA_TranslucentBackground);
+
+    // The strip's content goes here; until then a transparent placeholder.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("stripContent"));
+    content->setAttribute(Qt::WA_TranslucentBackground);
+    layout->addWidget(content);
+}
+
+void StripPanel::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        markForEveryDesktop();
+    QWidget::setVisible(visible);
+}
+
+// The window manager drops a window's desktop and state when it is hidden, so
+// they are written again before every show, while the window is unmapped.
+void StripPanel::markForEveryDesktop()
+{
+    xcb_connection_t* connection = x11();
+    if (!connection)
+        return;
+    const auto window = xcb_window_t(winId());
+
+    const uint32_t everyDesktop = 0xFFFFFFFF;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom(connection, "_NET_WM_DESKTOP"),
+                        XCB_ATOM_CARDINAL, 32, 1, &everyDesktop);
+
+    const xcb_atom_t stateAtom = atom(connection, "_NET_WM_STATE");
+    std::vector<xcb_atom_t> states;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, stateAtom, XCB_ATOM_ATOM, 0, 1024), nullptr);
+    if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+        const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        states.assign(values, values + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    for (const char* name : {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
+                             "_NET_WM_STATE_SKIP_PAGER"}) {
+        const xcb_atom_t state = atom(connection, name);
+        if (std::find(states.begin(), states.end(), state) == states.end())
+            states.push_back(state);
+    }
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, stateAtom, XCB_ATOM_ATOM, 32,
+                        uint32_t(states.size()), states.data());
+    xcb_flush(connection);
+}
+
+void StripPanel::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    emit hoverChanged(true);
+}
+
+void StripPanel::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    emit hoverChanged(false);
+}
+
+void StripPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_translucent)
+        setMask(QRegion(rect().adjusted(shadowMargin, shadowMargin, -shadowMargin, -shadowMargin)));
+}
+
+} // namespace veltrano
