@@ -14,7 +14,7 @@
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../app/service/UploadService.cpp" line="217"/>
+        <location filename="../app/service/UploadService.cpp" line="203"/>
         <source>Corvanta already has a different ride with this ID. It stays on this computer.</source>
         <translation>Corvanta already has a different ride with this ID. It stays on this computer.</translation>
     </message>
@@ -34,12 +34,12 @@
         <translation>Couldn't save the ride file: %1</translation>
     </message>
     <message>
-        <location filename="../app/ride/RideSession.cpp" line="200"/>
+        <location filename="../app/ride/RideSession.cpp" line="201"/>
         <source>Couldn't save the ride on this computer: %1</source>
         <translation>Couldn't save the ride on this computer: %1</translation>
     </message>
     <message>
-        <location filename="../app/service/UploadService.cpp" line="94"/>
+        <location filename="../app/service/UploadService.cpp" line="77"/>
         <source>Couldn't save the upload list: %1</source>
         <translation>Couldn't save the upload list: %1</translation>
     </message>
@@ -89,7 +89,7 @@
         <translation>Something went wrong. Try again.</translation>
     </message>
     <message>
-        <location filename="../app/service/UploadService.cpp" line="165"/>
+        <location filename="../app/service/UploadService.cpp" line="151"/>
         <source>The ride file is missing on this computer.</source>
         <translation>The ride file is missing on this computer.</translation>
     </message>
@@ -99,7 +99,7 @@
         <translation>This page is not part of the sign-in.</translation>
     </message>
     <message>
-        <location filename="../app/service/UploadService.cpp" line="219"/>
+        <location filename="../app/service/UploadService.cpp" line="205"/>
         <source>This ride file is too large to upload (over 2 MB). It stays on this computer.</source>
         <translation>This ride file is too large to upload (over 2 MB). It stays on this computer.</translation>
     </message>

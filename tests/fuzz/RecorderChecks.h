@@ -27,11 +27,6 @@ namespace veltrano::fuzz {
 // Whether a date can be turned into a calendar date. Dates far outside any
 // real ride stay out of the calendar and FIT checks until instant conversions
 // are total (a known fault, mended on its own).
-inline bool convertibleDate(Instant instant)
-{
-    return std::isfinite(instant) && std::abs(unixFromInstant(instant)) < 9.0e12;
-}
-
 inline void requireRoundTrip(const RideRecorder& recorder)
 {
     const auto fromBytes = RideRecorder::restore(recorder.checkpointData());
@@ -86,8 +81,6 @@ inline void touchStatistics(const RideRecorder& r, std::optional<qint64> ftp)
 // has to write back and read back the same.
 inline void touchFinishing(const RideRecorder& r, std::optional<qint64> ftp)
 {
-    if (!convertibleDate(r.startDate()) || !convertibleDate(r.endDate()))
-        return;
     (void)FIT::encodeActivity(r, 1, QTimeZone::utc());
     const auto finished = FinishedRide::make(r, QStringLiteral("Ride"), std::nullopt, ftp, QStringLiteral("u1"),
                                              QTimeZone::utc());
