@@ -1,7 +1,8 @@
 #pragma once
 
-// A token store that keeps the token in memory only, for tests. It can be told
-// to refuse saves, as a keyring that is locked or missing does.
+// A token store that keeps the token in memory only, for tests. Its calls finish
+// at once. It can be told to refuse saves, as a keyring that is locked or missing
+// does.
 
 #include "platform/TokenStore.h"
 
@@ -9,15 +10,19 @@ namespace veltrano {
 
 class InMemoryTokenStore final : public TokenStore {
 public:
-    std::optional<QString> load() override { return m_token; }
-    bool save(const QString& token) override
+    QCoro::Task<std::optional<QString>> load() override { co_return m_token; }
+    QCoro::Task<bool> save(QString token) override
     {
         if (m_refuseSaves)
-            return false;
-        m_token = token;
-        return true;
+            co_return false;
+        m_token = std::move(token);
+        co_return true;
     }
-    void remove() override { m_token.reset(); }
+    QCoro::Task<> remove() override
+    {
+        m_token.reset();
+        co_return;
+    }
 
     void setRefuseSaves(bool refuse) { m_refuseSaves = refuse; }
     const std::optional<QString>& token() const { return m_token; }

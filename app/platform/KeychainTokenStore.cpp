@@ -2,64 +2,80 @@
 
 #include "service/Keychain.h"
 
-#include <QEventLoop>
 #include <QStringDecoder>
 
 #include <qt6keychain/keychain.h>
+
+#include <coroutine>
+#include <memory>
 
 namespace veltrano {
 
 namespace {
 
-// Runs `job` to its end and returns its error.
-QKeychain::Error run(QKeychain::Job& job)
+struct DeleteLater {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+
+template <typename JobType>
+using JobPtr = std::unique_ptr<JobType, DeleteLater>;
+
+template <typename JobType>
+JobPtr<JobType> makeJob()
 {
-    job.setAutoDelete(false);
-    job.setInsecureFallback(false);
-    job.setKey(QString::fromLatin1(Keychain::account));
-    bool finished = false;
-    QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
-    });
-    job.start();
-    if (!finished)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return job.error();
+    JobPtr<JobType> job(new JobType(QString::fromLatin1(Keychain::service)));
+    job->setAutoDelete(false);
+    job->setInsecureFallback(false);
+    job->setKey(QString::fromLatin1(Keychain::account));
+    return job;
 }
 
-const QString& serviceName()
-{
-    static const QString name = QString::fromLatin1(Keychain::service);
-    return name;
-}
+// Starts the job and resumes the awaiting coroutine from the event loop once the
+// job has finished. The connection is made before the start, so an early finish
+// is not missed; it is queued, so the coroutine never runs (nor lets go of the
+// job) inside the job's own signal.
+class Finished {
+public:
+    explicit Finished(QKeychain::Job& job) : m_job(job) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        QObject::connect(
+            &m_job, &QKeychain::Job::finished, &m_job, [waiting] { waiting.resume(); },
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        m_job.start();
+    }
+    QKeychain::Error await_resume() const { return m_job.error(); }
+
+private:
+    QKeychain::Job& m_job;
+};
 
 } // namespace
 
-std::optional<QString> KeychainTokenStore::load()
+QCoro::Task<std::optional<QString>> KeychainTokenStore::load()
 {
-    QKeychain::ReadPasswordJob job(serviceName());
-    if (run(job) != QKeychain::NoError)
-        return std::nullopt;
+    const auto job = makeJob<QKeychain::ReadPasswordJob>();
+    if (co_await Finished(*job) != QKeychain::NoError)
+        co_return std::nullopt;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString token = decoder(job.binaryData());
+    const QString token = decoder(job->binaryData());
     if (decoder.hasError())
-        return std::nullopt;
-    return token;
+        co_return std::nullopt;
+    co_return token;
 }
 
-bool KeychainTokenStore::save(const QString& token)
+QCoro::Task<bool> KeychainTokenStore::save(QString token)
 {
-    QKeychain::WritePasswordJob job(serviceName());
-    job.setBinaryData(token.toUtf8());
-    return run(job) == QKeychain::NoError;
+    const auto job = makeJob<QKeychain::WritePasswordJob>();
+    job->setBinaryData(token.toUtf8());
+    co_return co_await Finished(*job) == QKeychain::NoError;
 }
 
-void KeychainTokenStore::remove()
+QCoro::Task<> KeychainTokenStore::remove()
 {
-    QKeychain::DeletePasswordJob job(serviceName());
-    run(job);
+    const auto job = makeJob<QKeychain::DeletePasswordJob>();
+    co_await Finished(*job);
 }
 
 } // namespace veltrano

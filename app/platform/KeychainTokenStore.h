@@ -5,8 +5,8 @@
 // library is never enabled: without a keyring, load() gives nothing and save()
 // fails, and the token lives only as long as the running session.
 //
-// The calls are synchronous for their callers: each runs the keyring job in a
-// local event loop until it finishes.
+// Each call starts one keyring job and suspends until it has finished; the keyring
+// library runs its jobs one at a time in the order they were started.
 
 #include "platform/TokenStore.h"
 
@@ -14,9 +14,9 @@ namespace veltrano {
 
 class KeychainTokenStore final : public TokenStore {
 public:
-    std::optional<QString> load() override;
-    bool save(const QString& token) override;
-    void remove() override;
+    QCoro::Task<std::optional<QString>> load() override;
+    QCoro::Task<bool> save(QString token) override;
+    QCoro::Task<> remove() override;
 };
 
 } // namespace veltrano

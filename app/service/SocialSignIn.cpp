@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/LoopbackListener.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,10 +14,58 @@
 #include <QStringDecoder>
 #include <QTimer>
 
-#include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroSignal>
 
+#include <coroutine>
+#include <memory>
+#include <utility>
+
 namespace veltrano {
+
+namespace {
+
+// Waits until `object` emits `signal` or is destroyed, whichever comes first, and
+// resumes the waiting coroutine from the event loop, never from inside the emitter
+// or the destructor. A plain wait for the signal would stay suspended for good when
+// the object is deleted; this one goes on, and the coroutine then finds its
+// QPointers null and touches nothing.
+template <typename T, typename Signal>
+class SignalOrEnd {
+public:
+    SignalOrEnd(T* object, Signal signal) : m_object(object), m_signal(signal) {}
+
+    bool await_ready() const noexcept { return m_object.isNull(); }
+
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        struct Wake {
+            std::coroutine_handle<> waiting;
+            QMetaObject::Connection done;
+            QMetaObject::Connection gone;
+            bool woken = false;
+        };
+        auto wake = std::make_shared<Wake>();
+        wake->waiting = waiting;
+        const auto resume = [wake] {
+            if (std::exchange(wake->woken, true))
+                return;
+            QObject::disconnect(wake->done);
+            QObject::disconnect(wake->gone);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [waiting = wake->waiting] { waiting.resume(); }, Qt::QueuedConnection);
+        };
+        wake->done = QObject::connect(m_object.data(), m_signal, resume);
+        wake->gone = QObject::connect(m_object.data(), &QObject::destroyed, resume);
+    }
+
+    void await_resume() const noexcept {}
+
+private:
+    QPointer<T> m_object;
+    Signal m_signal;
+};
+
+} // namespace
 
 namespace detail {
 
@@ -31,7 +80,7 @@ void PendingSignIn::finish()
 QCoro::Task<> PendingSignIn::wait()
 {
     if (!m_finished)
-        co_await qCoro(this, &PendingSignIn::finished);
+        co_await SignalOrEnd(this, &PendingSignIn::finished);
 }
 
 } // namespace detail
@@ -48,18 +97,11 @@ namespace {
 
 constexpr int kTokenRequestTimeoutMs = 30 * 1000;
 
-struct DeleteLater {
-    void operator()(QObject* object) const
-    {
-        if (object)
-            object->deleteLater();
-    }
-};
-
 } // namespace
 
 // One sign-in: the listener waiting for the browser, the time-out, and the code
-// exchange once the browser is back.
+// exchange once the browser is back. It is a child of the sign-in and owns the
+// token request, so deleting the sign-in ends all of them together.
 class GoogleSignIn::Attempt final : public detail::PendingSignIn {
 public:
     using PendingSignIn::PendingSignIn;
@@ -91,6 +133,9 @@ GoogleSignIn::GoogleSignIn(GoogleOAuthSettings settings, QNetworkAccessManager& 
 
 GoogleSignIn::~GoogleSignIn()
 {
+    // The attempt, its listener and its token request go with this object (they
+    // are its children); the running idToken() then ends as cancelled from the
+    // event loop without touching any of them.
     if (m_session && m_session->timer)
         m_scheduler.cancel(*m_session->timer);
 }
@@ -101,11 +146,17 @@ void GoogleSignIn::cancel()
         m_session->cancel();
 }
 
+// After every wait, `self` and `attempt` are checked before anything of theirs is
+// touched: the sign-in may have been deleted meanwhile, and the attempt with it.
 QCoro::Task<GoogleSignIn::Outcome> GoogleSignIn::idToken()
 {
-    auto* attempt = new Attempt(this);
+    const QPointer<GoogleSignIn> self(this);
+    const QPointer<Attempt> attempt(new Attempt(this));
     m_session = attempt;
-    const auto cleanup = qScopeGuard([this, attempt] {
+    const auto cleanup = qScopeGuard([this, self, attempt] {
+        // Without the sign-in, its destructor has let go of the timer.
+        if (!self || !attempt)
+            return;
         if (attempt->timer)
             m_scheduler.cancel(*attempt->timer);
         if (attempt->listener)
@@ -122,11 +173,11 @@ QCoro::Task<GoogleSignIn::Outcome> GoogleSignIn::idToken()
     // A redirect without this sign-in's state is not Google's answer to it: it is
     // refused and the listener keeps waiting.
     attempt->listener->setAccept([oauth](const QUrl& url) { return oauth.hasState(url); });
-    connect(attempt->listener, &LoopbackListener::received, attempt, [attempt](const QUrl& url) {
-        attempt->callback = url;
-        attempt->finish();
+    connect(attempt->listener, &LoopbackListener::received, attempt, [guard = attempt](const QUrl& url) {
+        guard->callback = url;
+        guard->finish();
     });
-    attempt->timer = m_scheduler.singleShot(kBrowserTimeoutSeconds, [guard = QPointer<Attempt>(attempt)] {
+    attempt->timer = m_scheduler.singleShot(kBrowserTimeoutSeconds, [guard = attempt] {
         if (guard)
             guard->cancel();
     });
@@ -134,6 +185,8 @@ QCoro::Task<GoogleSignIn::Outcome> GoogleSignIn::idToken()
     if (!m_openBrowser(oauth.authorizeURL()))
         co_return fail(Failure::unavailable);
     co_await attempt->wait();
+    if (!self || !attempt)
+        co_return std::optional<QString>();
 
     m_scheduler.cancel(*attempt->timer);
     attempt->timer.reset();
@@ -151,16 +204,25 @@ QCoro::Task<GoogleSignIn::Outcome> GoogleSignIn::idToken()
 }
 
 QCoro::Task<GoogleSignIn::Outcome> GoogleSignIn::exchange(const GoogleOAuth& oauth, const QString& code,
-                                                          Attempt* attempt)
+                                                          Attempt* owner)
 {
+    const QPointer<Attempt> attempt(owner);
     QNetworkRequest request(m_settings.tokenEndpoint);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     request.setTransferTimeout(kTokenRequestTimeoutMs);
-    std::unique_ptr<QNetworkReply, DeleteLater> reply(m_network.post(request, oauth.tokenRequestBody(code)));
-    attempt->reply = reply.get();
-    co_await reply.get();
+    // The reply belongs to the attempt, not to the shared network manager: when the
+    // attempt goes, the request is aborted with it.
+    const QPointer<QNetworkReply> reply(m_network.post(request, oauth.tokenRequestBody(code)));
+    reply->setParent(attempt);
+    attempt->reply = reply;
+    const auto release = qScopeGuard([reply] {
+        if (reply)
+            reply->deleteLater();
+    });
+    if (!reply->isFinished())
+        co_await SignalOrEnd(reply.data(), &QNetworkReply::finished);
 
-    if (attempt->cancelled)
+    if (!attempt || !reply || attempt->cancelled)
         co_return std::optional<QString>();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (reply->error() != QNetworkReply::NoError || !status.isValid() || status.toInt() != 200)
@@ -227,8 +289,13 @@ QCoro::Task<AppleSignIn> AppleAuthorizer::signIn()
 {
     if (m_pending)
         co_return AppleSignIn::cancelled();
-    auto* pending = new Pending(this);
-    const auto release = qScopeGuard([pending] { pending->deleteLater(); });
+    // A QPointer: when the authorizer is deleted while the request waits, the
+    // pending request goes with it and the wait ends as a failure.
+    const QPointer<Pending> pending(new Pending(this));
+    const auto release = qScopeGuard([pending] {
+        if (pending)
+            pending->deleteLater();
+    });
 
     m_controller = m_makeController ? m_makeController() : nullptr;
     m_pending = pending;
@@ -237,6 +304,8 @@ QCoro::Task<AppleSignIn> AppleAuthorizer::signIn()
     else
         finish(AppleAuthorizationError{false, 0});
     co_await pending->wait();
+    if (!pending)
+        co_return AppleSignIn::failed();
     co_return pending->answer.value_or(AppleSignIn::failed());
 }
 

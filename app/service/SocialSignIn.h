@@ -43,7 +43,8 @@ public:
     using QObject::QObject;
     bool isFinished() const { return m_finished; }
     void finish();
-    // Resumes when finish() has been called (at once when it already was).
+    // Resumes when finish() has been called (at once when it already was), or
+    // after this object was deleted; always from the event loop.
     QCoro::Task<> wait();
 
 signals:
@@ -78,7 +79,8 @@ public:
     ~GoogleSignIn() override;
 
     // Runs one sign-in: the ID token, or nothing when the rider cancelled, declined
-    // at Google or let it time out; `unavailable` for every other failure.
+    // at Google or let it time out; `unavailable` for every other failure. Deleting
+    // the sign-in ends a running one as cancelled.
     QCoro::Task<Outcome> idToken();
 
     // Ends the running sign-in, if any, as cancelled (also during the code exchange).
@@ -88,7 +90,7 @@ public:
 
 private:
     class Attempt;
-    QCoro::Task<Outcome> exchange(const GoogleOAuth& oauth, const QString& code, Attempt* attempt);
+    QCoro::Task<Outcome> exchange(const GoogleOAuth& oauth, const QString& code, Attempt* owner);
 
     GoogleOAuthSettings m_settings;
     QNetworkAccessManager& m_network;

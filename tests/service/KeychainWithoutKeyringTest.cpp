@@ -1,5 +1,7 @@
 #include "platform/KeychainTokenStore.h"
 
+#include "AwaitTask.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,6 +10,8 @@
 namespace veltrano {
 namespace {
 
+using test::awaitTask;
+
 // Without a Secret Service the token is not stored anywhere else: save fails, so
 // the app can tell the rider, and nothing lands in a plain file.
 TEST(KeychainTokenStoreTest, WithoutASecretServiceNothingIsStored)
@@ -15,9 +19,9 @@ TEST(KeychainTokenStoreTest, WithoutASecretServiceNothingIsStored)
     const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/veltrano-test-bus");
     KeychainTokenStore store;
-    EXPECT_FALSE(store.save(QStringLiteral("header.payload.signature")));
-    EXPECT_EQ(store.load(), std::nullopt);
-    store.remove();
+    EXPECT_FALSE(awaitTask(store.save(QStringLiteral("header.payload.signature"))));
+    EXPECT_EQ(awaitTask(store.load()), std::nullopt);
+    awaitTask(store.remove());
     const QDir config(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     EXPECT_TRUE(config.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).filter(QStringLiteral("corvanta")).isEmpty());
     if (saved.isNull())

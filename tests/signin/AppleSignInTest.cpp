@@ -121,6 +121,22 @@ TEST(AppleAuthorizer, ACancelLeavesNothingPending)
     EXPECT_EQ(**again, AppleSignIn::failed());
 }
 
+// The platform's controller goes with the authorizer; the waiting request ends as
+// a failure from the event loop instead of staying suspended for good.
+TEST(AppleAuthorizer, DeletedWhileARequestWaitsEndsItAsFailed)
+{
+    FakeControllers controllers;
+    auto* authorizer = new AppleAuthorizer(controllers.factory());
+    auto result = start(*authorizer);
+    ASSERT_EQ(controllers.requests, 1);
+
+    delete authorizer;
+    EXPECT_EQ(controllers.alive, 0);
+    EXPECT_FALSE(result->has_value());
+    ASSERT_TRUE(processEventsUntil([&] { return result->has_value(); }));
+    EXPECT_EQ(**result, AppleSignIn::failed());
+}
+
 TEST(AppleAuthorizer, IsNotAvailableOnThisSystem)
 {
     EXPECT_FALSE(Entitlements::signInWithApple());

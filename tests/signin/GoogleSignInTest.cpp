@@ -274,3 +274,37 @@ TEST_F(GoogleTokenExchange, CancelDuringTheExchangeIsACancel)
     EXPECT_EQ(**result, kCancelled);
     service.releaseHeld();
 }
+
+// Deleting the sign-in while it waits ends it as cancelled from the event loop;
+// nothing it owned (the attempt, its timer, its listener, the token request) is
+// touched again, even when the token endpoint answers afterwards.
+TEST_F(GoogleTokenExchange, DeletingTheSignInEndsItWithoutTouchingItAgain)
+{
+    test::StandInAnswer held = test::StandInAnswer::json(200, {{"id_token", "late"}});
+    held.holdUntilReleased = true;
+    service.answer("POST", "token", held);
+
+    for (const bool atTheExchange : {false, true}) {
+        SCOPED_TRACE(atTheExchange ? "during the token exchange" : "while the rider is at the browser");
+        auto* signIn = new GoogleSignIn(settings, network, scheduler, browser.opener());
+        auto result = start(*signIn);
+        const QUrl redirect = browser.redirectURI();
+        if (atTheExchange) {
+            EXPECT_EQ(browser.returnWith("state=" + browser.item("state") + "&code=4/abc"), 200);
+            ASSERT_TRUE(processEventsUntil([&] { return service.heldCount() == 1; }));
+        }
+
+        delete signIn;
+        EXPECT_FALSE(result->has_value()); // not from inside the destructor
+        ASSERT_TRUE(finished(result));
+        EXPECT_EQ(**result, kCancelled);
+        EXPECT_EQ(scheduler.pendingCount(), 0u);
+        EXPECT_TRUE(refusesConnections(redirect));
+
+        // The answer that comes after the end finds nobody waiting for it.
+        service.releaseHeld();
+        ASSERT_TRUE(processEventsUntil([&] { return service.heldCount() == 0; }));
+        scheduler.advance(GoogleSignIn::kBrowserTimeoutSeconds);
+        QCoreApplication::processEvents();
+    }
+}

@@ -23,4 +23,12 @@ T awaitTask(QCoro::Task<T> task, int timeoutMs = 20000)
     return std::move(*out);
 }
 
+inline void awaitTask(QCoro::Task<> task, int timeoutMs = 20000)
+{
+    bool finished = false;
+    auto done = task.then([&finished] { finished = true; });
+    if (!processEventsUntil([&] { return finished; }, timeoutMs))
+        qFatal("A task did not finish within %d ms", timeoutMs);
+}
+
 } // namespace veltrano::test
