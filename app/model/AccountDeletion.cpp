@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 namespace veltrano {
 
 bool AppModel::canDeleteAccount() const
@@ -30,15 +32,17 @@ QCoro::Task<> AppModel::deleteAccount()
     const qint64 unsent = rider ? m_services.uploads.queue().unsentCount(rider) : 0;
 
     std::optional<QCoro::Task<>> signingOut;
-    const auto outcome = co_await AccountDeletion::run<APIError>(
-        [this, unsent]() -> QCoro::Task<bool> { return confirmDeletion(unsent); },
-        // Runs right after a confirmation, which answers false once the model
-        // is gone.
-        [this]() -> QCoro::Task<Status<APIError>> { return deleteOnService(); },
-        [this, self, &signingOut] {
-            if (self)
-                signingOut.emplace(signOut(AccountNotice::deleted));
-        });
+    // Named, not temporaries of the awaited expression: GCC 12 destroys such
+    // temporaries twice.
+    std::function<QCoro::Task<bool>()> confirm = [this, unsent] { return confirmDeletion(unsent); };
+    // Runs right after a confirmation, which answers false once the model is gone.
+    std::function<QCoro::Task<Status<APIError>>()> remove = [this] { return deleteOnService(); };
+    std::function<void()> signOutDeleted = [this, self, &signingOut] {
+        if (self)
+            signingOut.emplace(signOut(AccountNotice::deleted));
+    };
+    auto running = AccountDeletion::run<APIError>(std::move(confirm), std::move(remove), std::move(signOutDeleted));
+    const auto outcome = co_await running;
     if (signingOut)
         co_await *signingOut;
     if (!self)
