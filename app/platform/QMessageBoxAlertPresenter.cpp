@@ -110,7 +110,8 @@ QCoro::Task<std::optional<int>> QMessageBoxAlertPresenter::present(Alert alert, 
     if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
         informative->setTextFormat(Qt::PlainText);
 
-    QAbstractButton* const clicked = co_await Answered(*box);
+    Answered answered(*box);
+    QAbstractButton* const clicked = co_await answered;
 
     std::optional<int> answer;
     if (box) {
