@@ -213,6 +213,14 @@ TEST_F(DeletionTest, AlertsGoToTheProvidedWindowElseTheWholeApplication)
     alerts.script(FakeAlertPresenter::Key::returnKey);
     awaitTask(m.deleteAccount());
     EXPECT_EQ(alerts.shown().back().window, &window);
+
+    // None provided: a visible window of the application.
+    m.windowProvider = [] { return static_cast<QWidget*>(nullptr); };
+    QWidget visible;
+    visible.show();
+    alerts.script(FakeAlertPresenter::Key::returnKey);
+    awaitTask(m.deleteAccount());
+    EXPECT_EQ(alerts.shown().back().window, &visible);
 }
 
 } // namespace
