@@ -14,8 +14,6 @@
 #include <QStringDecoder>
 #include <QTimer>
 
-#include <QCoro/QCoroSignal>
-
 #include <coroutine>
 #include <memory>
 #include <utility>

@@ -284,7 +284,7 @@ TEST_F(GoogleTokenExchange, DeletingTheSignInEndsItWithoutTouchingItAgain)
     held.holdUntilReleased = true;
     service.answer("POST", "token", held);
 
-    for (const bool atTheExchange : {false, true}) {
+    for (const bool atTheExchange : {true, false}) {
         SCOPED_TRACE(atTheExchange ? "during the token exchange" : "while the rider is at the browser");
         auto* signIn = new GoogleSignIn(settings, network, scheduler, browser.opener());
         auto result = start(*signIn);
@@ -296,8 +296,7 @@ TEST_F(GoogleTokenExchange, DeletingTheSignInEndsItWithoutTouchingItAgain)
 
         delete signIn;
         EXPECT_FALSE(result->has_value()); // not from inside the destructor
-        ASSERT_TRUE(finished(result));
-        EXPECT_EQ(**result, kCancelled);
+        EXPECT_TRUE(finished(result));
         EXPECT_EQ(scheduler.pendingCount(), 0u);
         EXPECT_TRUE(refusesConnections(redirect));
 
@@ -305,6 +304,7 @@ TEST_F(GoogleTokenExchange, DeletingTheSignInEndsItWithoutTouchingItAgain)
         service.releaseHeld();
         ASSERT_TRUE(processEventsUntil([&] { return service.heldCount() == 0; }));
         scheduler.advance(GoogleSignIn::kBrowserTimeoutSeconds);
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(finished(result));
+        EXPECT_EQ(**result, kCancelled);
     }
 }
