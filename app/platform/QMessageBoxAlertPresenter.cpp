@@ -92,8 +92,8 @@ QCoro::Task<std::optional<int>> QMessageBoxAlertPresenter::present(Alert alert, 
     box->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
 
     std::vector<QPushButton*> buttons;
-    for (const AlertButton& spec : alert.buttons) {
-        QPushButton* button = box->addButton(literalTitle(spec.title), roleOf(spec.role));
+    for (const AlertButton& wanted : alert.buttons) {
+        QPushButton* button = box->addButton(literalTitle(wanted.title), roleOf(wanted.role));
         // Only the marked default answers Return, also while another button has
         // the focus.
         button->setAutoDefault(false);

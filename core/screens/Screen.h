@@ -20,7 +20,7 @@ public:
     // In this order.
     enum class Kind { done, resume, loading, welcome, signIn, settings, today, chooseRide, devices, riding };
 
-    // The welcome screen of a model that has not started yet is `loading`.
+    // `loading`: the screen until start-up decides.
     Screen() = default;
 
     static Screen done(RideOutcome outcome) { return Screen(Kind::done, std::move(outcome)); }
