@@ -17,6 +17,8 @@ namespace veltrano {
 
 void AppModel::watchActivation()
 {
+    if (!qGuiApp)
+        return; // no windows, no activation
     // Queued: the refresh starts from the event loop, not inside the platform's
     // notification.
     connect(
