@@ -1,0 +1,149 @@
+// The model's state: creation, the observed fields, the end of a session the
+// service refused, service errors and the clearing of the account state.
+
+#include "model/AppModel.h"
+
+#include "platform/Clock.h"
+#include "platform/TokenStore.h"
+#include "service/UploadService.h"
+
+#include <QPointer>
+
+namespace veltrano {
+
+AppModel::AppModel(AppModelServices services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+    , m_window(PlanWindow::around(m_services.clock.now()))
+{
+    // The stored token is read by launch(): the keyring answers asynchronously.
+    m_lastRide = readLastRide();
+
+    QPointer<AppModel> self(this);
+    m_services.uploads.token = [self]() -> std::optional<QString> {
+        return self ? self->m_token : std::nullopt;
+    };
+    m_services.uploads.onSignInNeeded = [self] {
+        if (self)
+            self->sessionEnded();
+    };
+    watchActivation();
+    m_derived = derived();
+}
+
+AppModel::~AppModel() = default;
+
+template <typename T>
+void AppModel::assign(T& field, T value, void (AppModel::*changed)())
+{
+    if (field == value)
+        return;
+    field = std::move(value);
+    emit(this->*changed)();
+    announceDerived();
+}
+
+AppModel::Derived AppModel::derived() const
+{
+    return Derived{place(), shownProfile(), canDeleteAccount(), todayCard()};
+}
+
+void AppModel::announceDerived()
+{
+    const Derived now = derived();
+    const Derived before = std::exchange(m_derived, now);
+    if (now.place != before.place)
+        emit placeChanged();
+    if (now.shownProfile != before.shownProfile)
+        emit shownProfileChanged();
+    if (now.canDeleteAccount != before.canDeleteAccount)
+        emit canDeleteAccountChanged();
+    if (now.todayCard != before.todayCard)
+        emit todayCardChanged();
+}
+
+void AppModel::setScreen(Screen screen) { assign(m_screen, std::move(screen), &AppModel::screenChanged); }
+void AppModel::setCatalogPick(std::optional<CatalogWorkout> pick)
+{
+    assign(m_catalogPick, std::move(pick), &AppModel::catalogPickChanged);
+}
+void AppModel::setAccountDeletedNotice(bool notice)
+{
+    assign(m_accountDeletedNotice, notice, &AppModel::accountDeletedNoticeChanged);
+}
+void AppModel::setToken(std::optional<QString> token) { assign(m_token, std::move(token), &AppModel::tokenChanged); }
+void AppModel::setPlan(std::optional<PlanCalendar> plan) { assign(m_plan, std::move(plan), &AppModel::planChanged); }
+void AppModel::setWindow(PlanWindow window) { assign(m_window, std::move(window), &AppModel::windowChanged); }
+void AppModel::setSelected(std::optional<PlannedSession> selected)
+{
+    assign(m_selected, std::move(selected), &AppModel::selectedChanged);
+}
+void AppModel::setIsFreeRide(bool free) { assign(m_isFreeRide, free, &AppModel::isFreeRideChanged); }
+void AppModel::setWorkout(std::optional<LoadedWorkout> workout, std::optional<QString> fetchedFor)
+{
+    // The id first, so that whoever reacts to the change reads the pair.
+    m_workoutID = workout ? std::move(fetchedFor) : std::nullopt;
+    assign(m_workout, std::move(workout), &AppModel::workoutChanged);
+}
+void AppModel::setFtp(std::optional<qint64> ftp) { assign(m_ftp, ftp, &AppModel::ftpChanged); }
+void AppModel::setLastRide(std::optional<FinishedRide> ride)
+{
+    assign(m_lastRide, std::move(ride), &AppModel::lastRideChanged);
+}
+void AppModel::setHrZones(std::optional<HRZones> zones) { assign(m_hrZones, zones, &AppModel::hrZonesChanged); }
+void AppModel::setProfile(std::optional<AccountProfile> profile)
+{
+    assign(m_profile, std::move(profile), &AppModel::profileChanged);
+}
+void AppModel::setProfileFallback(ProfileFallback fallback)
+{
+    assign(m_profileFallback, std::move(fallback), &AppModel::profileFallbackChanged);
+}
+void AppModel::setSettingsFocus(SettingsFocus focus)
+{
+    assign(m_settingsFocus, focus, &AppModel::settingsFocusChanged);
+}
+void AppModel::setErrorText(std::optional<QString> text)
+{
+    assign(m_errorText, std::move(text), &AppModel::errorTextChanged);
+}
+void AppModel::setBusy(bool busy) { assign(m_busy, busy, &AppModel::busyChanged); }
+
+QCoro::Task<> AppModel::sessionEnded()
+{
+    setToken(std::nullopt);
+    clearAccount();
+    if (!m_screen.is(Screen::Kind::done) && !m_session)
+        setScreen(Screen::welcome());
+    // The model's own state first: whatever runs while the keyring works sees
+    // the session ended.
+    auto removal = m_services.tokens.remove();
+    co_await removal;
+}
+
+bool AppModel::handle(const APIError& error)
+{
+    if (error.kind() == APIError::Kind::unauthorized) {
+        sessionEnded();
+        return true;
+    }
+    setErrorText(error.message());
+    return false;
+}
+
+void AppModel::clearAccount()
+{
+    setProfile(std::nullopt);
+    setProfileFallback(ProfileFallback{});
+    setPlan(std::nullopt);
+    setWorkout(std::nullopt, std::nullopt);
+    setSelected(std::nullopt);
+    setCatalogPick(std::nullopt);
+    setFtp(std::nullopt);
+    setHrZones(std::nullopt);
+    setIsFreeRide(false);
+    setErrorText(std::nullopt);
+    m_pendingResume.reset();
+}
+
+} // namespace veltrano

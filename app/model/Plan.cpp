@@ -1,0 +1,178 @@
+// Plan loading and ride choice: the plan and thresholds of the eight-day window,
+// today's default planned ride, the free ride and built-in workouts, the Today
+// card, and the last finished ride with its file.
+
+#include "model/AppModel.h"
+
+#include "platform/Clock.h"
+#include "service/JWTClaims.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QSet>
+
+namespace veltrano {
+
+QCoro::Task<> AppModel::loadPlan()
+{
+    QPointer<AppModel> self(this);
+    // Results belong to the session they were asked for: after a sign-out or
+    // another rider's sign-in they are dropped.
+    const std::optional<QString> used = m_token;
+    setWindow(PlanWindow::around(m_services.clock.now()));
+    setBusy(true);
+    const PlanWindow window = m_window;
+
+    const APIClient service = client();
+    QCoro::Task<Result<PlanCalendar, APIError>> planCall = service.planCalendar(window);
+    QCoro::Task<Result<Thresholds, APIError>> thresholdsCall = service.thresholds();
+
+    const auto plan = co_await planCall;
+    if (!self)
+        co_return;
+    if (m_token != used || !plan) {
+        // The thresholds request cannot be called back; its answer is let go.
+        if (m_token == used)
+            handle(plan.error());
+        setBusy(false);
+        co_return;
+    }
+    setPlan(*plan);
+
+    const auto thresholds = co_await thresholdsCall;
+    if (!self)
+        co_return;
+    if (m_token != used) {
+        setBusy(false);
+        co_return;
+    }
+    if (!thresholds) {
+        handle(thresholds.error());
+        setBusy(false);
+        co_return;
+    }
+    setFtp(thresholds->effectiveFTP());
+    setHrZones(HRZones::make(thresholds->effectiveLTHR()));
+    setErrorText(std::nullopt);
+
+    if (m_catalogPick) {
+        // A built-in workout stays chosen.
+    } else if (m_screen.is(Screen::Kind::chooseRide)) {
+        // The workout browser is open: its selection stays while the plan has it.
+        std::optional<PlannedSession> again;
+        if (m_selected)
+            for (const PlannedSession& session : plan->bikeSessions())
+                if (session.id == m_selected->id) {
+                    again = session;
+                    break;
+                }
+        if (again) {
+            auto selecting = select(*again, true);
+            co_await selecting;
+            if (!self)
+                co_return;
+        } else {
+            setSelected(std::nullopt);
+            setWorkout(std::nullopt, std::nullopt);
+        }
+    } else {
+        QSet<QString> ridden;
+        if (const auto finished = finishedToday(); finished && finished->workoutID)
+            ridden.insert(*finished->workoutID);
+        if (const auto candidate = plan->defaultRide(window.today, ridden)) {
+            auto selecting = select(*candidate, false);
+            co_await selecting;
+            if (!self)
+                co_return;
+        } else {
+            setSelected(std::nullopt);
+            setWorkout(std::nullopt, std::nullopt);
+            setIsFreeRide(false);
+        }
+    }
+    setBusy(false);
+}
+
+QCoro::Task<> AppModel::select(PlannedSession session, bool stay)
+{
+    QPointer<AppModel> self(this);
+    const std::optional<QString> used = m_token;
+    setSelected(session);
+    setIsFreeRide(false);
+    setCatalogPick(std::nullopt);
+    if (!stay && !m_session)
+        setScreen(Screen::today());
+
+    // `workout` keeps the previous document until this one arrives; workoutID()
+    // tells whose it is.
+    auto fetch = client().workout(session.id);
+    const auto loaded = co_await fetch;
+    if (!self || m_token != used || !m_selected || m_selected->id != session.id)
+        co_return; // the choice or the session changed meanwhile
+    if (loaded) {
+        setWorkout(*loaded, session.id);
+    } else {
+        setWorkout(std::nullopt, std::nullopt);
+        handle(loaded.error());
+    }
+}
+
+std::optional<FinishedRide> AppModel::finishedToday() const
+{
+    if (!m_lastRide || !m_token)
+        return std::nullopt;
+    const QString today = PlanWindow::around(m_services.clock.now()).today;
+    if (!m_lastRide->isToday(today, JWTClaims::userID(*m_token)))
+        return std::nullopt;
+    return m_lastRide;
+}
+
+TodayCard AppModel::todayCard() const
+{
+    return veltrano::todayCard(m_isFreeRide, m_catalogPick.has_value(), m_workout && m_selected,
+                               finishedToday().has_value(), m_busy);
+}
+
+void AppModel::keepForToday(const FinishedRide& ride)
+{
+    setLastRide(ride);
+    // A failed write is not reported: the ride is today's last ride in memory
+    // either way.
+    (void)RideStore::write(ride.toJsonBytes(), m_services.store.lastRideFile());
+}
+
+std::optional<FinishedRide> AppModel::readLastRide() const
+{
+    QFile file(m_services.store.lastRideFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    auto ride = FinishedRide::decode(file.readAll());
+    if (!ride)
+        return std::nullopt;
+    return std::move(*ride);
+}
+
+void AppModel::chooseFreeRide()
+{
+    setSelected(std::nullopt);
+    setWorkout(std::nullopt, std::nullopt);
+    setCatalogPick(std::nullopt);
+    setIsFreeRide(true);
+    if (!m_session)
+        setScreen(Screen::today());
+}
+
+AppModel::RidePick AppModel::ridePick() const
+{
+    return RidePick{m_selected, m_workout, m_catalogPick, m_isFreeRide};
+}
+
+void AppModel::closeWorkouts()
+{
+    if (!m_session)
+        setScreen(Screen::today());
+    if (!m_catalogPick && !m_selected && !m_isFreeRide)
+        loadPlan();
+}
+
+} // namespace veltrano

@@ -1,0 +1,310 @@
+// Plan loading and ride choice.
+
+#include "ModelFixture.h"
+
+using namespace veltrano;
+using namespace veltrano::test;
+
+namespace {
+
+class PlanTest : public ModelTest {
+protected:
+    static std::optional<QString> idOf(const std::optional<PlannedSession>& session)
+    {
+        return session ? std::optional(session->id) : std::nullopt;
+    }
+    static std::optional<QString> nameOf(const std::optional<LoadedWorkout>& workout)
+    {
+        return workout ? std::optional(workout->detail.name) : std::nullopt;
+    }
+    QString yesterday() const { return PlanWindow::around(clock.now()).start; }
+};
+
+TEST_F(PlanTest, TodaysDefaultRide)
+{
+    const QString other = QStringLiteral("rider-2");
+    struct Case {
+        const char* what;
+        QJsonArray sessions;
+        std::optional<FinishedRide> lastRide;
+        std::optional<QString> selected;
+        TodayCard card;
+    };
+    const Case cases[] = {
+        {"first open bike session of today",
+         {session("run", today(), "planned", "run"), session("done", today(), "completed"), session("a", today()),
+          session("b", today())},
+         std::nullopt, QStringLiteral("a"), TodayCard::planned},
+        {"none today", {session("y", yesterday())}, std::nullopt, std::nullopt, TodayCard::empty},
+        {"only completed or skipped", {session("c", today(), "completed"), session("s", today(), "skipped")},
+         std::nullopt, std::nullopt, TodayCard::empty},
+        {"ridden in the app today", {session("a", today())}, finishedRide(kRider, QStringLiteral("a"), today()),
+         std::nullopt, TodayCard::finished},
+        {"ridden by another rider", {session("a", today())}, finishedRide(other, QStringLiteral("a"), today()),
+         QStringLiteral("a"), TodayCard::planned},
+        {"ridden yesterday", {session("a", today())}, finishedRide(kRider, QStringLiteral("a"), yesterday()),
+         QStringLiteral("a"), TodayCard::planned},
+        {"last ride without owner", {session("a", today())}, finishedRide(std::nullopt, QStringLiteral("a"), today()),
+         QStringLiteral("a"), TodayCard::planned},
+    };
+    for (const Case& c : cases) {
+        planWith(c.sessions);
+        if (c.lastRide)
+            ASSERT_TRUE(RideStore::write(c.lastRide->toJsonBytes(), store.lastRideFile()));
+        else
+            QFile::remove(store.lastRideFile());
+        AppModel& m = signedIn();
+        EXPECT_EQ(idOf(m.selected()), c.selected) << c.what;
+        EXPECT_EQ(m.workout().has_value(), c.selected.has_value()) << c.what;
+        EXPECT_EQ(m.workoutID(), c.selected) << c.what;
+        EXPECT_FALSE(m.isFreeRide()) << c.what;
+        EXPECT_EQ(m.todayCard(), c.card) << c.what;
+        EXPECT_FALSE(m.busy()) << c.what;
+    }
+}
+
+TEST_F(PlanTest, ThresholdsGiveFTPAndHeartRateZones)
+{
+    struct Case {
+        QJsonObject thresholds;
+        std::optional<qint64> ftp;
+        std::optional<qint64> lthr;
+    };
+    const Case cases[] = {
+        {{{"ftp", 250}, {"lthr", 165}}, 250, 165},
+        {{{"ftp", 0}, {"auto_ftp", 231}, {"lthr", 0}, {"auto_lthr", 0}}, 231, std::nullopt},
+        {{}, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        service.answer("GET", "profile/thresholds", StandInAnswer::json(200, c.thresholds));
+        AppModel& m = signedIn();
+        EXPECT_EQ(m.ftp(), c.ftp);
+        EXPECT_EQ(m.hrZones() ? std::optional(m.hrZones()->lthr) : std::nullopt, c.lthr);
+    }
+}
+
+TEST_F(PlanTest, AReloadKeepsABuiltInWorkoutButDropsTheFreeRide)
+{
+    planWith({session("a", today())});
+    AppModel& m = signedIn();
+    const CatalogWorkout pick = WorkoutCatalog::all().front();
+    m.setCatalogPick(pick);
+    EXPECT_EQ(m.todayCard(), TodayCard::readyMade);
+    awaitTask(m.loadPlan());
+    EXPECT_EQ(m.catalogPick(), pick);
+    EXPECT_EQ(m.todayCard(), TodayCard::readyMade);
+
+    m.chooseFreeRide();
+    EXPECT_EQ(m.todayCard(), TodayCard::freeRide);
+    EXPECT_EQ(m.selected(), std::nullopt);
+    EXPECT_EQ(m.catalogPick(), std::nullopt);
+    awaitTask(m.loadPlan());
+    EXPECT_FALSE(m.isFreeRide());
+    EXPECT_EQ(idOf(m.selected()), QStringLiteral("a"));
+
+    planWith({});
+    m.chooseFreeRide();
+    awaitTask(m.loadPlan());
+    EXPECT_FALSE(m.isFreeRide());
+    EXPECT_EQ(m.selected(), std::nullopt);
+}
+
+TEST_F(PlanTest, OnTheWorkoutBrowserTheSelectionStaysWhileThePlanHasIt)
+{
+    planWith({session("a", today()), session("b", today())});
+    AppModel& m = signedIn();
+    awaitTask(m.select(m.plan()->workouts.at(1), true));
+    m.setScreen(Screen::chooseRide());
+    awaitTask(m.loadPlan());
+    EXPECT_EQ(idOf(m.selected()), QStringLiteral("b"));
+    EXPECT_EQ(m.screen(), Screen::chooseRide());
+
+    // Gone from the plan, or no longer a bike session: cleared, the screen stays.
+    for (const QJsonArray& plan : {QJsonArray{session("a", today())}, QJsonArray{session("b", today(), "planned", "run")}}) {
+        awaitTask(m.select(m.plan()->workouts.at(1), true));
+        planWith(plan);
+        awaitTask(m.loadPlan());
+        EXPECT_EQ(m.selected(), std::nullopt);
+        EXPECT_EQ(m.workout(), std::nullopt);
+        EXPECT_EQ(m.screen(), Screen::chooseRide());
+        planWith({session("a", today()), session("b", today())});
+        awaitTask(m.loadPlan());
+    }
+}
+
+TEST_F(PlanTest, FailedLoads)
+{
+    planWith({session("a", today())});
+    AppModel& m = signedIn();
+    const auto plan = m.plan();
+    const auto choice = m.ridePick();
+
+    // The plan fails: nothing but the error and the window changes.
+    service.answer("GET", "plan-calendar", StandInAnswer::json(503, {{"message", "Try later."}}));
+    awaitTask(m.loadPlan());
+    EXPECT_EQ(m.errorText(), QStringLiteral("Try later."));
+    EXPECT_EQ(m.plan(), plan);
+    EXPECT_EQ(m.ridePick(), choice);
+    EXPECT_EQ(m.ftp(), 250);
+    EXPECT_FALSE(m.busy());
+
+    // The thresholds fail: the new plan stays, FTP and choice are untouched.
+    planWith({session("a", today()), session("b", today())});
+    service.answer("GET", "profile/thresholds", StandInAnswer::json(500, {{"message", "No thresholds."}}));
+    awaitTask(m.loadPlan());
+    EXPECT_EQ(m.plan()->workouts.size(), 2u);
+    EXPECT_EQ(m.ftp(), 250);
+    EXPECT_EQ(m.ridePick(), choice);
+    EXPECT_EQ(m.errorText(), QStringLiteral("No thresholds."));
+    EXPECT_FALSE(m.busy());
+
+    // The workout fails while still selected: no workout, the error shows.
+    service.resetAnswers();
+    planWith({session("a", today())});
+    service.answer("GET", "workouts/a", StandInAnswer::json(404, {{"message", "No such workout."}}));
+    awaitTask(m.loadPlan());
+    EXPECT_EQ(idOf(m.selected()), QStringLiteral("a"));
+    EXPECT_EQ(m.workout(), std::nullopt);
+    EXPECT_EQ(m.errorText(), QStringLiteral("No such workout."));
+
+    // Refused: the session ends.
+    service.answer("GET", "plan-calendar", StandInAnswer::json(401, {}));
+    awaitTask(m.loadPlan());
+    EXPECT_EQ(m.screen(), Screen::welcome());
+    EXPECT_EQ(m.token(), std::nullopt);
+    EXPECT_FALSE(m.busy());
+}
+
+TEST_F(PlanTest, APlanAnsweredAfterTheSessionChangedIsNotApplied)
+{
+    struct Case {
+        const char* what;
+        const char* held;
+        bool signInAgain;
+    };
+    const Case cases[] = {
+        {"plan after sign-out", "plan-calendar", false},
+        {"thresholds after sign-out", "profile/thresholds", false},
+        {"plan after another rider's sign-in", "plan-calendar", true},
+        {"workout after another rider's sign-in", "workouts/a", true},
+    };
+    for (const Case& c : cases) {
+        service.resetAnswers();
+        planWith({session("a", today())});
+        AppModel& m = signedIn();
+        QJsonObject held{{"start", today()}, {"end", today()}, {"workouts", QJsonArray{session("late", today())}}};
+        if (QByteArray(c.held) == "profile/thresholds")
+            held = {{"ftp", 999}, {"lthr", 150}};
+        if (QByteArray(c.held) == "workouts/a")
+            service.answerOnce("GET", c.held, ModelTest::held(workoutNamed("a", "Late workout")));
+        else
+            service.answerOnce("GET", c.held, ModelTest::held(StandInAnswer::json(200, held)));
+        Running load(m.loadPlan());
+        settle([&] { return service.heldCount() == 1; });
+
+        awaitTask(m.signOut(AccountNotice::none));
+        if (c.signInAgain) {
+            service.setUserID(QStringLiteral("rider-2"));
+            planWith({});
+            service.answer("GET", "profile/thresholds", StandInAnswer::json(200, {{"ftp", 180}}));
+            awaitTask(m.signIn(QStringLiteral("two@example.org"), QStringLiteral("pw")));
+            service.setUserID(kRider);
+        }
+        const auto pick = m.ridePick();
+        const auto plan = m.plan();
+        const auto ftp = m.ftp();
+        service.releaseHeld();
+        ASSERT_TRUE(load.finish()) << c.what;
+        EXPECT_EQ(m.plan(), plan) << c.what;
+        EXPECT_EQ(m.ridePick(), pick) << c.what;
+        EXPECT_EQ(m.ftp(), ftp) << c.what;
+        EXPECT_EQ(m.errorText(), std::nullopt) << c.what;
+        EXPECT_FALSE(m.busy()) << c.what;
+    }
+}
+
+TEST_F(PlanTest, TheWorkoutOfAnEarlierSelectionNeverPassesForTheNewOne)
+{
+    planWith({session("a", today()), session("b", today())});
+    service.answer("GET", "workouts/a", workoutNamed("a", "Workout A"));
+    AppModel& m = signedIn();
+    ASSERT_EQ(nameOf(m.workout()), QStringLiteral("Workout A"));
+
+    // B is chosen while its document is on its way: A's document is still
+    // there, and says whose it is.
+    service.answer("GET", "workouts/b", held(workoutNamed("b", "Workout B")));
+    Running selectB(m.select(m.plan()->workouts.at(1), false));
+    settle([&] { return service.heldCount() == 1; });
+    EXPECT_EQ(idOf(m.selected()), QStringLiteral("b"));
+    EXPECT_EQ(nameOf(m.workout()), QStringLiteral("Workout A"));
+    EXPECT_EQ(m.workoutID(), QStringLiteral("a"));
+    service.releaseHeld();
+    ASSERT_TRUE(selectB.finish());
+    EXPECT_EQ(nameOf(m.workout()), QStringLiteral("Workout B"));
+    EXPECT_EQ(m.workoutID(), QStringLiteral("b"));
+
+    // A, then B before A's answer: A's document is dropped, and so is its failure.
+    for (const StandInAnswer& late : {workoutNamed("a", "Workout A"), StandInAnswer::json(500, {{"message", "x"}})}) {
+        service.answer("GET", "workouts/a", held(late));
+        service.answer("GET", "workouts/b", workoutNamed("b", "Workout B"));
+        Running selectA(m.select(m.plan()->workouts.at(0), false));
+        settle([&] { return service.heldCount() == 1; });
+        awaitTask(m.select(m.plan()->workouts.at(1), false));
+        service.releaseHeld();
+        ASSERT_TRUE(selectA.finish());
+        EXPECT_EQ(idOf(m.selected()), QStringLiteral("b"));
+        EXPECT_EQ(nameOf(m.workout()), QStringLiteral("Workout B"));
+        EXPECT_EQ(m.workoutID(), QStringLiteral("b"));
+        EXPECT_EQ(m.errorText(), std::nullopt);
+    }
+}
+
+TEST_F(PlanTest, ClosingTheWorkoutBrowserReloadsOnlyWithNothingChosen)
+{
+    planWith({session("a", today())});
+    AppModel& m = signedIn();
+    m.setScreen(Screen::chooseRide());
+    m.chooseFreeRide();
+    m.setScreen(Screen::chooseRide());
+    m.closeWorkouts();
+    EXPECT_EQ(m.screen(), Screen::today());
+    EXPECT_FALSE(m.busy());
+
+    m.setScreen(Screen::chooseRide());
+    awaitTask(m.select(m.plan()->workouts.at(0), true));
+    EXPECT_EQ(m.screen(), Screen::chooseRide()) << "stay";
+    awaitTask(m.select(m.plan()->workouts.at(0), false));
+    EXPECT_EQ(m.screen(), Screen::today());
+
+    // Nothing chosen: the reload picks today's ride again.
+    planWith({});
+    awaitTask(m.loadPlan());
+    ASSERT_EQ(m.selected(), std::nullopt);
+    planWith({session("a", today())});
+    service.clearRequests();
+    m.setScreen(Screen::chooseRide());
+    m.closeWorkouts();
+    EXPECT_TRUE(m.busy());
+    settle([&] { return !m.busy(); });
+    EXPECT_EQ(sent("GET", "plan-calendar").size(), 1u);
+    EXPECT_EQ(idOf(m.selected()), QStringLiteral("a"));
+}
+
+TEST_F(PlanTest, ARideFinishedTodayWinsOverALoadInProgress)
+{
+    AppModel& m = signedIn();
+    m.keepForToday(finishedRide(kRider, std::nullopt, today()));
+    service.answer("GET", "plan-calendar", held(StandInAnswer::json(200, {{"workouts", QJsonArray()}})));
+    Running load(m.loadPlan());
+    EXPECT_TRUE(m.busy());
+    EXPECT_EQ(m.todayCard(), TodayCard::finished);
+    settle([&] { return service.heldCount() == 1; });
+    service.releaseHeld();
+    ASSERT_TRUE(load.finish());
+
+    // After midnight the ride no longer counts.
+    clock.step(86400);
+    EXPECT_EQ(m.finishedToday(), std::nullopt);
+}
+
+} // namespace
