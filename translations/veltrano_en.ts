@@ -4,6 +4,11 @@
 <context>
     <name>Veltrano</name>
     <message>
+        <location filename="../app/model/SignIn.cpp" line="73"/>
+        <source>Apple sign-in is unavailable right now.</source>
+        <translation>Apple sign-in is unavailable right now.</translation>
+    </message>
+    <message>
         <location filename="../core/service/APIError.cpp" line="24"/>
         <source>Can't reach Corvanta. Check your internet connection.</source>
         <translation>Can't reach Corvanta. Check your internet connection.</translation>
@@ -44,6 +49,11 @@
         <translation>Couldn't save the upload list: %1</translation>
     </message>
     <message>
+        <location filename="../app/model/Startup.cpp" line="124"/>
+        <source>Couldn't save your sign-in to the keyring.</source>
+        <translation>Couldn't save your sign-in to the keyring.</translation>
+    </message>
+    <message>
         <location filename="../core/ride/Hotkeys.cpp" line="78"/>
         <source>Ctrl+Alt+</source>
         <translation>Ctrl+Alt+</translation>
@@ -62,6 +72,16 @@
         <location filename="../core/screens/SettingsFlow.cpp" line="73"/>
         <source>Delete your Corvanta account?</source>
         <translation>Delete your Corvanta account?</translation>
+    </message>
+    <message>
+        <location filename="../app/model/SignIn.cpp" line="50"/>
+        <source>Google sign-in is unavailable right now.</source>
+        <translation>Google sign-in is unavailable right now.</translation>
+    </message>
+    <message>
+        <location filename="../app/model/AccountDeletion.cpp" line="98"/>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
     <message>
         <location filename="../core/service/APIError.cpp" line="21"/>
@@ -84,9 +104,19 @@
         <translation>Rides not uploaded yet: %1. Deleting the account loses them.</translation>
     </message>
     <message>
+        <location filename="../app/model/SignIn.cpp" line="95"/>
+        <source>Sign-in failed. Please try again.</source>
+        <translation>Sign-in failed. Please try again.</translation>
+    </message>
+    <message>
         <location filename="../core/service/APIError.cpp" line="10"/>
         <source>Something went wrong. Try again.</source>
         <translation>Something went wrong. Try again.</translation>
+    </message>
+    <message>
+        <location filename="../app/model/SignIn.cpp" line="32"/>
+        <source>That email and password don't match a Corvanta account.</source>
+        <translation>That email and password don't match a Corvanta account.</translation>
     </message>
     <message>
         <location filename="../app/service/UploadService.cpp" line="151"/>
