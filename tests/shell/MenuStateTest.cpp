@@ -1,5 +1,7 @@
 #include "screens/MenuState.h"
 
+#include <QKeySequence>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -90,6 +92,12 @@ TEST(MenuState, ShortcutsUseCtrlAndTheRideItemsHaveNone)
     for (const MenuItem item : allItems()) {
         const auto found = expected.find(item);
         EXPECT_EQ(MenuState::shortcut(item), found == expected.end() ? QString() : found->second) << int(item);
+    }
+    // Each is one key combination in the form the menu reads it in.
+    for (const auto& [item, text] : expected) {
+        const QKeySequence sequence = QKeySequence::fromString(text, QKeySequence::PortableText);
+        EXPECT_EQ(sequence.count(), 1) << text.toStdString();
+        EXPECT_EQ(sequence.toString(QKeySequence::PortableText), text);
     }
 }
 
