@@ -94,6 +94,16 @@ bool reopens(bool riding, RideView view)
     return !riding || view == RideView::window;
 }
 
+bool staysOnTop(Place place, bool windowOnTop)
+{
+    return place == Place::riding && windowOnTop;
+}
+
+bool activatesOnShow(Place place, bool applicationActive)
+{
+    return place != Place::riding || applicationActive;
+}
+
 std::optional<double> toolbarHeight(Place place, double width)
 {
     switch (place) {

@@ -68,8 +68,17 @@ struct SizeLimits {
 SizeLimits sizeLimits(Place place, double currentHeight);
 
 // False only while a ride runs shown in the strip or mini view: then the main
-// window stays away.
+// window stays away (and a fade-out that ends in that state hides it).
 bool reopens(bool riding, RideView view);
+
+// The window floats above other windows only on the ride's screen with the
+// on-top setting on.
+bool staysOnTop(Place place, bool windowOnTop);
+
+// Whether showing the window activates the application: always, except on the
+// ride's screen, where it does only when the application is active already (a
+// ride coming back from the strip does not take the keyboard).
+bool activatesOnShow(Place place, bool applicationActive);
 
 // The height of the title bar a place asks for: chooseRide 44; riding 34 when
 // the content is narrower than 520, else 40; elsewhere none (the standard one).

@@ -151,6 +151,16 @@ TEST(MainWindowSizing, TheWindowComesBackUnlessARideShowsOutsideIt)
     }
 }
 
+TEST(MainWindowSizing, FloatsAndTakesTheKeyboardOnlyAsTheRideAllows)
+{
+    for (const Place place : kAllPlaces) {
+        EXPECT_FALSE(sizing::staysOnTop(place, false)) << name(place);
+        EXPECT_EQ(sizing::staysOnTop(place, true), place == Place::riding) << name(place);
+        EXPECT_TRUE(sizing::activatesOnShow(place, true)) << name(place);
+        EXPECT_EQ(sizing::activatesOnShow(place, false), place != Place::riding) << name(place);
+    }
+}
+
 TEST(MainWindowSizing, TitleBarHeightPerPlace)
 {
     EXPECT_EQ(sizing::toolbarHeight(Place::riding, 519), 34.0);
