@@ -166,7 +166,9 @@ MenuItemState state(MenuItem item, const MenuFacts& facts)
         return s;
     }
     switch (item) {
-    case MenuItem::settings: s.enabled = !facts.riding && SettingsNavigation::canOpen(facts.place, facts.signedIn); break;
+    case MenuItem::settings:
+        s.enabled = !facts.riding && SettingsNavigation::canOpen(facts.place, facts.signedIn);
+        break;
     // The window comes back unless the screen is the ride's and the ride shows outside the window.
     case MenuItem::showWindow: s.enabled = MainWindowSizing::reopens(facts.place == Place::riding, facts.view); break;
     case MenuItem::newRide: s.enabled = canPickRide(facts); break;

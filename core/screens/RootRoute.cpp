@@ -32,7 +32,7 @@ Route route(const RouteFacts& facts)
     case Place::chooseRide: return {View::workouts, Placement::underTitleBar};
     case Place::devices: return {View::devices, Placement::scrolled};
     case Place::riding:
-        return facts.rideRunning ? Route{View::rideWindow, Placement::ownHeight} : Route{View::nothing, Placement::ownHeight};
+        return {facts.rideRunning ? View::rideWindow : View::nothing, Placement::ownHeight};
     }
     return {};
 }
