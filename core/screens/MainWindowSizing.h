@@ -1,0 +1,99 @@
+#pragma once
+
+// The rules the main window sizes and places itself by: the fitted content
+// height, the remembered sizes and their stored text, the size a place opens at,
+// the zoomed size, the title-bar height, and the frame arithmetic that keeps the
+// window's top-left corner, keeps it inside the screen and ignores changes
+// below one point. Rectangles are Qt's, with y growing downward, so keeping the
+// top-left corner keeps x and y. Pure.
+
+#include "ride/RideView.h"
+
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <optional>
+
+namespace veltrano::MainWindowSizing {
+
+inline constexpr double contentWidth = 760;
+inline constexpr double minContentHeight = 320;
+inline constexpr double maxContentHeight = 720;
+inline constexpr QSizeF contentSize{contentWidth, maxContentHeight};
+
+// The content height for a fitted height the root view reports: a height that is
+// not a number stands for the place's maximum, any other is rounded up to whole
+// points; the result lies between the place's minimum and maximum and never
+// above the visible height of the screen (none: no screen, no bound). A screen
+// lower than the minimum gives its own visible height.
+double contentHeight(double fitting, std::optional<double> visibleHeight, const WindowSizing& sizing);
+
+// The preference holding a place's remembered content size: "window.size."
+// followed by the place's raw value.
+QString sizeKey(Place place);
+
+// Whether the rider's size is remembered at a place: exactly where the width can
+// be dragged (chooseRide, riding, done).
+bool remembersSize(Place place);
+
+// The stored form of a size: "{900, 700}", each number in its shortest exact
+// form ("{900.5, 700}").
+QString sizeText(const QSizeF& size);
+// A stored size read back. Braces around two finite numbers separated by a
+// comma, spaces allowed around each number. Anything else, and a width of 0 or
+// less, gives none: the place's ideal size applies then.
+std::optional<QSizeF> savedSize(const QString& text);
+
+// The content size when a place is applied. The width is the saved width, else
+// the ideal width, clamped. The height is the saved height, else the ideal
+// height, clamped, where the rider drags the height; where it follows the
+// content, it is the current content height clamped to the place's limits (a
+// height carried over from a taller place would otherwise stay until the next
+// fit, which some places never send).
+QSizeF openingSize(Place place, std::optional<QSizeF> saved, double currentHeight);
+
+// The content size of a zoom: the place's maximum width, and its maximum height
+// where the rider drags the height, else the current content height.
+QSizeF zoomSize(Place place, double currentHeight);
+
+// The content size limits while the rider resizes: the place's minimum and
+// maximum, and where the height follows the content, the current content height
+// as both the lowest and the highest height.
+struct SizeLimits {
+    QSizeF minimum;
+    QSizeF maximum;
+    bool operator==(const SizeLimits&) const = default;
+};
+SizeLimits sizeLimits(Place place, double currentHeight);
+
+// False only while a ride runs shown in the strip or mini view: then the main
+// window stays away (and a fade-out that ends in that state hides it).
+bool reopens(bool riding, RideView view);
+
+// The window floats above other windows only on the ride's screen with the
+// on-top setting on.
+bool staysOnTop(Place place, bool windowOnTop);
+
+// Whether showing the window activates the application: always, except on the
+// ride's screen, where it does only when the application is active already (a
+// ride coming back from the strip does not take the keyboard).
+bool activatesOnShow(Place place, bool applicationActive);
+
+// The height of the title bar a place asks for: chooseRide 44; riding 34 when
+// the content is narrower than 520, else 40; elsewhere none (the standard one).
+std::optional<double> toolbarHeight(Place place, double width);
+
+// A rectangle of `size` with the top-left corner of `frame`.
+QRectF topLeftAnchored(const QRectF& frame, const QSizeF& size);
+
+// `target` moved left so that its right edge meets the right edge of the visible
+// frame when it lies beyond it, but no further left than the visible frame's
+// left edge. Vertically unchanged; without a visible frame, unchanged.
+QRectF keptInside(const QRectF& target, std::optional<QRectF> visibleFrame);
+
+// Whether a new frame size counts as a change: its width or height differs from
+// the current one by one point or more.
+bool changesSize(const QSizeF& current, const QSizeF& target);
+
+} // namespace veltrano::MainWindowSizing

@@ -1,0 +1,222 @@
+#include "screens/MainWindowSizing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace veltrano;
+namespace sizing = veltrano::MainWindowSizing;
+
+namespace {
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+std::string name(Place place)
+{
+    return rawValue(place).toStdString();
+}
+
+TEST(MainWindowSizing, FittedHeightIsRoundedUpAndBoundedByThePlaceAndTheScreen)
+{
+    const WindowSizing today = sizing::sizing(Place::today);
+    const WindowSizing riding = sizing::sizing(Place::riding);
+    struct Case {
+        const char* what;
+        WindowSizing limits;
+        double fitting;
+        std::optional<double> visible;
+        double height;
+    };
+    const Case cases[] = {
+        {"rounded up", today, 400.2, 1040.0, 401},
+        {"whole stays", today, 401, 1040.0, 401},
+        {"raised to the minimum", today, 100, 1040.0, 320},
+        {"lowered to the maximum", today, 900, 1040.0, 720},
+        {"capped by the visible height", today, 700, 600.0, 600},
+        {"unbounded: the maximum", today, inf, 1040.0, 720},
+        {"unbounded on a low screen", today, inf, 500.0, 500},
+        {"not a number: the maximum", today, nan, 1040.0, 720},
+        {"not a number on a low screen", today, nan, 500.0, 500},
+        {"screen below the minimum gives its height", today, 400, 250.0, 250},
+        {"no screen: only the limits", today, 5000, std::nullopt, 720},
+        {"no screen, small content", today, 10, std::nullopt, 320},
+        {"riding's own limits", riding, 150, 1040.0, 200},
+        {"riding rounded", riding, 363.01, 1040.0, 364},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sizing::contentHeight(c.fitting, c.visible, c.limits), c.height) << c.what;
+}
+
+TEST(MainWindowSizing, OnlyTheDraggableWidthPlacesRememberTheirSize)
+{
+    EXPECT_EQ(sizing::sizeKey(Place::chooseRide), QStringLiteral("window.size.chooseRide"));
+    EXPECT_EQ(sizing::sizeKey(Place::signIn), QStringLiteral("window.size.signIn"));
+    for (const Place place : kAllPlaces) {
+        const bool remembers = place == Place::chooseRide || place == Place::riding || place == Place::done;
+        EXPECT_EQ(sizing::remembersSize(place), remembers) << name(place);
+    }
+}
+
+TEST(MainWindowSizing, SizeTextRoundTripsInBraces)
+{
+    EXPECT_EQ(sizing::sizeText(QSizeF(900, 700)), QStringLiteral("{900, 700}"));
+    EXPECT_EQ(sizing::sizeText(QSizeF(900.5, 700)), QStringLiteral("{900.5, 700}"));
+    for (const QSizeF size : {QSizeF(900, 700), QSizeF(412.25, 0.1), QSizeF(1e-3, -20)})
+        EXPECT_EQ(sizing::savedSize(sizing::sizeText(size)), size) << sizing::sizeText(size).toStdString();
+    EXPECT_EQ(sizing::savedSize(QStringLiteral("{900,700}")), QSizeF(900, 700));
+    EXPECT_EQ(sizing::savedSize(QStringLiteral("{ 900 ,  700 }")), QSizeF(900, 700));
+}
+
+TEST(MainWindowSizing, UnreadableOrEmptyWidthStoredSizesAreNone)
+{
+    for (const char* text : {"", "900x700", "{900}", "{900, 700", "900, 700", "{900, 700, 1}", "{a, b}", "{900, }",
+                             "{0, 700}", "{-5, 700}", "{nan, 700}", "{inf, 700}", "{900, inf}", " {900, 700}",
+                             "{900, 700}x", "{{900, 700}}", "{9 00, 700}"})
+        EXPECT_EQ(sizing::savedSize(QString::fromUtf8(text)), std::nullopt) << text;
+    // Only the width has to be positive; the clamps take care of the height.
+    EXPECT_EQ(sizing::savedSize(QStringLiteral("{900, 0}")), QSizeF(900, 0));
+}
+
+TEST(MainWindowSizing, TheWorkoutBrowserOpensAtItsRememberedSize)
+{
+    // Nothing remembered: the ideal size.
+    EXPECT_EQ(sizing::openingSize(Place::chooseRide, std::nullopt, 401), QSizeF(760, 620));
+
+    // The rider drags to 900 x 700; leaving and coming back opens there again.
+    const QString stored = sizing::sizeText(QSizeF(900, 700));
+    EXPECT_EQ(sizing::openingSize(Place::chooseRide, sizing::savedSize(stored), 401), QSizeF(900, 700));
+
+    struct Case {
+        const char* stored;
+        QSizeF opening;
+    };
+    const Case cases[] = {
+        {"{1200, 900}", QSizeF(1000, 760)}, // clamped to the maximum
+        {"{100, 100}", QSizeF(380, 480)},   // raised to the minimum
+        {"{900, 0}", QSizeF(900, 480)},
+        {"{0, 700}", QSizeF(760, 620)}, // unusable: the ideal size
+        {"garbage", QSizeF(760, 620)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sizing::openingSize(Place::chooseRide, sizing::savedSize(QString::fromUtf8(c.stored)), 401),
+                  c.opening)
+            << c.stored;
+}
+
+TEST(MainWindowSizing, FittedPlacesCarryTheCurrentHeightWithinTheirLimits)
+{
+    struct Case {
+        const char* what;
+        Place place;
+        std::optional<QSizeF> saved;
+        double current;
+        QSizeF opening;
+    };
+    const Case cases[] = {
+        {"today keeps the fitted height", Place::today, std::nullopt, 401, QSizeF(760, 401)},
+        {"today's width is fixed whatever is stored", Place::today, QSizeF(900, 700), 401, QSizeF(760, 401)},
+        // From the workout browser at 760 into loading, which never sends a fit:
+        // the height comes down to the place's maximum instead of staying at 760.
+        {"taller than loading allows", Place::loading, std::nullopt, 760, QSizeF(760, 720)},
+        {"taller than the ride window allows", Place::riding, std::nullopt, 760, QSizeF(520, 520)},
+        {"lower than the summary allows", Place::done, std::nullopt, 200, QSizeF(640, 320)},
+        {"riding takes the remembered width only", Place::riding, QSizeF(700, 100), 364, QSizeF(700, 364)},
+        {"summary width clamped", Place::done, QSizeF(2000, 700), 500, QSizeF(840, 500)},
+        {"not a number gives the minimum", Place::welcome, std::nullopt, nan, QSizeF(760, 320)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sizing::openingSize(c.place, c.saved, c.current), c.opening) << c.what;
+}
+
+TEST(MainWindowSizing, ZoomAndResizeLimitsPerPlace)
+{
+    EXPECT_EQ(sizing::zoomSize(Place::chooseRide, 620), QSizeF(1000, 760));
+    EXPECT_EQ(sizing::zoomSize(Place::done, 500), QSizeF(840, 500));
+    EXPECT_EQ(sizing::zoomSize(Place::riding, 364), QSizeF(760, 364));
+    for (const Place place : {Place::today, Place::welcome, Place::settings, Place::devices})
+        EXPECT_EQ(sizing::zoomSize(place, 401), QSizeF(760, 401)) << name(place);
+
+    EXPECT_EQ(sizing::sizeLimits(Place::chooseRide, 620), (sizing::SizeLimits{QSizeF(380, 480), QSizeF(1000, 760)}));
+    EXPECT_EQ(sizing::sizeLimits(Place::done, 500), (sizing::SizeLimits{QSizeF(420, 500), QSizeF(840, 500)}));
+    EXPECT_EQ(sizing::sizeLimits(Place::today, 401), (sizing::SizeLimits{QSizeF(760, 401), QSizeF(760, 401)}));
+}
+
+TEST(MainWindowSizing, TheWindowComesBackUnlessARideShowsOutsideIt)
+{
+    for (const RideView view : kAllRideViews) {
+        EXPECT_TRUE(sizing::reopens(false, view)) << rawValue(view).toStdString();
+        EXPECT_EQ(sizing::reopens(true, view), view == RideView::window) << rawValue(view).toStdString();
+    }
+}
+
+TEST(MainWindowSizing, FloatsAndTakesTheKeyboardOnlyAsTheRideAllows)
+{
+    for (const Place place : kAllPlaces) {
+        EXPECT_FALSE(sizing::staysOnTop(place, false)) << name(place);
+        EXPECT_EQ(sizing::staysOnTop(place, true), place == Place::riding) << name(place);
+        EXPECT_TRUE(sizing::activatesOnShow(place, true)) << name(place);
+        EXPECT_EQ(sizing::activatesOnShow(place, false), place != Place::riding) << name(place);
+    }
+}
+
+TEST(MainWindowSizing, TitleBarHeightPerPlace)
+{
+    EXPECT_EQ(sizing::toolbarHeight(Place::riding, 519), 34.0);
+    EXPECT_EQ(sizing::toolbarHeight(Place::riding, 519.9), 34.0);
+    EXPECT_EQ(sizing::toolbarHeight(Place::riding, 520), 40.0);
+    EXPECT_EQ(sizing::toolbarHeight(Place::riding, 760), 40.0);
+    EXPECT_EQ(sizing::toolbarHeight(Place::chooseRide, 380), 44.0);
+    for (const Place place : kAllPlaces) {
+        if (place != Place::riding && place != Place::chooseRide) {
+            EXPECT_EQ(sizing::toolbarHeight(place, 760), std::nullopt) << name(place);
+        }
+    }
+}
+
+TEST(MainWindowSizing, FramesGrowFromTheTopLeftAndStayInsideTheScreen)
+{
+    const QRectF visible(0, 0, 1920, 1040); // a panel along the bottom
+    const QRectF frame(100, 50, 760, 720);
+    // Growing and shrinking keep x and y: the window changes downwards and to the right.
+    EXPECT_EQ(sizing::topLeftAnchored(frame, QSizeF(1000, 760)), QRectF(100, 50, 1000, 760));
+    EXPECT_EQ(sizing::topLeftAnchored(frame, QSizeF(380, 200)), QRectF(100, 50, 380, 200));
+
+    struct Case {
+        const char* what;
+        QRectF target;
+        std::optional<QRectF> visible;
+        QRectF kept;
+    };
+    const Case cases[] = {
+        {"inside stays", QRectF(100, 50, 1000, 760), visible, QRectF(100, 50, 1000, 760)},
+        {"right edge exactly on the screen's", QRectF(920, 50, 1000, 760), visible, QRectF(920, 50, 1000, 760)},
+        {"pushed left to the right edge", QRectF(1500, 50, 760, 720), visible, QRectF(1160, 50, 760, 720)},
+        {"never beyond the left edge", QRectF(300, 50, 2000, 720), visible, QRectF(0, 50, 2000, 720)},
+        {"the bottom is not corrected", QRectF(1500, 900, 760, 720), visible, QRectF(1160, 900, 760, 720)},
+        {"a screen to the right of another", QRectF(2800, 0, 760, 720), QRectF(1920, 0, 1280, 1000),
+         QRectF(2440, 0, 760, 720)},
+        {"no screen, no correction", QRectF(1500, 50, 760, 720), std::nullopt, QRectF(1500, 50, 760, 720)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sizing::keptInside(c.target, c.visible), c.kept) << c.what;
+}
+
+TEST(MainWindowSizing, ChangesBelowOnePointAreIgnored)
+{
+    const QSizeF current(760, 720);
+    struct Case {
+        QSizeF target;
+        bool changes;
+    };
+    const Case cases[] = {
+        {QSizeF(760, 720), false},     {QSizeF(760.9, 720.9), false}, {QSizeF(759.1, 719.1), false},
+        {QSizeF(761, 720), true},      {QSizeF(760, 719), true},      {QSizeF(760.5, 721.5), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sizing::changesSize(current, c.target), c.changes)
+            << c.target.width() << " x " << c.target.height();
+}
+
+} // namespace
