@@ -101,8 +101,8 @@ protected:
         painter.save();
         painter.setClipPath(Look::continuousRect(rect(), 14));
         painter.rotate(-20);
-        for (int i = -4; i < 40; ++i)
-            painter.fillRect(QRectF(i * 24, -200, 12, 600), Look::color(stripes[(i + 8) % 6]));
+        for (int i = -12; i < 40; ++i)
+            painter.fillRect(QRectF(i * 24, -200, 12, 600), Look::color(stripes[(i + 12) % 6]));
         painter.restore();
 
         const QRectF pill(24, 24, 220, 36);
