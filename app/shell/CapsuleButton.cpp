@@ -26,7 +26,6 @@ CapsuleButton::CapsuleButton(const QString& text, Kind kind, Size size, QWidget*
     , m_size(size)
 {
     setText(text);
-    setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
