@@ -11,17 +11,19 @@ namespace {
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-// Runs of non-digits are measured and drawn whole, so kerning and ligatures
-// inside words stay as the font makes them.
+// Each digit is a run of its own; runs of other characters are measured and
+// drawn whole, so kerning inside words stays as the font makes it.
 template <typename Run>
 void forEachRun(const QString& text, Run run)
 {
     qsizetype start = 0;
     while (start < text.size()) {
-        const bool digit = isDigit(text[start]);
         qsizetype end = start + 1;
-        while (end < text.size() && isDigit(text[end]) == digit && !digit)
-            ++end;
+        const bool digit = isDigit(text[start]);
+        if (!digit) {
+            while (end < text.size() && !isDigit(text[end]))
+                ++end;
+        }
         run(QStringView(text).mid(start, end - start), digit);
         start = end;
     }
