@@ -150,6 +150,11 @@ QString SettingsTexts::ftpValue(std::optional<qint64> ftp)
     return QString::number(*ftp) + QStringLiteral(" W") + joiner() + text("from your Corvanta profile");
 }
 
+Theme::Color SettingsTexts::ftpGaugeColor(std::optional<qint64> ftp)
+{
+    return ftp ? Theme::Color::accent : Theme::Color::yellow;
+}
+
 SettingsTexts::ProfileColumn SettingsTexts::profileColumn(const std::optional<QString>& name,
                                                           const std::optional<QString>& email)
 {

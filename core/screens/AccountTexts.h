@@ -7,6 +7,7 @@
 
 #include "ble/Battery.h"
 #include "ride/Checkpoint.h"
+#include "screens/Theme.h"
 
 #include <QString>
 #include <QStringList>
@@ -79,6 +80,8 @@ QString strapSubtitle(const std::optional<QString>& strapName, const std::option
 // The FTP row's value: "Do your FTP test for watt targets" without an FTP, else
 // "250 W · from your Corvanta profile".
 QString ftpValue(std::optional<qint64> ftp);
+// The FTP row's gauge: yellow while no FTP is known, else the accent.
+Theme::Color ftpGaugeColor(std::optional<qint64> ftp);
 
 // The profile column beside the mark: the name above the e-mail, the e-mail
 // alone as the headline, or nothing.

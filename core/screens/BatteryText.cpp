@@ -85,3 +85,23 @@ QString stripSpoken(BatterySlot slot, bool powerMeter, int percent)
 }
 
 } // namespace veltrano::BatteryText
+
+namespace veltrano::BatteryLook {
+
+ToneColors colors(BatteryDisplay::Tone tone)
+{
+    using C = Theme::Color;
+    switch (tone) {
+    case BatteryDisplay::Tone::charging:
+        return {C::green, C::secondaryText, std::nullopt};
+    case BatteryDisplay::Tone::danger:
+        return {C::danger, C::danger, C::danger};
+    case BatteryDisplay::Tone::warning:
+        return {C::orange, C::orange, C::orange};
+    case BatteryDisplay::Tone::quiet:
+        break;
+    }
+    return {C::secondaryText, C::secondaryText, C::secondaryText};
+}
+
+} // namespace veltrano::BatteryLook

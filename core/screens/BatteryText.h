@@ -4,8 +4,11 @@
 // and the sentences a screen reader says for a battery mark.
 
 #include "ble/Battery.h"
+#include "screens/Theme.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace veltrano::BatteryText {
 
@@ -25,3 +28,18 @@ QString subtitle(const BatteryDisplay::Detail& detail);
 QString stripSpoken(BatterySlot slot, bool powerMeter, int percent);
 
 } // namespace veltrano::BatteryText
+
+namespace veltrano::BatteryLook {
+
+// The colours of a battery mark's parts for a reading's tone: the glyph, the
+// level and the word "Low" (none while charging, when the word never shows).
+struct ToneColors {
+    Theme::Color glyph;
+    Theme::Color level;
+    std::optional<Theme::Color> lowWord;
+    bool operator==(const ToneColors&) const = default;
+};
+
+ToneColors colors(BatteryDisplay::Tone tone);
+
+} // namespace veltrano::BatteryLook

@@ -156,6 +156,8 @@ TEST(AccountTexts, FtpRowAndProfileColumn)
     EXPECT_EQ(SettingsTexts::ftpValue(std::nullopt), QStringLiteral("Do your FTP test for watt targets"));
     EXPECT_EQ(SettingsTexts::ftpValue(250), QString::fromUtf8("250 W · from your Corvanta profile"));
     EXPECT_EQ(SettingsTexts::ftpValue(1000), QString::fromUtf8("1000 W · from your Corvanta profile"));
+    EXPECT_EQ(SettingsTexts::ftpGaugeColor(std::nullopt), Theme::Color::yellow);
+    EXPECT_EQ(SettingsTexts::ftpGaugeColor(250), Theme::Color::accent);
 
     using Column = SettingsTexts::ProfileColumn;
     const QString name = QStringLiteral("River Stone");

@@ -85,4 +85,41 @@ TEST(BatteryText, StripSentencesNameTheDevice)
               QStringLiteral("Trainer battery 10 percent, critically low."));
 }
 
+TEST(BatteryText, ToneColoursFollowLevelChargingAndFreshness)
+{
+    using C = Theme::Color;
+    using Colors = BatteryLook::ToneColors;
+    const Colors quiet{C::secondaryText, C::secondaryText, C::secondaryText};
+    const Colors warning{C::orange, C::orange, C::orange};
+    const Colors danger{C::danger, C::danger, C::danger};
+    const Colors charging{C::green, C::secondaryText, std::nullopt};
+    const BatteryAge age(2, Unit::hours);
+    const F freshnesses[] = {F::live(), F::stale(age), F::lastKnown(age)};
+    struct Case {
+        int percent;
+        bool charging;
+        Colors live, stale, lastKnown;
+        bool lowWord;
+    };
+    const Case cases[] = {
+        {15, false, warning, quiet, quiet, true},
+        {20, false, warning, quiet, quiet, true},
+        {8, false, danger, danger, danger, true},
+        {10, false, danger, danger, danger, true},
+        {0, false, danger, danger, danger, true},
+        {8, true, charging, charging, charging, false},
+        {21, false, quiet, quiet, quiet, false},
+        {100, true, charging, charging, charging, false},
+    };
+    for (const Case& c : cases) {
+        const Colors expected[] = {c.live, c.stale, c.lastKnown};
+        for (int i = 0; i < 3; ++i) {
+            const BatteryDisplay display{c.percent, c.charging, freshnesses[i]};
+            EXPECT_EQ(BatteryLook::colors(display.tone()), expected[i]) << c.percent << " charging " << c.charging
+                                                                         << " freshness " << i;
+            EXPECT_EQ(display.showsLowWord(), c.lowWord) << c.percent;
+        }
+    }
+}
+
 } // namespace
