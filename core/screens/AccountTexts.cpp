@@ -163,9 +163,4 @@ SettingsTexts::ProfileColumn SettingsTexts::profileColumn(const std::optional<QS
     return {email, std::nullopt};
 }
 
-bool SettingsTexts::canSignOut(bool busy)
-{
-    return !busy;
-}
-
 } // namespace veltrano

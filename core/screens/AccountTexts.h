@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace veltrano {
 
@@ -91,10 +92,6 @@ struct ProfileColumn {
     bool operator==(const ProfileColumn&) const = default;
 };
 ProfileColumn profileColumn(const std::optional<QString>& name, const std::optional<QString>& email);
-
-// Sign out waits while a deletion or a plan load is in flight, so that its late
-// end never reaches a rider who signed in meanwhile.
-bool canSignOut(bool busy);
 } // namespace SettingsTexts
 
 } // namespace veltrano

@@ -119,4 +119,8 @@ QString detail(const APIError& error);
 // The settings screen offers deletion only while this holds.
 bool canDeleteAccount(bool rideRunning, bool signedIn, bool busy, Place place);
 
+// Sign out waits while a deletion or a plan load is in flight, so that its late
+// end never reaches a rider who signed in meanwhile.
+constexpr bool canSignOut(bool busy) { return !busy; }
+
 } // namespace veltrano

@@ -140,7 +140,8 @@ TEST(AccountTexts, DeviceSubtitlesAddTheBatteryDetailOnlyWhenNotLive)
         {SettingsTexts::trainerSubtitle(kickr, true, none), "KICKR CORE 5D1A · ERG unavailable"},
         {SettingsTexts::trainerSubtitle(kickr, true, stale),
          "KICKR CORE 5D1A · ERG unavailable · battery read 2 h ago"},
-        {SettingsTexts::trainerSubtitle(kickr, true, lastKnown), "KICKR CORE 5D1A · ERG unavailable · last read 1 min ago"},
+        {SettingsTexts::trainerSubtitle(kickr, true, lastKnown),
+         "KICKR CORE 5D1A · ERG unavailable · last read 1 min ago"},
         {SettingsTexts::strapSubtitle(std::nullopt, none), "No heart-rate strap"},
         {SettingsTexts::strapSubtitle(QStringLiteral("HRM-Pro"), live), "HRM-Pro"},
         {SettingsTexts::strapSubtitle(QStringLiteral("HRM-Pro"), lastKnown), "HRM-Pro · last read 1 min ago"},
@@ -174,9 +175,6 @@ TEST(AccountTexts, FtpRowAndProfileColumn)
     };
     for (const Case& c : cases)
         EXPECT_EQ(SettingsTexts::profileColumn(c.name, c.email), c.column);
-
-    EXPECT_TRUE(SettingsTexts::canSignOut(false));
-    EXPECT_FALSE(SettingsTexts::canSignOut(true));
 }
 
 TEST(AccountTexts, WelcomeRoutesMoveOnlyWithoutARideSession)

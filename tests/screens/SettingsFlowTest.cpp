@@ -238,6 +238,8 @@ TEST(SettingsFlow, DeletionNeedsASignedInRiderWithNothingRunning)
     EXPECT_FALSE(canDeleteAccount(false, false, false, Place::settings));
     EXPECT_FALSE(canDeleteAccount(false, true, true, Place::settings));
     EXPECT_FALSE(canDeleteAccount(false, true, false, Place::riding));
+    EXPECT_TRUE(canSignOut(false));
+    EXPECT_FALSE(canSignOut(true));
 }
 
 } // namespace
