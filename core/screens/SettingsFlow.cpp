@@ -3,6 +3,9 @@
 #include "base/Text.h"
 
 #include <QChar>
+#include <QTextBoundaryFinder>
+
+#include <utility>
 
 namespace veltrano {
 
@@ -39,6 +42,49 @@ bool SettingsNavigation::canOpen(Place place, bool signedIn)
     return false;
 }
 
+std::optional<Place> placeFromRawValue(const QString& text)
+{
+    for (const Place place : kAllPlaces) {
+        if (rawValue(place) == text)
+            return place;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// The first user-perceived character of a non-empty text, combining marks included.
+QString firstGrapheme(const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    const qsizetype end = finder.toNextBoundary();
+    return end > 0 ? text.left(end) : text.left(1);
+}
+
+char32_t firstCodePoint(const QString& text)
+{
+    return text.isEmpty() ? 0 : text.toUcs4().value(0);
+}
+
+QStringList words(const QString& text)
+{
+    QStringList out;
+    QString word;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            if (!word.isEmpty())
+                out.append(std::exchange(word, QString()));
+        } else {
+            word += c;
+        }
+    }
+    if (!word.isEmpty())
+        out.append(word);
+    return out;
+}
+
+} // namespace
+
 std::optional<QString> ProfileMark::cleaned(const std::optional<QString>& text)
 {
     if (!text)
@@ -49,11 +95,69 @@ std::optional<QString> ProfileMark::cleaned(const std::optional<QString>& text)
     return trimmed;
 }
 
+bool ProfileMark::isApplePrivateRelay(const QString& email)
+{
+    const QStringList pieces = email.split(QLatin1Char('@'), Qt::SkipEmptyParts);
+    if (pieces.isEmpty())
+        return false;
+    return pieces.last().toLower() == QLatin1String(kApplePrivateRelayDomain);
+}
+
+std::optional<QString> ProfileMark::initials(const QString& name)
+{
+    QStringList found;
+    for (const QString& word : words(name)) {
+        const QString first = firstGrapheme(word);
+        if (QChar::isLetter(firstCodePoint(first)))
+            found.append(first.toUpper());
+    }
+    if (found.isEmpty())
+        return std::nullopt;
+    if (found.size() == 1)
+        return found.first();
+    return found.first() + found.last();
+}
+
+std::optional<QString> ProfileMark::avatarLetters(const std::optional<QString>& name,
+                                                  const std::optional<QString>& email)
+{
+    if (const auto trimmedName = cleaned(name)) {
+        if (const auto letters = initials(*trimmedName))
+            return letters;
+    }
+    const auto trimmed = cleaned(email);
+    if (!trimmed || isApplePrivateRelay(*trimmed))
+        return std::nullopt;
+    const QString first = firstGrapheme(*trimmed);
+    const char32_t c = firstCodePoint(first);
+    if (QChar::isLetter(c) || QChar::isNumber(c))
+        return first.toUpper();
+    return std::nullopt;
+}
+
+QString AppVersionLabel::marketingFallback()
+{
+    return QStringLiteral("1.0.0");
+}
+
+QString AppVersionLabel::display(const std::optional<QString>& marketing, const std::optional<QString>& build)
+{
+    const QString version = marketing && !marketing->isEmpty() ? *marketing : marketingFallback();
+    if (!build || build->isEmpty())
+        return version;
+    return version + QStringLiteral(" (") + *build + QLatin1Char(')');
+}
+
 ShownProfile ShownProfile::resolve(const std::optional<AccountProfile>& server, const ProfileFallback& fallback)
 {
     if (server)
         return {ProfileMark::cleaned(server->name), ProfileMark::cleaned(server->email)};
     return {ProfileMark::cleaned(fallback.name), ProfileMark::cleaned(fallback.email)};
+}
+
+std::optional<QString> ShownProfile::letters() const
+{
+    return ProfileMark::avatarLetters(name, email);
 }
 
 QString trimmedEmail(const QString& typed)

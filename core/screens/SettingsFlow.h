@@ -34,6 +34,9 @@ namespace SettingsNavigation {
 bool canOpen(Place place, bool signedIn);
 } // namespace SettingsNavigation
 
+// The place named by its raw value, the case name exactly; any other text gives none.
+std::optional<Place> placeFromRawValue(const QString& text);
+
 // What sign-in itself learned about the account, shown until the profile arrives.
 struct ProfileFallback {
     std::optional<QString> name;
@@ -48,13 +51,37 @@ struct ShownProfile {
 
     // The service's profile when there is one, else the fallback; never a mix.
     static ShownProfile resolve(const std::optional<AccountProfile>& server, const ProfileFallback& fallback);
+    // The letters of the rider's mark; none shows the person symbol.
+    std::optional<QString> letters() const;
     bool operator==(const ShownProfile&) const = default;
 };
 
 namespace ProfileMark {
 // Trimmed of white space and line ends at both ends; none when nothing is left.
 std::optional<QString> cleaned(const std::optional<QString>& text);
+
+// The address of a relay that hides the rider's own e-mail: its last non-empty
+// piece after an at sign (or the whole text without one), in any letter case, is
+// the relay's domain.
+bool isApplePrivateRelay(const QString& email);
+inline constexpr char kApplePrivateRelayDomain[] = "privaterelay.appleid.com";
+
+// The upper-case first characters of the first and last words of the name that
+// begin with a letter; one such word gives one; none gives none.
+std::optional<QString> initials(const QString& name);
+
+// The name's initials, else the upper-case first character of the e-mail when it
+// is a letter or a number and the address is no relay; else none.
+std::optional<QString> avatarLetters(const std::optional<QString>& name, const std::optional<QString>& email);
 } // namespace ProfileMark
+
+// The version shown in Settings.
+namespace AppVersionLabel {
+QString marketingFallback(); // "1.0.0"
+// The version ("1.0.0" when absent or empty, never trimmed), then " (build)"
+// when a build is given and not empty.
+QString display(const std::optional<QString>& marketing, const std::optional<QString>& build);
+} // namespace AppVersionLabel
 
 // The e-mail typed for sign-in, trimmed of spaces and tabs at both ends; line
 // ends and other white space stay.
@@ -91,5 +118,9 @@ QString detail(const APIError& error);
 
 // The settings screen offers deletion only while this holds.
 bool canDeleteAccount(bool rideRunning, bool signedIn, bool busy, Place place);
+
+// Sign out waits while a deletion or a plan load is in flight, so that its late
+// end never reaches a rider who signed in meanwhile.
+constexpr bool canSignOut(bool busy) { return !busy; }
 
 } // namespace veltrano
