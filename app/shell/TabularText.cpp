@@ -1,0 +1,73 @@
+#include "shell/TabularText.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace veltrano::TabularText {
+
+namespace {
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Runs of non-digits are measured and drawn whole, so kerning and ligatures
+// inside words stay as the font makes them.
+template <typename Run>
+void forEachRun(const QString& text, Run run)
+{
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const bool digit = isDigit(text[start]);
+        qsizetype end = start + 1;
+        while (end < text.size() && isDigit(text[end]) == digit && !digit)
+            ++end;
+        run(QStringView(text).mid(start, end - start), digit);
+        start = end;
+    }
+}
+
+} // namespace
+
+double digitWidth(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    double widest = 0;
+    for (char16_t d = u'0'; d <= u'9'; ++d)
+        widest = std::max(widest, metrics.horizontalAdvance(QChar(d)));
+    return widest;
+}
+
+double width(const QFont& font, const QString& text)
+{
+    const QFontMetricsF metrics(font);
+    const double cell = digitWidth(font);
+    double total = 0;
+    forEachRun(text, [&](QStringView run, bool digit) {
+        total += digit ? cell : metrics.horizontalAdvance(run.toString());
+    });
+    return total;
+}
+
+void draw(QPainter& painter, const QPointF& origin, const QFont& font, const QString& text)
+{
+    const QFontMetricsF metrics(font);
+    const double cell = digitWidth(font);
+    painter.save();
+    painter.setFont(font);
+    double x = origin.x();
+    forEachRun(text, [&](QStringView run, bool digit) {
+        const QString part = run.toString();
+        const double advance = metrics.horizontalAdvance(part);
+        if (digit) {
+            painter.drawText(QPointF(x + (cell - advance) / 2, origin.y()), part);
+            x += cell;
+        } else {
+            painter.drawText(QPointF(x, origin.y()), part);
+            x += advance;
+        }
+    });
+    painter.restore();
+}
+
+} // namespace veltrano::TabularText
