@@ -4,9 +4,29 @@
 <context>
     <name>Veltrano</name>
     <message>
+        <location filename="../core/screens/Formats.cpp" line="202"/>
+        <source>%1 at %2</source>
+        <translation>%1 at %2</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/Formats.cpp" line="40"/>
+        <source>%1 h %2 min</source>
+        <translation>%1 h %2 min</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/Formats.cpp" line="39"/>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
         <location filename="../app/model/SignIn.cpp" line="73"/>
         <source>Apple sign-in is unavailable right now.</source>
         <translation>Apple sign-in is unavailable right now.</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideCards.cpp" line="26"/>
+        <source>Bike</source>
+        <translation>Bike</translation>
     </message>
     <message>
         <location filename="../core/service/APIError.cpp" line="24"/>
@@ -74,6 +94,16 @@
         <translation>Delete your Corvanta account?</translation>
     </message>
     <message>
+        <location filename="../core/screens/WorkoutPick.cpp" line="139"/>
+        <source>Endurance</source>
+        <translation>Endurance</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutPick.cpp" line="121"/>
+        <source>Extra ride</source>
+        <translation>Extra ride</translation>
+    </message>
+    <message>
         <location filename="../app/model/SignIn.cpp" line="50"/>
         <source>Google sign-in is unavailable right now.</source>
         <translation>Google sign-in is unavailable right now.</translation>
@@ -82,6 +112,11 @@
         <location filename="../app/model/AccountDeletion.cpp" line="98"/>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutPick.cpp" line="120"/>
+        <source>On your plan</source>
+        <translation>On your plan</translation>
     </message>
     <message>
         <location filename="../core/service/APIError.cpp" line="21"/>
@@ -99,6 +134,11 @@
         <translation>Please try again or contact support.</translation>
     </message>
     <message>
+        <location filename="../core/screens/WorkoutPick.cpp" line="147"/>
+        <source>Recovery</source>
+        <translation>Recovery</translation>
+    </message>
+    <message>
         <location filename="../core/screens/SettingsFlow.cpp" line="86"/>
         <source>Rides not uploaded yet: %1. Deleting the account loses them.</source>
         <translation>Rides not uploaded yet: %1. Deleting the account loses them.</translation>
@@ -112,6 +152,16 @@
         <location filename="../core/service/APIError.cpp" line="10"/>
         <source>Something went wrong. Try again.</source>
         <translation>Something went wrong. Try again.</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutPick.cpp" line="145"/>
+        <source>Sprint</source>
+        <translation>Sprint</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutPick.cpp" line="149"/>
+        <source>Test</source>
+        <translation>Test</translation>
     </message>
     <message>
         <location filename="../app/model/SignIn.cpp" line="32"/>
@@ -134,9 +184,24 @@
         <translation>This ride file is too large to upload (over 2 MB). It stays on this computer.</translation>
     </message>
     <message>
+        <location filename="../core/screens/WorkoutPick.cpp" line="141"/>
+        <source>Threshold</source>
+        <translation>Threshold</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutPick.cpp" line="95"/>
+        <source>Today</source>
+        <translation>Today</translation>
+    </message>
+    <message>
         <location filename="../app/bluetooth/BluetoothDelegate.cpp" line="113"/>
         <source>Unnamed device</source>
         <translation>Unnamed device</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutPick.cpp" line="143"/>
+        <source>VO2 max</source>
+        <translation>VO2 max</translation>
     </message>
     <message>
         <location filename="../app/platform/LoopbackListener.cpp" line="118"/>
@@ -152,6 +217,31 @@
         <location filename="../core/screens/SettingsFlow.cpp" line="123"/>
         <source>Your session expired. Sign in again, then delete your account.</source>
         <translation>Your session expired. Sign in again, then delete your account.</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutPick.cpp" line="111"/>
+        <source>est. TSS %1</source>
+        <translation>est. TSS %1</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutPick.cpp" line="168"/>
+        <source>from %1 W</source>
+        <translation>from %1 W</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideCards.cpp" line="26"/>
+        <source>from your plan</source>
+        <translation>from your plan</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/Formats.cpp" line="46"/>
+        <source>open</source>
+        <translation>open</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideCards.cpp" line="33"/>
+        <source>ready-made</source>
+        <translation>ready-made</translation>
     </message>
 </context>
 </TS>
