@@ -121,7 +121,10 @@ TEST(Formats, LongDayPatternDropsTheYearWithItsJoiner)
         {"de_DE", "dddd, d. MMM"},
         {"fr_FR", "dddd d MMM"},
         {"ja_JP", "M\u6708d\u65E5dddd"},
-        {"ru_RU", "dddd, d MMM"},
+        {"ru_RU", "dddd, d MMM"},                  // the year's own suffix goes with it
+        {"es_ES", "dddd, d 'de' MMM"},             // a quoted joiner
+        {"ko_KR", "M\uC6D4 d\uC77C dddd"},        // a leading year takes the literal after it
+        {"hu_HU", "MMM d., dddd"},
     };
     for (const auto& [name, expected] : cases)
         EXPECT_EQ(Formats::longDayPattern(QLocale(name)), QString(expected)) << name;
