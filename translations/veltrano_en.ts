@@ -4,7 +4,7 @@
 <context>
     <name>Veltrano</name>
     <message>
-        <location filename="../core/screens/Formats.cpp" line="202"/>
+        <location filename="../core/screens/Formats.cpp" line="203"/>
         <source>%1 at %2</source>
         <translation>%1 at %2</translation>
     </message>

@@ -128,7 +128,8 @@ QString longDayPattern(const QLocale& locale)
     const auto year = std::find_if(parts.begin(), parts.end(), isYear);
     if (year != parts.end()) {
         const auto y = year - parts.begin();
-        const bool fieldAfter = std::any_of(year + 1, parts.end(), [&](const PatternPiece& p) { return !isLiteral(p); });
+        const bool fieldAfter =
+            std::any_of(year + 1, parts.end(), [&](const PatternPiece& p) { return !isLiteral(p); });
         auto first = year;
         auto last = year + 1;
         if (fieldAfter) {

@@ -43,7 +43,8 @@ std::vector<ChartBar> ProfileChart::drawnBars(const std::vector<LayoutEntry>& la
     out.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         const ProfileBar& bar = bars[i];
-        const double fraction = bar.watts ? std::max(kLowestFraction, double(*bar.watts) / double(peak)) : kNoWattsFraction;
+        const double fraction =
+            bar.watts ? std::max(kLowestFraction, double(*bar.watts) / double(peak)) : kNoWattsFraction;
         const double barHeight = fraction * height;
         const double barWidth = std::max(1.0, layout[i].width - gap);
         const QRectF rect(layout[i].x, height - barHeight, barWidth, barHeight);

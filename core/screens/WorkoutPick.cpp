@@ -70,8 +70,8 @@ WorkoutPick WorkoutPick::of(const PlannedSession& session, const WorkoutDetail* 
 {
     WorkoutPick pick;
     pick.name = loaded ? loaded->name : session.name;
-    pick.type = session.sessionType && !session.sessionType->isEmpty() ? Formats::lookedUp(capitalized(*session.sessionType))
-                                                                       : text("Bike");
+    const bool typed = session.sessionType && !session.sessionType->isEmpty();
+    pick.type = typed ? Formats::lookedUp(capitalized(*session.sessionType)) : text("Bike");
     pick.typeColor = RideIcon::isHard(session) ? Theme::Color::orange : Theme::Color::green;
     if (loaded) {
         pick.blurb = loaded->description;

@@ -134,7 +134,8 @@ TEST(Formats, StepLinesOfAWorkout)
 {
     const WorkoutStep warmUp = powerStep("warmup", 600, 100, 150);
     const WorkoutStep steady = timedStep("active", 300);
-    const WorkoutStep overUnders = repeatStep(5, std::vector{powerStep("interval", 180, 300, 300), timedStep("recovery", 120)});
+    const WorkoutStep overUnders =
+        repeatStep(5, std::vector{powerStep("interval", 180, 300, 300), timedStep("recovery", 120)});
     struct Case {
         const char* name;
         WorkoutDetail workout;
@@ -146,7 +147,8 @@ TEST(Formats, StepLinesOfAWorkout)
     neither.structure.reset();
     const Case cases[] = {
         {"each kind of step",
-         workoutOf({warmUp, overUnders, steady, heartRateStep("active", 90, 120, 140), timedStep("cooldown", std::nullopt)}),
+         workoutOf({warmUp, overUnders, steady, heartRateStep("active", 90, 120, 140),
+                    timedStep("cooldown", std::nullopt)}),
          {"10 min Warm up 100\u2013150 W", "5 \u00D7 3 min at 300 W \u00B7 2 min [repeat]", "5 min Steady ",
           "1:30 Steady 120\u2013140 bpm", "open Cool down "}},
         {"an empty structure uses the steps", fromSteps, {"5 min Steady "}},

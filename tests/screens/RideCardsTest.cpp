@@ -64,7 +64,10 @@ TEST(RideCards, FinishedRideShowsIntervalsOrItsProfile)
 {
     using FinishedRideCard::Detail;
     const std::tuple<qint64, bool, Detail> cases[] = {
-        {0, true, Detail::profile}, {0, false, Detail::nothing}, {1, true, Detail::intervals}, {3, false, Detail::intervals},
+        {0, true, Detail::profile},
+        {0, false, Detail::nothing},
+        {1, true, Detail::intervals},
+        {3, false, Detail::intervals},
     };
     for (const auto& [intervals, bars, expected] : cases)
         EXPECT_EQ(FinishedRideCard::detail(intervals, bars), expected) << intervals << bars;

@@ -31,7 +31,8 @@ CatalogWorkout builtIn(qint64 seconds, WorkoutKind kind = WorkoutKind::threshold
     return w;
 }
 
-PlannedSession planned(std::optional<qint64> minutes, std::optional<qint64> tss, std::optional<QString> type = std::nullopt)
+PlannedSession planned(std::optional<qint64> minutes, std::optional<qint64> tss,
+                       std::optional<QString> type = std::nullopt)
 {
     PlannedSession s = session(std::move(type));
     s.durationMinutes = minutes;
@@ -61,7 +62,8 @@ TEST(WorkoutPick, BuiltInWithoutFTPIsEstimatedForTheReferenceRider)
     EXPECT_EQ(pick.rows, workout.rows);
     EXPECT_TRUE(pick.lines.empty());
     EXPECT_EQ(pick.planTag(), (PickTag{"Extra ride", Theme::Color::secondaryText}));
-    EXPECT_EQ(pick.summary(), QString("50 min \u00B7 est. TSS %1 \u00B7 %2 kJ").arg(atReference->tss).arg(atReference->kilojoules));
+    EXPECT_EQ(pick.summary(),
+              QString("50 min \u00B7 est. TSS %1 \u00B7 %2 kJ").arg(atReference->tss).arg(atReference->kilojoules));
 
     // With an FTP the segments carry watts; 2,910 s round to 49 minutes.
     const WorkoutPick withFTP = WorkoutPick::of(builtIn(2910), 200);
@@ -73,9 +75,12 @@ TEST(WorkoutPick, BuiltInWithoutFTPIsEstimatedForTheReferenceRider)
 TEST(WorkoutPick, KindsGiveTheirLabelAndColour)
 {
     const std::tuple<WorkoutKind, const char*, Theme::Color> cases[] = {
-        {WorkoutKind::endurance, "Endurance", Theme::Color::green}, {WorkoutKind::threshold, "Threshold", Theme::Color::orange},
-        {WorkoutKind::vo2max, "VO2 max", Theme::Color::red},        {WorkoutKind::sprint, "Sprint", Theme::Color::red},
-        {WorkoutKind::recovery, "Recovery", Theme::Color::green},   {WorkoutKind::test, "Test", Theme::Color::link},
+        {WorkoutKind::endurance, "Endurance", Theme::Color::green},
+        {WorkoutKind::threshold, "Threshold", Theme::Color::orange},
+        {WorkoutKind::vo2max, "VO2 max", Theme::Color::red},
+        {WorkoutKind::sprint, "Sprint", Theme::Color::red},
+        {WorkoutKind::recovery, "Recovery", Theme::Color::green},
+        {WorkoutKind::test, "Test", Theme::Color::link},
     };
     for (const auto& [kind, label, color] : cases) {
         const WorkoutPick pick = WorkoutPick::of(builtIn(1800, kind), 250);
