@@ -4,59 +4,19 @@
 <context>
     <name>Veltrano</name>
     <message>
-        <location filename="../core/screens/BatteryText.cpp" line="51"/>
-        <source>%1 d ago</source>
-        <translation>%1 d ago</translation>
+        <location filename="../core/screens/Formats.cpp" line="203"/>
+        <source>%1 at %2</source>
+        <translation>%1 at %2</translation>
     </message>
     <message>
-        <location filename="../core/screens/BatteryText.cpp" line="16"/>
-        <source>%1 days ago</source>
-        <translation>%1 days ago</translation>
+        <location filename="../core/screens/Formats.cpp" line="40"/>
+        <source>%1 h %2 min</source>
+        <translation>%1 h %2 min</translation>
     </message>
     <message>
-        <location filename="../core/screens/BatteryText.cpp" line="49"/>
-        <source>%1 h ago</source>
-        <translation>%1 h ago</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/BatteryText.cpp" line="14"/>
-        <source>%1 hours ago</source>
-        <translation>%1 hours ago</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/BatteryText.cpp" line="47"/>
-        <source>%1 min ago</source>
-        <translation>%1 min ago</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/BatteryText.cpp" line="12"/>
-        <source>%1 minutes ago</source>
-        <translation>%1 minutes ago</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="88"/>
-        <source>%1 stopped at %2. Pick up where you left off?</source>
-        <translation>%1 stopped at %2. Pick up where you left off?</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/BatteryText.cpp" line="16"/>
-        <source>1 day ago</source>
-        <translation>1 day ago</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/BatteryText.cpp" line="14"/>
-        <source>1 hour ago</source>
-        <translation>1 hour ago</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/BatteryText.cpp" line="12"/>
-        <source>1 minute ago</source>
-        <translation>1 minute ago</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="31"/>
-        <source>Allow Veltrano to use Bluetooth in Settings › Bluetooth, then Retry.</source>
-        <translation>Allow Veltrano to use Bluetooth in Settings › Bluetooth, then Retry.</translation>
+        <location filename="../core/screens/Formats.cpp" line="39"/>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
     </message>
     <message>
         <location filename="../app/model/SignIn.cpp" line="73"/>
@@ -64,14 +24,9 @@
         <translation>Apple sign-in is unavailable right now.</translation>
     </message>
     <message>
-        <location filename="../core/screens/BatteryText.cpp" line="60"/>
-        <source>Battery read %1</source>
-        <translation>Battery read %1</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="17"/>
-        <source>Bluetooth is off</source>
-        <translation>Bluetooth is off</translation>
+        <location filename="../core/screens/RideCards.cpp" line="26"/>
+        <source>Bike</source>
+        <translation>Bike</translation>
     </message>
     <message>
         <location filename="../core/service/APIError.cpp" line="24"/>
@@ -79,7 +34,7 @@
         <translation>Can't reach Corvanta. Check your internet connection.</translation>
     </message>
     <message>
-        <location filename="../core/screens/SettingsFlow.cpp" line="213"/>
+        <location filename="../core/screens/SettingsFlow.cpp" line="109"/>
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
@@ -94,7 +49,7 @@
         <translation>Corvanta sent something this app can't read. Try updating the app.</translation>
     </message>
     <message>
-        <location filename="../core/screens/SettingsFlow.cpp" line="218"/>
+        <location filename="../core/screens/SettingsFlow.cpp" line="114"/>
         <source>Couldn't delete your account</source>
         <translation>Couldn't delete your account</translation>
     </message>
@@ -129,29 +84,24 @@
         <translation>Ctrl+Alt+Super+</translation>
     </message>
     <message>
-        <location filename="../core/screens/SettingsFlow.cpp" line="208"/>
+        <location filename="../core/screens/SettingsFlow.cpp" line="104"/>
         <source>Delete account</source>
         <translation>Delete account</translation>
     </message>
     <message>
-        <location filename="../core/screens/SettingsFlow.cpp" line="177"/>
+        <location filename="../core/screens/SettingsFlow.cpp" line="73"/>
         <source>Delete your Corvanta account?</source>
         <translation>Delete your Corvanta account?</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="149"/>
-        <source>Do your FTP test for watt targets</source>
-        <translation>Do your FTP test for watt targets</translation>
+        <location filename="../core/screens/WorkoutPick.cpp" line="139"/>
+        <source>Endurance</source>
+        <translation>Endurance</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="134"/>
-        <source>ERG unavailable</source>
-        <translation>ERG unavailable</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="99"/>
-        <source>End ride</source>
-        <translation>End ride</translation>
+        <location filename="../core/screens/WorkoutPick.cpp" line="121"/>
+        <source>Extra ride</source>
+        <translation>Extra ride</translation>
     </message>
     <message>
         <location filename="../app/model/SignIn.cpp" line="50"/>
@@ -159,29 +109,14 @@
         <translation>Google sign-in is unavailable right now.</translation>
     </message>
     <message>
-        <location filename="../core/screens/BatteryText.cpp" line="62"/>
-        <source>Last read %1</source>
-        <translation>Last read %1</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="143"/>
-        <source>No heart-rate strap</source>
-        <translation>No heart-rate strap</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="132"/>
-        <source>No trainer yet</source>
-        <translation>No trainer yet</translation>
-    </message>
-    <message>
         <location filename="../app/model/AccountDeletion.cpp" line="98"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="36"/>
-        <source>Open Settings</source>
-        <translation>Open Settings</translation>
+        <location filename="../core/screens/WorkoutPick.cpp" line="120"/>
+        <source>On your plan</source>
+        <translation>On your plan</translation>
     </message>
     <message>
         <location filename="../core/service/APIError.cpp" line="21"/>
@@ -189,37 +124,22 @@
         <translation>Open ZORV on your phone or at %1 to accept the terms. Your ride stays on this computer until then.</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="46"/>
-        <source>Open your desktop's Bluetooth settings.</source>
-        <translation>Open your desktop's Bluetooth settings.</translation>
-    </message>
-    <message>
         <location filename="../core/service/APIError.cpp" line="19"/>
         <source>Please sign in again.</source>
         <translation>Please sign in again.</translation>
     </message>
     <message>
-        <location filename="../core/screens/SettingsFlow.cpp" line="240"/>
+        <location filename="../core/screens/SettingsFlow.cpp" line="136"/>
         <source>Please try again or contact support.</source>
         <translation>Please try again or contact support.</translation>
     </message>
     <message>
-        <location filename="../core/screens/BatteryText.cpp" line="83"/>
-        <source>Power meter battery %1 percent, critically low.</source>
-        <translation>Power meter battery %1 percent, critically low.</translation>
+        <location filename="../core/screens/WorkoutPick.cpp" line="147"/>
+        <source>Recovery</source>
+        <translation>Recovery</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="94"/>
-        <source>Resume ride (paused %1 min)</source>
-        <translation>Resume ride (paused %1 min)</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="41"/>
-        <source>Retry</source>
-        <translation>Retry</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/SettingsFlow.cpp" line="190"/>
+        <location filename="../core/screens/SettingsFlow.cpp" line="86"/>
         <source>Rides not uploaded yet: %1. Deleting the account loses them.</source>
         <translation>Rides not uploaded yet: %1. Deleting the account loses them.</translation>
     </message>
@@ -234,9 +154,14 @@
         <translation>Something went wrong. Try again.</translation>
     </message>
     <message>
-        <location filename="../core/screens/BatteryText.cpp" line="81"/>
-        <source>Strap battery %1 percent, critically low.</source>
-        <translation>Strap battery %1 percent, critically low.</translation>
+        <location filename="../core/screens/WorkoutPick.cpp" line="145"/>
+        <source>Sprint</source>
+        <translation>Sprint</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutPick.cpp" line="149"/>
+        <source>Test</source>
+        <translation>Test</translation>
     </message>
     <message>
         <location filename="../app/model/SignIn.cpp" line="32"/>
@@ -249,11 +174,6 @@
         <translation>The ride file is missing on this computer.</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="27"/>
-        <source>This computer has no Bluetooth Low Energy, which smart trainers need.</source>
-        <translation>This computer has no Bluetooth Low Energy, which smart trainers need.</translation>
-    </message>
-    <message>
         <location filename="../app/platform/LoopbackListener.cpp" line="86"/>
         <source>This page is not part of the sign-in.</source>
         <translation>This page is not part of the sign-in.</translation>
@@ -264,14 +184,14 @@
         <translation>This ride file is too large to upload (over 2 MB). It stays on this computer.</translation>
     </message>
     <message>
-        <location filename="../core/screens/BatteryText.cpp" line="84"/>
-        <source>Trainer battery %1 percent, critically low.</source>
-        <translation>Trainer battery %1 percent, critically low.</translation>
+        <location filename="../core/screens/WorkoutPick.cpp" line="141"/>
+        <source>Threshold</source>
+        <translation>Threshold</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="25"/>
-        <source>Turn Bluetooth on in Settings › Bluetooth, then Retry.</source>
-        <translation>Turn Bluetooth on in Settings › Bluetooth, then Retry.</translation>
+        <location filename="../core/screens/WorkoutPick.cpp" line="95"/>
+        <source>Today</source>
+        <translation>Today</translation>
     </message>
     <message>
         <location filename="../app/bluetooth/BluetoothDelegate.cpp" line="113"/>
@@ -279,9 +199,9 @@
         <translation>Unnamed device</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="18"/>
-        <source>Veltrano needs Bluetooth</source>
-        <translation>Veltrano needs Bluetooth</translation>
+        <location filename="../core/screens/WorkoutPick.cpp" line="143"/>
+        <source>VO2 max</source>
+        <translation>VO2 max</translation>
     </message>
     <message>
         <location filename="../app/platform/LoopbackListener.cpp" line="118"/>
@@ -289,64 +209,39 @@
         <translation>You can close this page and return to Veltrano.</translation>
     </message>
     <message>
-        <location filename="../core/screens/SettingsFlow.cpp" line="182"/>
+        <location filename="../core/screens/SettingsFlow.cpp" line="78"/>
         <source>Your Corvanta account and its data on every device are deleted within 30 days. This disconnects Garmin and Strava and removes you from any coach or team.</source>
         <translation>Your Corvanta account and its data on every device are deleted within 30 days. This disconnects Garmin and Strava and removes you from any coach or team.</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="83"/>
-        <source>Your ride stopped</source>
-        <translation>Your ride stopped</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/SettingsFlow.cpp" line="227"/>
+        <location filename="../core/screens/SettingsFlow.cpp" line="123"/>
         <source>Your session expired. Sign in again, then delete your account.</source>
         <translation>Your session expired. Sign in again, then delete your account.</translation>
     </message>
     <message>
-        <location filename="../core/screens/BatteryText.cpp" line="28"/>
-        <source>battery %1 percent</source>
-        <translation>battery %1 percent</translation>
+        <location filename="../core/screens/WorkoutPick.cpp" line="111"/>
+        <source>est. TSS %1</source>
+        <translation>est. TSS %1</translation>
     </message>
     <message>
-        <location filename="../core/screens/BatteryText.cpp" line="34"/>
-        <source>battery %1 percent, charging</source>
-        <translation>battery %1 percent, charging</translation>
+        <location filename="../core/screens/WorkoutPick.cpp" line="168"/>
+        <source>from %1 W</source>
+        <translation>from %1 W</translation>
     </message>
     <message>
-        <location filename="../core/screens/BatteryText.cpp" line="32"/>
-        <source>battery %1 percent, critically low</source>
-        <translation>battery %1 percent, critically low</translation>
+        <location filename="../core/screens/RideCards.cpp" line="26"/>
+        <source>from your plan</source>
+        <translation>from your plan</translation>
     </message>
     <message>
-        <location filename="../core/screens/BatteryText.cpp" line="30"/>
-        <source>battery %1 percent, low</source>
-        <translation>battery %1 percent, low</translation>
+        <location filename="../core/screens/Formats.cpp" line="46"/>
+        <source>open</source>
+        <translation>open</translation>
     </message>
     <message>
-        <location filename="../core/screens/BatteryText.cpp" line="36"/>
-        <source>battery %1 percent, read %2</source>
-        <translation>battery %1 percent, read %2</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/BatteryText.cpp" line="71"/>
-        <source>battery read %1</source>
-        <translation>battery read %1</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="150"/>
-        <source>from your Corvanta profile</source>
-        <translation>from your Corvanta profile</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/BatteryText.cpp" line="38"/>
-        <source>last battery %1 percent, %2</source>
-        <translation>last battery %1 percent, %2</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/BatteryText.cpp" line="73"/>
-        <source>last read %1</source>
-        <translation>last read %1</translation>
+        <location filename="../core/screens/RideCards.cpp" line="33"/>
+        <source>ready-made</source>
+        <translation>ready-made</translation>
     </message>
 </context>
 </TS>

@@ -1,11 +1,20 @@
 #pragma once
 
 #include "ride/RideChoice.h"
+#include "workout/Models.h"
 
 namespace veltrano {
 
 // The card the Today screen shows.
 enum class TodayCard { freeRide, readyMade, planned, finished, loading, empty };
+
+// The loaded workout stands for the selected planned ride only when it is that
+// session's own document: after another session is selected the previous
+// document stays until the new one arrives, and must not be shown or started.
+inline bool plannedWorkoutCounts(const WorkoutDetail* workout, const PlannedSession* selected)
+{
+    return workout && selected && workout->id == selected->id;
+}
 
 // The chosen ride decides first, in the order of chosenRide(); a planned ride
 // shows only once its workout is loaded. Without a ride to show, a ride finished

@@ -1,0 +1,131 @@
+#include "screens/RideChart.h"
+
+#include <algorithm>
+
+namespace veltrano {
+
+namespace {
+constexpr double kNoShareFraction = 0.18;
+constexpr double kLowestFraction = 0.22;
+constexpr double kSmallestScale = 0.01;
+constexpr double kMarkerWidth = 2.5;
+constexpr double kDashWidth = 4;
+constexpr double kDashPeriod = 8;
+} // namespace
+
+double RideChart::length(const Segment& segment)
+{
+    return double(segment.seconds.value_or(openSeconds));
+}
+
+double RideChart::axisSeconds() const
+{
+    if (totalSeconds && *totalSeconds > 0)
+        return double(*totalSeconds);
+    double sum = 0;
+    for (const Segment& segment : segments)
+        sum += length(segment);
+    return std::max(1.0, sum);
+}
+
+std::vector<std::optional<double>> RideChart::shares() const
+{
+    std::optional<qint64> highestTarget;
+    for (const Segment& segment : segments) {
+        if (segment.targetWatts)
+            highestTarget = std::max(highestTarget.value_or(*segment.targetWatts), *segment.targetWatts);
+    }
+    const std::optional<qint64> reference = ftp ? ftp : highestTarget;
+
+    std::vector<std::optional<double>> out;
+    out.reserve(segments.size());
+    for (const Segment& segment : segments) {
+        if (segment.intensity)
+            out.push_back(segment.intensity);
+        else if (segment.targetWatts && reference)
+            out.push_back(double(*segment.targetWatts) / std::max(1.0, double(*reference)));
+        else
+            out.push_back(std::nullopt);
+    }
+    return out;
+}
+
+double RideChart::scale(const std::vector<std::optional<double>>& shares, bool ftpLine)
+{
+    std::optional<double> top;
+    for (const std::optional<double>& share : shares) {
+        if (share)
+            top = std::max(top.value_or(*share), *share);
+    }
+    const double highest = top.value_or(1.0);
+    return ftpLine ? std::max(1.0, highest) : std::max(0.0, highest);
+}
+
+double RideChart::drawnWidth(double fullWidth, double gap)
+{
+    const double drawn = fullWidth > 1.2 + gap ? fullWidth - gap : fullWidth - 0.4;
+    return std::max(0.8, drawn);
+}
+
+ChartColor RideChart::color(std::optional<double> share)
+{
+    if (!share)
+        return noShareGrey();
+    if (*share < 0.76)
+        return ChartColor::theme(Theme::Color::green);
+    if (*share < 0.9)
+        return ChartColor::theme(Theme::Color::yellow);
+    if (*share < 1.06)
+        return ChartColor::theme(Theme::Color::orange);
+    return ChartColor::theme(Theme::Color::red);
+}
+
+RideChart::Layout RideChart::layout(QSizeF size) const
+{
+    const double W = size.width();
+    const double H = size.height();
+    Layout out;
+    out.axisSeconds = axisSeconds();
+    out.bandTop = pad;
+    out.bandHeight = H - 2 * pad;
+    const double h = out.bandHeight;
+    const double bottom = pad + h;
+    const std::vector<std::optional<double>> shareOf = shares();
+    out.scale = scale(shareOf, ftpLine);
+    const double divisor = std::max(kSmallestScale, out.scale);
+
+    std::optional<double> markerX;
+    out.bars.reserve(segments.size());
+    double x = 0;
+    for (size_t k = 0; k < segments.size(); ++k) {
+        const double segmentLength = length(segments[k]);
+        const double full = W * segmentLength / out.axisSeconds;
+        double barHeight = kNoShareFraction * h;
+        if (shareOf[k]) {
+            const double u = *shareOf[k] / divisor;
+            barHeight = u <= kLowestFraction ? kLowestFraction * h : u * h;
+        }
+        const double drawn = drawnWidth(full, gap);
+        const QRectF rect(x, bottom - barHeight, drawn, barHeight);
+        const bool done = now && qint64(k) < now->index;
+        const Opacity& opacity = done ? doneOpacity : barOpacity;
+        const ChartColor base = color(shareOf[k]);
+        out.bars.push_back(Bar{ChartBar{rect, std::min({radius, drawn / 2, barHeight / 2}), base.times(opacity.top),
+                                        base.times(opacity.bottom)},
+                               full, shareOf[k]});
+        if (now && qint64(k) == now->index)
+            markerX = x + std::min(1.0, double(now->seconds) / std::max(1.0, segmentLength)) * full;
+        x += full;
+    }
+
+    if (ftpLine && W > 0) {
+        const double y = pad + h - h / divisor - 0.5;
+        for (double dx = 0; dx < W; dx += kDashPeriod)
+            out.ftpDashes.push_back(QRectF(dx, y, kDashWidth, 1));
+    }
+    if (markerX)
+        out.marker = QRectF(*markerX - kMarkerWidth / 2, 0, kMarkerWidth, H);
+    return out;
+}
+
+} // namespace veltrano

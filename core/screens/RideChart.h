@@ -1,0 +1,95 @@
+#pragma once
+
+// The one workout chart: a bar per segment, as wide as its length on the time
+// axis, as high as its share of FTP against the chart's scale, coloured by the
+// zone of that share; an optional dotted FTP line and a marker where the rider
+// is now. `layout` turns the chart's fields and a size into what to paint.
+//
+// The recorded traces, their halos, the scrub line and the dots are drawn over
+// this segment layer; the fields they read are here so that every user fills
+// the chart the same way.
+
+#include "ride/RideTrace.h"
+#include "screens/ChartPaint.h"
+#include "workout/Timeline.h"
+
+#include <QRectF>
+#include <QSizeF>
+
+#include <optional>
+#include <vector>
+
+namespace veltrano {
+
+struct RideChart {
+    // The opacities of a bar's colour at its top and bottom edge.
+    struct Opacity {
+        double top = 1;
+        double bottom = 1;
+        bool operator==(const Opacity&) const = default;
+    };
+
+    // One bar of the segment layer.
+    struct Bar {
+        ChartBar paint;
+        double fullWidth = 0;        // its stretch of the axis, before the gap is taken off
+        std::optional<double> share; // of FTP; none draws the grey bar
+        bool operator==(const Bar&) const = default;
+    };
+
+    // What to paint, in this order: bars, FTP dashes, now marker.
+    struct Layout {
+        double axisSeconds = 1; // the length of the axis, at least 1
+        double bandTop = 0;     // the drawing band, between the pads
+        double bandHeight = 0;
+        double scale = 1;       // the share drawn at the band's full height
+        std::vector<Bar> bars;
+        std::vector<QRectF> ftpDashes;
+        std::optional<QRectF> marker;
+
+        bool operator==(const Layout&) const = default;
+    };
+
+    // Seconds an open segment counts for on the axis.
+    static constexpr qint64 openSeconds = 300;
+
+    std::vector<Segment> segments;
+    std::optional<qint64> ftp;
+    std::optional<ChartNow> now;
+    std::vector<TracePoint> points;
+    std::optional<qint64> totalSeconds; // none or not above 0: the sum of the lengths
+    bool showHeartRate = false;
+    bool ftpLine = false; // dotted FTP line; the scale never puts FTP off the top
+    bool dimmed = false;
+    std::optional<double> scrub;
+    bool endDot = false;
+    double gap = 2;
+    double radius = 4;
+    double pad = 3;
+    double lineWidth = 1.6;
+    Opacity barOpacity{1, 0.66};
+    Opacity doneOpacity{0.3, 0.16};
+
+    Layout layout(QSizeF size) const;
+
+    // A segment's length on the axis.
+    static double length(const Segment& segment);
+    double axisSeconds() const;
+    // Each segment's share of FTP: its intensity, else its watt target against
+    // the FTP or, without one, against the highest watt target.
+    std::vector<std::optional<double>> shares() const;
+    // The share drawn at the band's full height.
+    static double scale(const std::vector<std::optional<double>>& shares, bool ftpLine);
+    // A bar's drawn width from its stretch of the axis.
+    static double drawnWidth(double fullWidth, double gap);
+
+    // The zone colour of a share of FTP; grey without one.
+    static ChartColor color(std::optional<double> share);
+    static ChartColor noShareGrey() { return ChartColor::rgb(90, 90, 94); }
+    static ChartColor markerColor() { return ChartColor::white(0.55); }
+    static ChartColor ftpLineColor() { return ChartColor::theme(Theme::Color::tertiaryText); }
+
+    bool operator==(const RideChart&) const = default;
+};
+
+} // namespace veltrano
