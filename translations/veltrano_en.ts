@@ -4,9 +4,78 @@
 <context>
     <name>Veltrano</name>
     <message>
+        <location filename="../core/ride/RideText.cpp" line="30"/>
+        <source>%1 %2 of %3</source>
+        <translation>%1 %2 of %3</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideText.cpp" line="27"/>
+        <source>%1 in %2</source>
+        <translation>%1 in %2</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideSpoken.cpp" line="55"/>
+        <source>%1 left</source>
+        <translation>%1 left</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideText.cpp" line="34"/>
+        <source>%1 · %2 of %3 done</source>
+        <translation>%1 · %2 of %3 done</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideText.cpp" line="82"/>
+        <source>%1 · %2Space to resume</source>
+        <translation>%1 · %2Space to resume</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideText.cpp" line="77"/>
+        <source>%1 · pedal to resume</source>
+        <translation>%1 · pedal to resume</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../core/ride/RideSpoken.cpp" line="38"/>
+        <source>%n hour(s)</source>
+        <translation>
+            <numerusform>%n hour</numerusform>
+            <numerusform>%n hours</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../core/ride/RideSpoken.cpp" line="40"/>
+        <source>%n minute(s)</source>
+        <translation>
+            <numerusform>%n minute</numerusform>
+            <numerusform>%n minutes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../core/ride/RideSpoken.cpp" line="43"/>
+        <source>%n second(s)</source>
+        <translation>
+            <numerusform>%n second</numerusform>
+            <numerusform>%n seconds</numerusform>
+        </translation>
+    </message>
+    <message>
         <location filename="../app/model/SignIn.cpp" line="73"/>
         <source>Apple sign-in is unavailable right now.</source>
         <translation>Apple sign-in is unavailable right now.</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideSpoken.cpp" line="70"/>
+        <source>Cadence</source>
+        <translation>Cadence</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideSpoken.cpp" line="79"/>
+        <source>Cadence low</source>
+        <translation>Cadence low</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideSpoken.cpp" line="71"/>
+        <source>Cadence, %1 r p m</source>
+        <translation>Cadence, %1 r p m</translation>
     </message>
     <message>
         <location filename="../core/service/APIError.cpp" line="24"/>
@@ -74,9 +143,64 @@
         <translation>Delete your Corvanta account?</translation>
     </message>
     <message>
+        <location filename="../core/ride/RideKeyHints.cpp" line="44"/>
+        <source>ERG</source>
+        <translation>ERG</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideText.cpp" line="37"/>
+        <source>Free ride</source>
+        <translation>Free ride</translation>
+    </message>
+    <message>
         <location filename="../app/model/SignIn.cpp" line="50"/>
         <source>Google sign-in is unavailable right now.</source>
         <translation>Google sign-in is unavailable right now.</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideSpoken.cpp" line="87"/>
+        <source>Heart rate</source>
+        <translation>Heart rate</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideSpoken.cpp" line="90"/>
+        <source>Heart rate, %1 beats per minute</source>
+        <translation>Heart rate, %1 beats per minute</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideSpoken.cpp" line="62"/>
+        <source>Intensity %1</source>
+        <translation>Intensity %1</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideText.cpp" line="69"/>
+        <source>Next %1 W</source>
+        <translation>Next %1 W</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideText.cpp" line="48"/>
+        <source>Next: %1</source>
+        <translation>Next: %1</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideText.cpp" line="50"/>
+        <source>Next: %1 W</source>
+        <translation>Next: %1 W</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideText.cpp" line="46"/>
+        <source>Next: %1 at %2 W</source>
+        <translation>Next: %1 at %2 W</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideSpoken.cpp" line="70"/>
+        <source>No reading</source>
+        <translation>No reading</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideSpoken.cpp" line="87"/>
+        <source>No strap connected</source>
+        <translation>No strap connected</translation>
     </message>
     <message>
         <location filename="../app/model/AccountDeletion.cpp" line="98"/>
@@ -84,9 +208,19 @@
         <translation>OK</translation>
     </message>
     <message>
+        <location filename="../core/ride/RideText.cpp" line="95"/>
+        <source>On target</source>
+        <translation>On target</translation>
+    </message>
+    <message>
         <location filename="../core/service/APIError.cpp" line="21"/>
         <source>Open ZORV on your phone or at %1 to accept the terms. Your ride stays on this computer until then.</source>
         <translation>Open ZORV on your phone or at %1 to accept the terms. Your ride stays on this computer until then.</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideSpoken.cpp" line="51"/>
+        <source>Paused</source>
+        <translation>Paused</translation>
     </message>
     <message>
         <location filename="../core/service/APIError.cpp" line="19"/>
@@ -97,6 +231,16 @@
         <location filename="../core/screens/SettingsFlow.cpp" line="136"/>
         <source>Please try again or contact support.</source>
         <translation>Please try again or contact support.</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideText.cpp" line="99"/>
+        <source>Reconnecting %1…</source>
+        <translation>Reconnecting %1…</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideKeyHints.cpp" line="49"/>
+        <source>Ride keys unavailable</source>
+        <translation>Ride keys unavailable</translation>
     </message>
     <message>
         <location filename="../core/screens/SettingsFlow.cpp" line="86"/>
@@ -114,6 +258,16 @@
         <translation>Something went wrong. Try again.</translation>
     </message>
     <message>
+        <location filename="../core/ride/RideKeyHints.cpp" line="41"/>
+        <source>Space</source>
+        <translation>Space</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideSpoken.cpp" line="98"/>
+        <source>Strap battery %1 percent, critically low.</source>
+        <translation>Strap battery %1 percent, critically low.</translation>
+    </message>
+    <message>
         <location filename="../app/model/SignIn.cpp" line="32"/>
         <source>That email and password don't match a Corvanta account.</source>
         <translation>That email and password don't match a Corvanta account.</translation>
@@ -124,6 +278,16 @@
         <translation>The ride file is missing on this computer.</translation>
     </message>
     <message>
+        <location filename="../core/ride/RideText.cpp" line="59"/>
+        <source>Then %1</source>
+        <translation>Then %1</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideText.cpp" line="58"/>
+        <source>Then %1 at %2 W</source>
+        <translation>Then %1 at %2 W</translation>
+    </message>
+    <message>
         <location filename="../app/platform/LoopbackListener.cpp" line="86"/>
         <source>This page is not part of the sign-in.</source>
         <translation>This page is not part of the sign-in.</translation>
@@ -132,6 +296,11 @@
         <location filename="../app/service/UploadService.cpp" line="205"/>
         <source>This ride file is too large to upload (over 2 MB). It stays on this computer.</source>
         <translation>This ride file is too large to upload (over 2 MB). It stays on this computer.</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideText.cpp" line="102"/>
+        <source>Trainer can't hold this target</source>
+        <translation>Trainer can't hold this target</translation>
     </message>
     <message>
         <location filename="../app/bluetooth/BluetoothDelegate.cpp" line="113"/>
@@ -152,6 +321,56 @@
         <location filename="../core/screens/SettingsFlow.cpp" line="123"/>
         <source>Your session expired. Sign in again, then delete your account.</source>
         <translation>Your session expired. Sign in again, then delete your account.</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideSpoken.cpp" line="77"/>
+        <source>average %1 so far</source>
+        <translation>average %1 so far</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideSpoken.cpp" line="73"/>
+        <source>inside the %1 to %2 target</source>
+        <translation>inside the %1 to %2 target</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideKeyHints.cpp" line="42"/>
+        <source>intensity ±1 %</source>
+        <translation>intensity ±1 %</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideSpoken.cpp" line="58"/>
+        <source>next target %1 watts</source>
+        <translation>next target %1 watts</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideSpoken.cpp" line="74"/>
+        <source>outside the %1 to %2 target</source>
+        <translation>outside the %1 to %2 target</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideKeyHints.cpp" line="41"/>
+        <source>pause</source>
+        <translation>pause</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideKeyHints.cpp" line="43"/>
+        <source>skip</source>
+        <translation>skip</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideText.cpp" line="99"/>
+        <source>trainer</source>
+        <translation>trainer</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideKeyHints.cpp" line="46"/>
+        <source>view</source>
+        <translation>view</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideSpoken.cpp" line="94"/>
+        <source>zone %1</source>
+        <translation>zone %1</translation>
     </message>
 </context>
 </TS>
