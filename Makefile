@@ -3,6 +3,7 @@
 #             (Release), then with ASan and UBSan)
 # make bench  install, build optimised, run the benchmarks
 # make demo   install, build, start the app with simulated devices and a stand-in service
+# make screenshots  install, build, render every registered state into build/screenshots
 
 BUILD       ?= build
 JOBS        ?= $(shell nproc)
@@ -12,7 +13,7 @@ FITSDK_DIR  ?= $(abspath $(BUILD))/fitsdk
 # Every configure here: warnings are errors, the FIT tests find the decoder.
 CONFIGURE   = -G Ninja -DVELTRANO_WERROR=ON -DVELTRANO_FITSDK_DIR=$(FITSDK_DIR)
 
-.PHONY: all deps fitsdk build run demo test test-plain test-release test-sanitize test-fuzz bench catalogue clean
+.PHONY: all deps fitsdk build run demo screenshots test test-plain test-release test-sanitize test-fuzz bench catalogue clean
 
 all: build
 
@@ -34,6 +35,10 @@ run: build
 # Files, preferences and keyring of the demo stay in $(BUILD)/demo.
 demo: build
 	scripts/demo $(BUILD)/debug $(BUILD)/demo
+
+# Every registered state at 1x and 2x: build/screenshots/<state>@1x.png and @2x.png.
+screenshots: build
+	$(BUILD)/debug/tools/veltrano-screenshots $(BUILD)/screenshots
 
 test-plain: build fitsdk
 	cd $(BUILD)/debug && ctest --output-on-failure -j $(JOBS) --timeout 600

@@ -1,0 +1,22 @@
+#pragma once
+
+// Text whose digits change (times, watts, counts): every digit is drawn centred
+// in a cell as wide as the font's widest digit, so the text keeps its width and
+// its digits stay in place as they change. Other characters keep their own
+// widths. Inter's digits are proportional, and Qt 6.4 offers no font-feature
+// switch for tabular figures.
+
+#include <QFont>
+#include <QPointF>
+#include <QString>
+
+class QPainter;
+
+namespace veltrano::TabularText {
+
+double digitWidth(const QFont& font);
+double width(const QFont& font, const QString& text);
+// Draws `text` with its left end at `origin.x()` and its baseline at `origin.y()`.
+void draw(QPainter& painter, const QPointF& origin, const QFont& font, const QString& text);
+
+} // namespace veltrano::TabularText

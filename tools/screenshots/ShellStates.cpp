@@ -1,0 +1,263 @@
+// The shell's states: the theme sheet (every shared piece of the look) and the
+// symbol sheet (every symbol with its icon and codepoint).
+
+#include "Screenshots.h"
+
+#include "screens/Symbols.h"
+#include "screens/Theme.h"
+#include "shell/CapsuleButton.h"
+#include "shell/Caption.h"
+#include "shell/Fonts.h"
+#include "shell/InsetSection.h"
+#include "shell/Look.h"
+#include "shell/SettingsHairline.h"
+#include "shell/Tag.h"
+#include "shell/TabularText.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace veltrano::screenshots {
+
+namespace {
+
+// The opaque window background every screen stands on.
+class Sheet : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Look::color(Theme::Color::background)); }
+};
+
+QLabel* label(const QString& text, double points, Theme::Color color, QFont::Weight weight = QFont::Normal)
+{
+    auto* l = new QLabel(text);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(Fonts::text(points, weight));
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, Look::color(color));
+    l->setPalette(p);
+    return l;
+}
+
+QHBoxLayout* row(std::initializer_list<QWidget*> widgets, int spacing = 12)
+{
+    auto* r = new QHBoxLayout;
+    r->setSpacing(spacing);
+    for (QWidget* w : widgets)
+        r->addWidget(w, 0, Qt::AlignVCenter);
+    r->addStretch();
+    return r;
+}
+
+// Each colour as a swatch with its name and 8-bit values.
+class Swatches : public QWidget {
+public:
+    static constexpr int columns = 4;
+    static constexpr QSize cell{150, 64};
+
+    Swatches() { setFixedSize(cell.width() * columns, cell.height() * int(Theme::allColors.size() / columns)); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (std::size_t i = 0; i < Theme::allColors.size(); ++i) {
+            const Theme::Color c = Theme::allColors[i];
+            const QPointF origin((int(i) % columns) * cell.width(), (int(i) / columns) * cell.height());
+            const QRectF swatch(origin, QSizeF(40, 40));
+            painter.fillPath(Look::continuousRect(swatch, 8), Look::color(c));
+            painter.setPen(Look::white(0.12));
+            painter.drawPath(Look::continuousRect(swatch.adjusted(0.5, 0.5, -0.5, -0.5), 8));
+            const Theme::Rgb8 v = Theme::rgb(c);
+            painter.setPen(Look::color(Theme::Color::primaryText));
+            painter.setFont(Fonts::text(12, QFont::DemiBold));
+            painter.drawText(origin + QPointF(48, 16), Theme::name(c));
+            painter.setPen(Look::color(Theme::Color::tertiaryText));
+            TabularText::draw(painter, origin + QPointF(48, 33), Fonts::text(11),
+                              QStringLiteral("%1 %2 %3").arg(v.red).arg(v.green).arg(v.blue));
+        }
+    }
+};
+
+// Coloured stripes with glass on top: a capsule and a rounded rectangle, each
+// with a line of text, as the ride displays put their panels over a chart.
+class GlassOverStripes : public QWidget {
+public:
+    GlassOverStripes() { setFixedSize(600, 120); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const Theme::Color stripes[] = {Theme::Color::accent, Theme::Color::green, Theme::Color::yellow,
+                                        Theme::Color::orange, Theme::Color::red, Theme::Color::cyan};
+        painter.save();
+        painter.setClipPath(Look::continuousRect(rect(), 14));
+        painter.rotate(-20);
+        for (int i = -12; i < 40; ++i)
+            painter.fillRect(QRectF(i * 24, -200, 12, 600), Look::color(stripes[(i + 12) % 6]));
+        painter.restore();
+
+        const QRectF pill(24, 24, 220, 36);
+        Look::paintGlass(painter, Look::capsule(pill));
+        painter.setPen(Look::color(Theme::Color::primaryText));
+        painter.setFont(Fonts::text(13, QFont::DemiBold));
+        painter.drawText(pill, Qt::AlignCenter, QStringLiteral("Glass capsule"));
+
+        const QRectF panel(280, 20, 296, 80);
+        Look::paintGlass(painter, Look::continuousRect(panel, 16));
+        painter.setFont(Fonts::symbol(18));
+        painter.setPen(Look::color(Theme::Color::red));
+        painter.drawText(QRectF(panel.left() + 16, panel.top(), 24, panel.height()), Qt::AlignCenter,
+                         Symbols::glyph(u"heart.fill"));
+        painter.setPen(Look::color(Theme::Color::primaryText));
+        TabularText::draw(painter, QPointF(panel.left() + 52, panel.center().y() + 10), Fonts::text(28, QFont::DemiBold),
+                          QStringLiteral("142 bpm"));
+    }
+};
+
+// Changing numbers in digit cells, each next to the same text as the font sets
+// it, with a mark at the end of the cell-set text.
+class Digits : public QWidget {
+public:
+    Digits() { setFixedSize(600, 4 * 40); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QFont font = Fonts::text(28, QFont::DemiBold);
+        const QFontMetricsF metrics(font);
+        const QString samples[] = {QStringLiteral("00:00"), QStringLiteral("11:11"), QStringLiteral("1:07:59"),
+                                   QStringLiteral("250 W")};
+        double y = 30;
+        for (const QString& s : samples) {
+            painter.setPen(Look::color(Theme::Color::primaryText));
+            TabularText::draw(painter, QPointF(0, y), font, s);
+            const double w = TabularText::width(font, s);
+            painter.fillRect(QRectF(w + 2, y - 22, 2, 24), Look::color(Theme::Color::accent));
+            painter.setPen(Look::color(Theme::Color::tertiaryText));
+            painter.setFont(font);
+            painter.drawText(QPointF(300, y), s);
+            painter.fillRect(QRectF(300 + metrics.horizontalAdvance(s) + 2, y - 22, 2, 24), Look::color(Theme::Color::orange));
+            y += 40;
+        }
+    }
+};
+
+std::unique_ptr<QWidget> themeSheet()
+{
+    auto sheet = std::make_unique<Sheet>();
+    sheet->setFixedWidth(648);
+    auto* v = new QVBoxLayout(sheet.get());
+    v->setContentsMargins(24, 24, 24, 24);
+    v->setSpacing(10);
+    const auto heading = [&](const char* text) {
+        v->addSpacing(8);
+        v->addWidget(new Caption(QString::fromUtf8(text), {}, Look::color(Theme::Color::tertiaryText)));
+    };
+
+    heading("Colours");
+    v->addWidget(new Swatches);
+
+    heading("Captions");
+    v->addLayout(row({new Caption(QStringLiteral("Devices"), {}, Look::color(Theme::Color::tertiaryText)),
+                      new Caption(QStringLiteral("Heart rate"), QStringLiteral("heart.fill"), Look::color(Theme::Color::red)),
+                      new Caption(QStringLiteral("Cadence"), QStringLiteral("arrow.triangle.2.circlepath"),
+                                  Look::color(Theme::Color::cyan)),
+                      new Caption(QStringLiteral("Power"), QStringLiteral("bolt.fill"), Look::color(Theme::Color::yellow))},
+                     20));
+
+    heading("Tags");
+    v->addLayout(row({new Tag(QStringLiteral("Threshold"), Look::color(Theme::Color::orange)),
+                      new Tag(QStringLiteral("Recovery"), Look::color(Theme::Color::cyan)),
+                      new Tag(QStringLiteral("Endurance"), Look::color(Theme::Color::green)),
+                      new Tag(QStringLiteral("Planned"), Look::color(Theme::Color::accent)),
+                      new Tag(QStringLiteral("Failed"), Look::color(Theme::Color::red))},
+                     8));
+
+    heading("Buttons");
+    auto* start = new CapsuleButton(QStringLiteral("Start ride"), CapsuleButton::Kind::primary);
+    start->setShowsReturnKeyHint(true);
+    auto* signIn = new CapsuleButton(QStringLiteral("Sign in"), CapsuleButton::Kind::primary);
+    signIn->setShowsReturnKeyHint(true);
+    signIn->setEnabled(false);
+    v->addLayout(row({start, new CapsuleButton(QStringLiteral("Back"), CapsuleButton::Kind::secondary), signIn}));
+    auto* smallDefault = new CapsuleButton(QStringLiteral("Retry"), CapsuleButton::Kind::primary, CapsuleButton::Size::small);
+    smallDefault->setShowsReturnKeyHint(true);
+    v->addLayout(row({smallDefault,
+                      new CapsuleButton(QStringLiteral("Pair"), CapsuleButton::Kind::secondary, CapsuleButton::Size::small)}));
+
+    heading("Inset section with hairlines");
+    auto* section = new InsetSection;
+    section->layout()->setSpacing(10);
+    section->layout()->addWidget(label(QStringLiteral("Smart trainer"), 13, Theme::Color::primaryText, QFont::Medium));
+    section->layout()->addWidget(new SettingsHairline);
+    section->layout()->addWidget(label(QStringLiteral("Heart-rate strap · 80%"), 13, Theme::Color::secondaryText));
+    section->layout()->addWidget(new SettingsHairline);
+    section->layout()->addWidget(label(QStringLiteral("FTP 250 W"), 13, Theme::Color::secondaryText));
+    v->addWidget(section);
+
+    heading("Glass over stripes");
+    v->addWidget(new GlassOverStripes);
+
+    heading("Digits in cells (left) and as set (right)");
+    v->addWidget(new Digits);
+    sheet->adjustSize();
+    return sheet;
+}
+
+// Every symbol: its glyph, its name, and the icon and codepoint it draws.
+class SymbolGrid : public Sheet {
+public:
+    static constexpr int columns = 3;
+    static constexpr QSize cell{330, 34};
+    static constexpr int margin = 20;
+
+    SymbolGrid()
+    {
+        const int rows = int((Symbols::all().size() + columns - 1) / columns);
+        setFixedSize(2 * margin + columns * cell.width(), 2 * margin + rows * cell.height());
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        Sheet::paintEvent(event);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const auto all = Symbols::all();
+        const int rows = int((all.size() + columns - 1) / columns);
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const QPointF origin(margin + (int(i) / rows) * cell.width(), margin + (int(i) % rows) * cell.height());
+            painter.setPen(Look::color(Theme::Color::primaryText));
+            painter.setFont(Fonts::symbol(22));
+            painter.drawText(QRectF(origin, QSizeF(28, 28)), Qt::AlignCenter, QString(QChar(all[i].codepoint)));
+            painter.setFont(Fonts::text(11, QFont::Medium));
+            painter.drawText(origin + QPointF(36, 12), QString::fromLatin1(all[i].name));
+            painter.setPen(Look::color(Theme::Color::tertiaryText));
+            painter.setFont(Fonts::text(10));
+            const QString hex = QString::number(uint(all[i].codepoint), 16).toUpper();
+            painter.drawText(origin + QPointF(36, 26),
+                             QStringLiteral("%1 · U+%2").arg(QString::fromLatin1(all[i].icon), hex));
+        }
+    }
+};
+
+} // namespace
+
+void addShellStates(States& states, const Context&)
+{
+    states.push_back({QStringLiteral("theme-sheet"), themeSheet});
+    states.push_back({QStringLiteral("symbol-sheet"), [] { return std::make_unique<SymbolGrid>(); }});
+}
+
+} // namespace veltrano::screenshots
