@@ -110,6 +110,24 @@ std::optional<Note> note(const PowerNote& note, const std::optional<QString>& tr
     return std::nullopt;
 }
 
+Theme::Color color(const PowerNote& note)
+{
+    switch (note.kind()) {
+    case PowerNote::Kind::none:
+        return Theme::Color::primaryText;
+    case PowerNote::Kind::onTarget:
+        return Theme::Color::green;
+    case PowerNote::Kind::paused:
+        return Theme::Color::secondaryText;
+    case PowerNote::Kind::reconnecting:
+        return Theme::Color::red;
+    case PowerNote::Kind::gap:
+    case PowerNote::Kind::targetRefused:
+        return Theme::Color::yellow;
+    }
+    return Theme::Color::primaryText;
+}
+
 } // namespace RidePower
 
 } // namespace veltrano

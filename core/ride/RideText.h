@@ -9,6 +9,7 @@
 #include "ride/RideKeyHints.h"
 #include "ride/RideState.h"
 #include "ride/StripState.h"
+#include "screens/Theme.h"
 
 #include <QString>
 
@@ -48,6 +49,11 @@ struct Note {
 
 // None for no note. `trainer`: the trainer's name, when one is remembered.
 std::optional<Note> note(const PowerNote& note, const std::optional<QString>& trainer);
+
+// The colour of the power figure and its note: green on target, yellow off it or
+// when the trainer refuses the target, red while reconnecting, secondary while
+// paused, the primary text colour without a note.
+Theme::Color color(const PowerNote& note);
 
 } // namespace RidePower
 

@@ -2,6 +2,7 @@
 #include "ride/RideText.h"
 
 #include "base/Text.h"
+#include "screens/Symbols.h"
 
 #include <gtest/gtest.h>
 
@@ -139,28 +140,35 @@ TEST(RideText, PausedHintSaysHowToResume)
 TEST(RidePower, Notes)
 {
     using Note = RidePower::Note;
+    using Color = Theme::Color;
     struct Case {
         PowerNote note;
         std::optional<QString> trainer;
         std::optional<Note> expected;
+        Color color;
     };
     const Case cases[] = {
-        {PowerNote::none(), "KICKR", std::nullopt},
-        {PowerNote::onTarget(), std::nullopt, Note{"On target", "checkmark.circle.fill"}},
-        {PowerNote::paused(), std::nullopt, Note{"Paused", "pause.circle.fill"}},
-        {PowerNote::reconnecting(), "KICKR", Note{"Reconnecting KICKR…", "antenna.radiowaves.left.and.right"}},
-        {PowerNote::reconnecting(), std::nullopt, Note{"Reconnecting trainer…", "antenna.radiowaves.left.and.right"}},
-        {PowerNote::targetRefused(), std::nullopt, Note{"Trainer can't hold this target", "exclamationmark.triangle.fill"}},
-        {PowerNote::gap("+0 W"), std::nullopt, Note{"+0 W", "arrow.up.circle.fill"}},
-        {PowerNote::gap("+12 W"), std::nullopt, Note{"+12 W", "arrow.up.circle.fill"}},
-        {PowerNote::gap("\u22126 bpm"), std::nullopt, Note{"\u22126 bpm", "arrow.down.circle.fill"}},
+        {PowerNote::none(), "KICKR", std::nullopt, Color::primaryText},
+        {PowerNote::onTarget(), std::nullopt, Note{"On target", "checkmark.circle.fill"}, Color::green},
+        {PowerNote::paused(), std::nullopt, Note{"Paused", "pause.circle.fill"}, Color::secondaryText},
+        {PowerNote::reconnecting(), "KICKR", Note{"Reconnecting KICKR…", "antenna.radiowaves.left.and.right"},
+         Color::red},
+        {PowerNote::reconnecting(), std::nullopt, Note{"Reconnecting trainer…", "antenna.radiowaves.left.and.right"},
+         Color::red},
+        {PowerNote::targetRefused(), std::nullopt,
+         Note{"Trainer can't hold this target", "exclamationmark.triangle.fill"}, Color::yellow},
+        {PowerNote::gap("+0 W"), std::nullopt, Note{"+0 W", "arrow.up.circle.fill"}, Color::yellow},
+        {PowerNote::gap("+12 W"), std::nullopt, Note{"+12 W", "arrow.up.circle.fill"}, Color::yellow},
+        {PowerNote::gap("\u22126 bpm"), std::nullopt, Note{"\u22126 bpm", "arrow.down.circle.fill"}, Color::yellow},
     };
     for (const Case& c : cases) {
         const auto got = RidePower::note(c.note, c.trainer);
+        EXPECT_EQ(RidePower::color(c.note), c.color) << int(c.note.kind());
         ASSERT_EQ(got.has_value(), c.expected.has_value()) << int(c.note.kind());
         if (got) {
             EXPECT_EQ(got->text, c.expected->text);
             EXPECT_EQ(got->symbol, c.expected->symbol) << got->text.toStdString();
+            EXPECT_FALSE(Symbols::glyph(got->symbol).isEmpty()) << "not in the icon map: " << got->symbol.toStdString();
         }
     }
 }
