@@ -4,19 +4,58 @@
 <context>
     <name>Veltrano</name>
     <message>
-        <location filename="../core/screens/Formats.cpp" line="203"/>
-        <source>%1 at %2</source>
-        <translation>%1 at %2</translation>
+        <location filename="../core/ride/RideText.cpp" line="30"/>
+        <source>%1 %2 of %3</source>
+        <translation>%1 %2 of %3</translation>
     </message>
     <message>
-        <location filename="../core/screens/Formats.cpp" line="40"/>
-        <source>%1 h %2 min</source>
-        <translation>%1 h %2 min</translation>
+        <location filename="../core/ride/RideText.cpp" line="27"/>
+        <source>%1 in %2</source>
+        <translation>%1 in %2</translation>
     </message>
     <message>
-        <location filename="../core/screens/Formats.cpp" line="39"/>
-        <source>%1 min</source>
-        <translation>%1 min</translation>
+        <location filename="../core/ride/RideSpoken.cpp" line="55"/>
+        <source>%1 left</source>
+        <translation>%1 left</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideText.cpp" line="34"/>
+        <source>%1 · %2 of %3 done</source>
+        <translation>%1 · %2 of %3 done</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideText.cpp" line="82"/>
+        <source>%1 · %2Space to resume</source>
+        <translation>%1 · %2Space to resume</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideText.cpp" line="77"/>
+        <source>%1 · pedal to resume</source>
+        <translation>%1 · pedal to resume</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../core/ride/RideSpoken.cpp" line="38"/>
+        <source>%n hour(s)</source>
+        <translation>
+            <numerusform>%n hour</numerusform>
+            <numerusform>%n hours</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../core/ride/RideSpoken.cpp" line="40"/>
+        <source>%n minute(s)</source>
+        <translation>
+            <numerusform>%n minute</numerusform>
+            <numerusform>%n minutes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../core/ride/RideSpoken.cpp" line="43"/>
+        <source>%n second(s)</source>
+        <translation>
+            <numerusform>%n second</numerusform>
+            <numerusform>%n seconds</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../app/model/SignIn.cpp" line="73"/>
@@ -24,9 +63,19 @@
         <translation>Apple sign-in is unavailable right now.</translation>
     </message>
     <message>
-        <location filename="../core/screens/RideCards.cpp" line="26"/>
-        <source>Bike</source>
-        <translation>Bike</translation>
+        <location filename="../core/ride/RideSpoken.cpp" line="70"/>
+        <source>Cadence</source>
+        <translation>Cadence</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideSpoken.cpp" line="79"/>
+        <source>Cadence low</source>
+        <translation>Cadence low</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideSpoken.cpp" line="71"/>
+        <source>Cadence, %1 r p m</source>
+        <translation>Cadence, %1 r p m</translation>
     </message>
     <message>
         <location filename="../core/service/APIError.cpp" line="24"/>
@@ -94,14 +143,14 @@
         <translation>Delete your Corvanta account?</translation>
     </message>
     <message>
-        <location filename="../core/screens/WorkoutPick.cpp" line="139"/>
-        <source>Endurance</source>
-        <translation>Endurance</translation>
+        <location filename="../core/ride/RideKeyHints.cpp" line="44"/>
+        <source>ERG</source>
+        <translation>ERG</translation>
     </message>
     <message>
-        <location filename="../core/screens/WorkoutPick.cpp" line="121"/>
-        <source>Extra ride</source>
-        <translation>Extra ride</translation>
+        <location filename="../core/ride/RideText.cpp" line="37"/>
+        <source>Free ride</source>
+        <translation>Free ride</translation>
     </message>
     <message>
         <location filename="../app/model/SignIn.cpp" line="50"/>
@@ -109,19 +158,69 @@
         <translation>Google sign-in is unavailable right now.</translation>
     </message>
     <message>
+        <location filename="../core/ride/RideSpoken.cpp" line="87"/>
+        <source>Heart rate</source>
+        <translation>Heart rate</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideSpoken.cpp" line="90"/>
+        <source>Heart rate, %1 beats per minute</source>
+        <translation>Heart rate, %1 beats per minute</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideSpoken.cpp" line="62"/>
+        <source>Intensity %1</source>
+        <translation>Intensity %1</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideText.cpp" line="69"/>
+        <source>Next %1 W</source>
+        <translation>Next %1 W</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideText.cpp" line="48"/>
+        <source>Next: %1</source>
+        <translation>Next: %1</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideText.cpp" line="50"/>
+        <source>Next: %1 W</source>
+        <translation>Next: %1 W</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideText.cpp" line="46"/>
+        <source>Next: %1 at %2 W</source>
+        <translation>Next: %1 at %2 W</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideSpoken.cpp" line="70"/>
+        <source>No reading</source>
+        <translation>No reading</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideSpoken.cpp" line="87"/>
+        <source>No strap connected</source>
+        <translation>No strap connected</translation>
+    </message>
+    <message>
         <location filename="../app/model/AccountDeletion.cpp" line="98"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../core/screens/WorkoutPick.cpp" line="120"/>
-        <source>On your plan</source>
-        <translation>On your plan</translation>
+        <location filename="../core/ride/RideText.cpp" line="95"/>
+        <source>On target</source>
+        <translation>On target</translation>
     </message>
     <message>
         <location filename="../core/service/APIError.cpp" line="21"/>
         <source>Open ZORV on your phone or at %1 to accept the terms. Your ride stays on this computer until then.</source>
         <translation>Open ZORV on your phone or at %1 to accept the terms. Your ride stays on this computer until then.</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideSpoken.cpp" line="51"/>
+        <source>Paused</source>
+        <translation>Paused</translation>
     </message>
     <message>
         <location filename="../core/service/APIError.cpp" line="19"/>
@@ -134,9 +233,14 @@
         <translation>Please try again or contact support.</translation>
     </message>
     <message>
-        <location filename="../core/screens/WorkoutPick.cpp" line="147"/>
-        <source>Recovery</source>
-        <translation>Recovery</translation>
+        <location filename="../core/ride/RideText.cpp" line="99"/>
+        <source>Reconnecting %1…</source>
+        <translation>Reconnecting %1…</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideKeyHints.cpp" line="49"/>
+        <source>Ride keys unavailable</source>
+        <translation>Ride keys unavailable</translation>
     </message>
     <message>
         <location filename="../core/screens/SettingsFlow.cpp" line="86"/>
@@ -154,14 +258,14 @@
         <translation>Something went wrong. Try again.</translation>
     </message>
     <message>
-        <location filename="../core/screens/WorkoutPick.cpp" line="145"/>
-        <source>Sprint</source>
-        <translation>Sprint</translation>
+        <location filename="../core/ride/RideKeyHints.cpp" line="41"/>
+        <source>Space</source>
+        <translation>Space</translation>
     </message>
     <message>
-        <location filename="../core/screens/WorkoutPick.cpp" line="149"/>
-        <source>Test</source>
-        <translation>Test</translation>
+        <location filename="../core/ride/RideSpoken.cpp" line="98"/>
+        <source>Strap battery %1 percent, critically low.</source>
+        <translation>Strap battery %1 percent, critically low.</translation>
     </message>
     <message>
         <location filename="../app/model/SignIn.cpp" line="32"/>
@@ -174,6 +278,16 @@
         <translation>The ride file is missing on this computer.</translation>
     </message>
     <message>
+        <location filename="../core/ride/RideText.cpp" line="59"/>
+        <source>Then %1</source>
+        <translation>Then %1</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideText.cpp" line="58"/>
+        <source>Then %1 at %2 W</source>
+        <translation>Then %1 at %2 W</translation>
+    </message>
+    <message>
         <location filename="../app/platform/LoopbackListener.cpp" line="86"/>
         <source>This page is not part of the sign-in.</source>
         <translation>This page is not part of the sign-in.</translation>
@@ -184,24 +298,14 @@
         <translation>This ride file is too large to upload (over 2 MB). It stays on this computer.</translation>
     </message>
     <message>
-        <location filename="../core/screens/WorkoutPick.cpp" line="141"/>
-        <source>Threshold</source>
-        <translation>Threshold</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/WorkoutPick.cpp" line="95"/>
-        <source>Today</source>
-        <translation>Today</translation>
+        <location filename="../core/ride/RideText.cpp" line="102"/>
+        <source>Trainer can't hold this target</source>
+        <translation>Trainer can't hold this target</translation>
     </message>
     <message>
         <location filename="../app/bluetooth/BluetoothDelegate.cpp" line="113"/>
         <source>Unnamed device</source>
         <translation>Unnamed device</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/WorkoutPick.cpp" line="143"/>
-        <source>VO2 max</source>
-        <translation>VO2 max</translation>
     </message>
     <message>
         <location filename="../app/platform/LoopbackListener.cpp" line="118"/>
@@ -219,29 +323,54 @@
         <translation>Your session expired. Sign in again, then delete your account.</translation>
     </message>
     <message>
-        <location filename="../core/screens/WorkoutPick.cpp" line="111"/>
-        <source>est. TSS %1</source>
-        <translation>est. TSS %1</translation>
+        <location filename="../core/ride/RideSpoken.cpp" line="77"/>
+        <source>average %1 so far</source>
+        <translation>average %1 so far</translation>
     </message>
     <message>
-        <location filename="../core/screens/WorkoutPick.cpp" line="168"/>
-        <source>from %1 W</source>
-        <translation>from %1 W</translation>
+        <location filename="../core/ride/RideSpoken.cpp" line="73"/>
+        <source>inside the %1 to %2 target</source>
+        <translation>inside the %1 to %2 target</translation>
     </message>
     <message>
-        <location filename="../core/screens/RideCards.cpp" line="26"/>
-        <source>from your plan</source>
-        <translation>from your plan</translation>
+        <location filename="../core/ride/RideKeyHints.cpp" line="42"/>
+        <source>intensity ±1 %</source>
+        <translation>intensity ±1 %</translation>
     </message>
     <message>
-        <location filename="../core/screens/Formats.cpp" line="46"/>
-        <source>open</source>
-        <translation>open</translation>
+        <location filename="../core/ride/RideSpoken.cpp" line="58"/>
+        <source>next target %1 watts</source>
+        <translation>next target %1 watts</translation>
     </message>
     <message>
-        <location filename="../core/screens/RideCards.cpp" line="33"/>
-        <source>ready-made</source>
-        <translation>ready-made</translation>
+        <location filename="../core/ride/RideSpoken.cpp" line="74"/>
+        <source>outside the %1 to %2 target</source>
+        <translation>outside the %1 to %2 target</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideKeyHints.cpp" line="41"/>
+        <source>pause</source>
+        <translation>pause</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideKeyHints.cpp" line="43"/>
+        <source>skip</source>
+        <translation>skip</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideText.cpp" line="99"/>
+        <source>trainer</source>
+        <translation>trainer</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideKeyHints.cpp" line="46"/>
+        <source>view</source>
+        <translation>view</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideSpoken.cpp" line="94"/>
+        <source>zone %1</source>
+        <translation>zone %1</translation>
     </message>
 </context>
 </TS>

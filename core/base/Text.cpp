@@ -11,6 +11,11 @@ QString text(const char* english)
     return QCoreApplication::translate(kTextContext, english);
 }
 
+QString countText(const char* english, int count)
+{
+    return QCoreApplication::translate(kTextContext, english, nullptr, count);
+}
+
 QString fillPlaceholders(const QString& format, const QStringList& values)
 {
     QString out;
@@ -37,6 +42,13 @@ QString fillPlaceholders(const QString& format, const QStringList& values)
 QString installTranslation(QCoreApplication& app, const QStringList& languages, const QString& directory,
                            const QString& baseName)
 {
+    auto* base = new QTranslator(&app);
+    if (base->load(baseName + QStringLiteral("_en"), directory)) {
+        QCoreApplication::installTranslator(base);
+    } else {
+        delete base;
+        base = nullptr;
+    }
     for (const QString& language : languages) {
         const QLocale locale(language);
         QStringList candidates{QLocale(language).name(), QLocale::languageToCode(locale.language())};
@@ -44,8 +56,13 @@ QString installTranslation(QCoreApplication& app, const QStringList& languages, 
         for (const QString& candidate : candidates) {
             auto* translator = new QTranslator(&app);
             if (translator->load(baseName + QLatin1Char('_') + candidate, directory)) {
-                QCoreApplication::installTranslator(translator);
-                return translator->language().isEmpty() ? candidate : translator->language();
+                const QString loaded = translator->language().isEmpty() ? candidate : translator->language();
+                // The English catalogue itself is installed already.
+                if (base && translator->filePath() == base->filePath())
+                    delete translator;
+                else
+                    QCoreApplication::installTranslator(translator);
+                return loaded;
             }
             delete translator;
         }

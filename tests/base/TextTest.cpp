@@ -48,3 +48,33 @@ TEST(Text, LooksUpTheBestCatalogueAndFallsBackToEnglish)
     EXPECT_EQ(installTranslation(app, {"fr"}, VELTRANO_TEST_CATALOGUES, "test"), QString());
     EXPECT_EQ(text("Ride"), QString("Ride"));
 }
+
+TEST(Text, CountsReadTheEnglishPluralFormsBeneathAnyOtherCatalogue)
+{
+    auto& app = *QCoreApplication::instance();
+    const auto removeAll = [&] {
+        for (QTranslator* t : app.findChildren<QTranslator*>()) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+    };
+
+    // No catalogue matches: the English one still gives the forms.
+    EXPECT_EQ(installTranslation(app, {"fr"}, VELTRANO_TEST_CATALOGUES, "test"), QString());
+    EXPECT_EQ(countText("%n ride(s)", 1), QString("1 ride"));
+    EXPECT_EQ(countText("%n ride(s)", 0), QString("0 rides"));
+    EXPECT_EQ(countText("%n ride(s)", 2), QString("2 rides"));
+    removeAll();
+
+    // German on top: its texts win, and what it lacks reads English.
+    EXPECT_EQ(installTranslation(app, {"de"}, VELTRANO_TEST_CATALOGUES, "test"), QString("de"));
+    EXPECT_EQ(text("Ride"), QString("Fahrt"));
+    EXPECT_EQ(countText("%n ride(s)", 1), QString("1 ride"));
+    removeAll();
+
+    // English preferred: installed once.
+    EXPECT_EQ(installTranslation(app, {"en-US"}, VELTRANO_TEST_CATALOGUES, "test"), QString("en"));
+    EXPECT_EQ(app.findChildren<QTranslator*>().size(), 1);
+    EXPECT_EQ(countText("%n ride(s)", 3), QString("3 rides"));
+    removeAll();
+}
