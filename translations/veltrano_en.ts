@@ -9,6 +9,36 @@
         <translation>%1 %2 of %3</translation>
     </message>
     <message>
+        <location filename="../core/screens/Formats.cpp" line="203"/>
+        <source>%1 at %2</source>
+        <translation>%1 at %2</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/BatteryText.cpp" line="51"/>
+        <source>%1 d ago</source>
+        <translation>%1 d ago</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/BatteryText.cpp" line="16"/>
+        <source>%1 days ago</source>
+        <translation>%1 days ago</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/Formats.cpp" line="40"/>
+        <source>%1 h %2 min</source>
+        <translation>%1 h %2 min</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/BatteryText.cpp" line="49"/>
+        <source>%1 h ago</source>
+        <translation>%1 h ago</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/BatteryText.cpp" line="14"/>
+        <source>%1 hours ago</source>
+        <translation>%1 hours ago</translation>
+    </message>
+    <message>
         <location filename="../core/ride/RideText.cpp" line="27"/>
         <source>%1 in %2</source>
         <translation>%1 in %2</translation>
@@ -17,6 +47,26 @@
         <location filename="../core/ride/RideSpoken.cpp" line="55"/>
         <source>%1 left</source>
         <translation>%1 left</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/Formats.cpp" line="39"/>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/BatteryText.cpp" line="47"/>
+        <source>%1 min ago</source>
+        <translation>%1 min ago</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/BatteryText.cpp" line="12"/>
+        <source>%1 minutes ago</source>
+        <translation>%1 minutes ago</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/AccountTexts.cpp" line="88"/>
+        <source>%1 stopped at %2. Pick up where you left off?</source>
+        <translation>%1 stopped at %2. Pick up where you left off?</translation>
     </message>
     <message>
         <location filename="../core/ride/RideText.cpp" line="34"/>
@@ -58,9 +108,49 @@
         </translation>
     </message>
     <message>
+        <location filename="../core/screens/BatteryText.cpp" line="16"/>
+        <source>1 day ago</source>
+        <translation>1 day ago</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/BatteryText.cpp" line="14"/>
+        <source>1 hour ago</source>
+        <translation>1 hour ago</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/BatteryText.cpp" line="12"/>
+        <source>1 minute ago</source>
+        <translation>1 minute ago</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/MenuState.cpp" line="25"/>
+        <source>About Veltrano</source>
+        <translation>About Veltrano</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/AccountTexts.cpp" line="31"/>
+        <source>Allow Veltrano to use Bluetooth in Settings › Bluetooth, then Retry.</source>
+        <translation>Allow Veltrano to use Bluetooth in Settings › Bluetooth, then Retry.</translation>
+    </message>
+    <message>
         <location filename="../app/model/SignIn.cpp" line="73"/>
         <source>Apple sign-in is unavailable right now.</source>
         <translation>Apple sign-in is unavailable right now.</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/BatteryText.cpp" line="60"/>
+        <source>Battery read %1</source>
+        <translation>Battery read %1</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideCards.cpp" line="26"/>
+        <source>Bike</source>
+        <translation>Bike</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/AccountTexts.cpp" line="17"/>
+        <source>Bluetooth is off</source>
+        <translation>Bluetooth is off</translation>
     </message>
     <message>
         <location filename="../core/ride/RideSpoken.cpp" line="70"/>
@@ -83,9 +173,14 @@
         <translation>Can't reach Corvanta. Check your internet connection.</translation>
     </message>
     <message>
-        <location filename="../core/screens/SettingsFlow.cpp" line="109"/>
+        <location filename="../core/screens/SettingsFlow.cpp" line="213"/>
         <source>Cancel</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/MenuState.cpp" line="32"/>
+        <source>Copy</source>
+        <translation>Copy</translation>
     </message>
     <message>
         <location filename="../app/service/UploadService.cpp" line="203"/>
@@ -98,7 +193,7 @@
         <translation>Corvanta sent something this app can't read. Try updating the app.</translation>
     </message>
     <message>
-        <location filename="../core/screens/SettingsFlow.cpp" line="114"/>
+        <location filename="../core/screens/SettingsFlow.cpp" line="218"/>
         <source>Couldn't delete your account</source>
         <translation>Couldn't delete your account</translation>
     </message>
@@ -133,14 +228,29 @@
         <translation>Ctrl+Alt+Super+</translation>
     </message>
     <message>
-        <location filename="../core/screens/SettingsFlow.cpp" line="104"/>
+        <location filename="../core/screens/MenuState.cpp" line="31"/>
+        <source>Cut</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/SettingsFlow.cpp" line="208"/>
         <source>Delete account</source>
         <translation>Delete account</translation>
     </message>
     <message>
-        <location filename="../core/screens/SettingsFlow.cpp" line="73"/>
+        <location filename="../core/screens/SettingsFlow.cpp" line="177"/>
         <source>Delete your Corvanta account?</source>
         <translation>Delete your Corvanta account?</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/MenuState.cpp" line="41"/>
+        <source>Devices…</source>
+        <translation>Devices…</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/AccountTexts.cpp" line="149"/>
+        <source>Do your FTP test for watt targets</source>
+        <translation>Do your FTP test for watt targets</translation>
     </message>
     <message>
         <location filename="../core/ride/RideKeyHints.cpp" line="44"/>
@@ -148,9 +258,54 @@
         <translation>ERG</translation>
     </message>
     <message>
+        <location filename="../core/screens/MenuState.cpp" line="39"/>
+        <source>ERG off</source>
+        <translation>ERG off</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/MenuState.cpp" line="160"/>
+        <source>ERG on</source>
+        <translation>ERG on</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/AccountTexts.cpp" line="134"/>
+        <source>ERG unavailable</source>
+        <translation>ERG unavailable</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/MenuState.cpp" line="60"/>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/AccountTexts.cpp" line="99"/>
+        <source>End ride</source>
+        <translation>End ride</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutPick.cpp" line="139"/>
+        <source>Endurance</source>
+        <translation>Endurance</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutPick.cpp" line="121"/>
+        <source>Extra ride</source>
+        <translation>Extra ride</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/MenuState.cpp" line="59"/>
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message>
         <location filename="../core/ride/RideText.cpp" line="37"/>
         <source>Free ride</source>
         <translation>Free ride</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/MenuState.cpp" line="15"/>
+        <source>Full-Width Strip</source>
+        <translation>Full-Width Strip</translation>
     </message>
     <message>
         <location filename="../app/model/SignIn.cpp" line="50"/>
@@ -168,9 +323,49 @@
         <translation>Heart rate, %1 beats per minute</translation>
     </message>
     <message>
+        <location filename="../core/screens/MenuState.cpp" line="27"/>
+        <source>Hide Veltrano</source>
+        <translation>Hide Veltrano</translation>
+    </message>
+    <message>
         <location filename="../core/ride/RideSpoken.cpp" line="62"/>
         <source>Intensity %1</source>
         <translation>Intensity %1</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/MenuState.cpp" line="38"/>
+        <source>Intensity down</source>
+        <translation>Intensity down</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/MenuState.cpp" line="37"/>
+        <source>Intensity up</source>
+        <translation>Intensity up</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/MenuState.cpp" line="46"/>
+        <source>Keep Ride Window on Top</source>
+        <translation>Keep Ride Window on Top</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/BatteryText.cpp" line="62"/>
+        <source>Last read %1</source>
+        <translation>Last read %1</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/MenuState.cpp" line="16"/>
+        <source>Mini Strip</source>
+        <translation>Mini Strip</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/MenuState.cpp" line="48"/>
+        <source>Minimize</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/MenuState.cpp" line="29"/>
+        <source>New Ride</source>
+        <translation>New Ride</translation>
     </message>
     <message>
         <location filename="../core/ride/RideText.cpp" line="69"/>
@@ -193,6 +388,11 @@
         <translation>Next: %1 at %2 W</translation>
     </message>
     <message>
+        <location filename="../core/screens/AccountTexts.cpp" line="143"/>
+        <source>No heart-rate strap</source>
+        <translation>No heart-rate strap</translation>
+    </message>
+    <message>
         <location filename="../core/ride/RideSpoken.cpp" line="70"/>
         <source>No reading</source>
         <translation>No reading</translation>
@@ -201,6 +401,11 @@
         <location filename="../core/ride/RideSpoken.cpp" line="87"/>
         <source>No strap connected</source>
         <translation>No strap connected</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/AccountTexts.cpp" line="132"/>
+        <source>No trainer yet</source>
+        <translation>No trainer yet</translation>
     </message>
     <message>
         <location filename="../app/model/AccountDeletion.cpp" line="98"/>
@@ -213,9 +418,34 @@
         <translation>On target</translation>
     </message>
     <message>
+        <location filename="../core/screens/WorkoutPick.cpp" line="120"/>
+        <source>On your plan</source>
+        <translation>On your plan</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/AccountTexts.cpp" line="36"/>
+        <source>Open Settings</source>
+        <translation>Open Settings</translation>
+    </message>
+    <message>
         <location filename="../core/service/APIError.cpp" line="21"/>
         <source>Open ZORV on your phone or at %1 to accept the terms. Your ride stays on this computer until then.</source>
         <translation>Open ZORV on your phone or at %1 to accept the terms. Your ride stays on this computer until then.</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/AccountTexts.cpp" line="46"/>
+        <source>Open your desktop's Bluetooth settings.</source>
+        <translation>Open your desktop's Bluetooth settings.</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/MenuState.cpp" line="33"/>
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/MenuState.cpp" line="35"/>
+        <source>Pause</source>
+        <translation>Pause</translation>
     </message>
     <message>
         <location filename="../core/ride/RideSpoken.cpp" line="51"/>
@@ -228,9 +458,19 @@
         <translation>Please sign in again.</translation>
     </message>
     <message>
-        <location filename="../core/screens/SettingsFlow.cpp" line="136"/>
+        <location filename="../core/screens/SettingsFlow.cpp" line="240"/>
         <source>Please try again or contact support.</source>
         <translation>Please try again or contact support.</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/BatteryText.cpp" line="83"/>
+        <source>Power meter battery %1 percent, critically low.</source>
+        <translation>Power meter battery %1 percent, critically low.</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/MenuState.cpp" line="28"/>
+        <source>Quit Veltrano</source>
+        <translation>Quit Veltrano</translation>
     </message>
     <message>
         <location filename="../core/ride/RideText.cpp" line="99"/>
@@ -238,19 +478,69 @@
         <translation>Reconnecting %1…</translation>
     </message>
     <message>
+        <location filename="../core/screens/WorkoutPick.cpp" line="147"/>
+        <source>Recovery</source>
+        <translation>Recovery</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/MenuState.cpp" line="158"/>
+        <source>Resume</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/AccountTexts.cpp" line="94"/>
+        <source>Resume ride (paused %1 min)</source>
+        <translation>Resume ride (paused %1 min)</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/AccountTexts.cpp" line="41"/>
+        <source>Retry</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/MenuState.cpp" line="61"/>
+        <source>Ride</source>
+        <translation>Ride</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/MenuState.cpp" line="14"/>
+        <source>Ride Window</source>
+        <translation>Ride Window</translation>
+    </message>
+    <message>
         <location filename="../core/ride/RideKeyHints.cpp" line="49"/>
         <source>Ride keys unavailable</source>
         <translation>Ride keys unavailable</translation>
     </message>
     <message>
-        <location filename="../core/screens/SettingsFlow.cpp" line="86"/>
+        <location filename="../core/screens/RootRoute.cpp" line="79"/>
+        <source>Ride summary</source>
+        <translation>Ride summary</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/SettingsFlow.cpp" line="190"/>
         <source>Rides not uploaded yet: %1. Deleting the account loses them.</source>
         <translation>Rides not uploaded yet: %1. Deleting the account loses them.</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/MenuState.cpp" line="34"/>
+        <source>Select All</source>
+        <translation>Select All</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/MenuState.cpp" line="26"/>
+        <source>Settings…</source>
+        <translation>Settings…</translation>
     </message>
     <message>
         <location filename="../app/model/SignIn.cpp" line="95"/>
         <source>Sign-in failed. Please try again.</source>
         <translation>Sign-in failed. Please try again.</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/MenuState.cpp" line="36"/>
+        <source>Skip interval</source>
+        <translation>Skip interval</translation>
     </message>
     <message>
         <location filename="../core/service/APIError.cpp" line="10"/>
@@ -263,9 +553,24 @@
         <translation>Space</translation>
     </message>
     <message>
+        <location filename="../core/screens/WorkoutPick.cpp" line="145"/>
+        <source>Sprint</source>
+        <translation>Sprint</translation>
+    </message>
+    <message>
         <location filename="../core/ride/RideSpoken.cpp" line="98"/>
         <source>Strap battery %1 percent, critically low.</source>
         <translation>Strap battery %1 percent, critically low.</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/MenuState.cpp" line="45"/>
+        <source>Strip at Top of Screen</source>
+        <translation>Strip at Top of Screen</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutPick.cpp" line="149"/>
+        <source>Test</source>
+        <translation>Test</translation>
     </message>
     <message>
         <location filename="../app/model/SignIn.cpp" line="32"/>
@@ -288,6 +593,11 @@
         <translation>Then %1 at %2 W</translation>
     </message>
     <message>
+        <location filename="../core/screens/AccountTexts.cpp" line="27"/>
+        <source>This computer has no Bluetooth Low Energy, which smart trainers need.</source>
+        <translation>This computer has no Bluetooth Low Energy, which smart trainers need.</translation>
+    </message>
+    <message>
         <location filename="../app/platform/LoopbackListener.cpp" line="86"/>
         <source>This page is not part of the sign-in.</source>
         <translation>This page is not part of the sign-in.</translation>
@@ -298,9 +608,34 @@
         <translation>This ride file is too large to upload (over 2 MB). It stays on this computer.</translation>
     </message>
     <message>
+        <location filename="../core/screens/WorkoutPick.cpp" line="141"/>
+        <source>Threshold</source>
+        <translation>Threshold</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutPick.cpp" line="95"/>
+        <source>Today</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/BatteryText.cpp" line="84"/>
+        <source>Trainer battery %1 percent, critically low.</source>
+        <translation>Trainer battery %1 percent, critically low.</translation>
+    </message>
+    <message>
         <location filename="../core/ride/RideText.cpp" line="102"/>
         <source>Trainer can't hold this target</source>
         <translation>Trainer can't hold this target</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/AccountTexts.cpp" line="25"/>
+        <source>Turn Bluetooth on in Settings › Bluetooth, then Retry.</source>
+        <translation>Turn Bluetooth on in Settings › Bluetooth, then Retry.</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/MenuState.cpp" line="30"/>
+        <source>Undo</source>
+        <translation>Undo</translation>
     </message>
     <message>
         <location filename="../app/bluetooth/BluetoothDelegate.cpp" line="113"/>
@@ -308,17 +643,42 @@
         <translation>Unnamed device</translation>
     </message>
     <message>
+        <location filename="../core/screens/WorkoutPick.cpp" line="143"/>
+        <source>VO2 max</source>
+        <translation>VO2 max</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/AccountTexts.cpp" line="18"/>
+        <source>Veltrano needs Bluetooth</source>
+        <translation>Veltrano needs Bluetooth</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/MenuState.cpp" line="62"/>
+        <source>View</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/MenuState.cpp" line="63"/>
+        <source>Window</source>
+        <translation>Window</translation>
+    </message>
+    <message>
         <location filename="../app/platform/LoopbackListener.cpp" line="118"/>
         <source>You can close this page and return to Veltrano.</source>
         <translation>You can close this page and return to Veltrano.</translation>
     </message>
     <message>
-        <location filename="../core/screens/SettingsFlow.cpp" line="78"/>
+        <location filename="../core/screens/SettingsFlow.cpp" line="182"/>
         <source>Your Corvanta account and its data on every device are deleted within 30 days. This disconnects Garmin and Strava and removes you from any coach or team.</source>
         <translation>Your Corvanta account and its data on every device are deleted within 30 days. This disconnects Garmin and Strava and removes you from any coach or team.</translation>
     </message>
     <message>
-        <location filename="../core/screens/SettingsFlow.cpp" line="123"/>
+        <location filename="../core/screens/AccountTexts.cpp" line="83"/>
+        <source>Your ride stopped</source>
+        <translation>Your ride stopped</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/SettingsFlow.cpp" line="227"/>
         <source>Your session expired. Sign in again, then delete your account.</source>
         <translation>Your session expired. Sign in again, then delete your account.</translation>
     </message>
@@ -326,6 +686,56 @@
         <location filename="../core/ride/RideSpoken.cpp" line="77"/>
         <source>average %1 so far</source>
         <translation>average %1 so far</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/BatteryText.cpp" line="28"/>
+        <source>battery %1 percent</source>
+        <translation>battery %1 percent</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/BatteryText.cpp" line="34"/>
+        <source>battery %1 percent, charging</source>
+        <translation>battery %1 percent, charging</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/BatteryText.cpp" line="32"/>
+        <source>battery %1 percent, critically low</source>
+        <translation>battery %1 percent, critically low</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/BatteryText.cpp" line="30"/>
+        <source>battery %1 percent, low</source>
+        <translation>battery %1 percent, low</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/BatteryText.cpp" line="36"/>
+        <source>battery %1 percent, read %2</source>
+        <translation>battery %1 percent, read %2</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/BatteryText.cpp" line="71"/>
+        <source>battery read %1</source>
+        <translation>battery read %1</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutPick.cpp" line="111"/>
+        <source>est. TSS %1</source>
+        <translation>est. TSS %1</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutPick.cpp" line="168"/>
+        <source>from %1 W</source>
+        <translation>from %1 W</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/AccountTexts.cpp" line="150"/>
+        <source>from your Corvanta profile</source>
+        <translation>from your Corvanta profile</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideCards.cpp" line="26"/>
+        <source>from your plan</source>
+        <translation>from your plan</translation>
     </message>
     <message>
         <location filename="../core/ride/RideSpoken.cpp" line="73"/>
@@ -338,9 +748,24 @@
         <translation>intensity ±1 %</translation>
     </message>
     <message>
+        <location filename="../core/screens/BatteryText.cpp" line="38"/>
+        <source>last battery %1 percent, %2</source>
+        <translation>last battery %1 percent, %2</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/BatteryText.cpp" line="73"/>
+        <source>last read %1</source>
+        <translation>last read %1</translation>
+    </message>
+    <message>
         <location filename="../core/ride/RideSpoken.cpp" line="58"/>
         <source>next target %1 watts</source>
         <translation>next target %1 watts</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/Formats.cpp" line="46"/>
+        <source>open</source>
+        <translation>open</translation>
     </message>
     <message>
         <location filename="../core/ride/RideSpoken.cpp" line="74"/>
@@ -351,6 +776,11 @@
         <location filename="../core/ride/RideKeyHints.cpp" line="41"/>
         <source>pause</source>
         <translation>pause</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideCards.cpp" line="33"/>
+        <source>ready-made</source>
+        <translation>ready-made</translation>
     </message>
     <message>
         <location filename="../core/ride/RideKeyHints.cpp" line="43"/>
