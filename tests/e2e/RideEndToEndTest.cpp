@@ -4,6 +4,7 @@
 // summary.
 
 #include "../model/ModelFixture.h"
+#include "DemoWorld.h"
 
 #include "ride/Hotkeys.h"
 #include "ride/RideSession.h"
@@ -195,6 +196,122 @@ TEST_F(RideEndToEnd, TodaysPlannedRideFromSignInToUpload)
     EXPECT_EQ(m.screen(), Screen::today());
     EXPECT_EQ(m.selected(), std::nullopt);
     EXPECT_EQ(m.todayCard(), TodayCard::finished);
+}
+
+// A ride stopped hard at 43 s is offered again from its checkpoint of second
+// 40; resumed, it ends with the first 40 samples as they were, a gap for the
+// time the app was away and the rest of the workout.
+class CrashEndToEnd : public ::testing::Test {
+protected:
+    static std::optional<int> field(const QJsonValue& record, const char* name)
+    {
+        const QJsonValue value = record[QLatin1String(name)];
+        return value.isUndefined() || value.isNull() ? std::nullopt : std::optional(value.toInt());
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(base.isValid());
+        service.useAsOverride();
+        service.useDemoRider();
+    }
+    void TearDown() override { service.releaseHeld(); }
+
+    // The app started again on the same folders, half a minute after the stop.
+    void resumeAndFinish(Instant stoppedAt)
+    {
+        DemoWorld world(base.path(), stoppedAt + 30);
+        ASSERT_TRUE(awaitTask(world.tokens.save(StandInService::makeToken(DemoWorld::rider))));
+        AppModel& m = *world.model;
+        awaitTask(m.launch());
+        ASSERT_TRUE(m.screen().is(Screen::Kind::resume)) << rawValue(m.screen().kind()).toStdString();
+        const RideCheckpoint checkpoint = *m.screen().checkpoint();
+        EXPECT_EQ(checkpoint.recorder.elapsed(), 40);
+        EXPECT_EQ(checkpoint.recorder.movingSeconds(), 40);
+        EXPECT_EQ(checkpoint.ownerID, std::optional(DemoWorld::rider));
+        const QString rideID = checkpoint.recorder.rideID();
+
+        ASSERT_TRUE(world.connected());
+        m.resume(checkpoint);
+        ASSERT_NE(m.session(), nullptr);
+        world.rideToTheEnd();
+        ASSERT_EQ(m.session(), nullptr);
+        ASSERT_TRUE(m.screen().is(Screen::Kind::done));
+        const RideOutcome outcome = *m.screen().outcome();
+        EXPECT_EQ(outcome.rideID, rideID);
+        EXPECT_EQ(outcome.recorder.movingSeconds(), StandInService::demoWorkoutSeconds);
+        EXPECT_FALSE(QFile::exists(world.store.rides() + QLatin1Char('/') + rideID + QStringLiteral(".json")));
+
+        const auto fit = world.store.files().existingFIT(rideID, DemoWorld::rider);
+        ASSERT_TRUE(fit.has_value());
+        QString failure;
+        const QJsonObject decoded = decodeFIT(*fit, &failure);
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        const QJsonArray records = decoded[QStringLiteral("messages")][QStringLiteral("recordMesgs")].toArray();
+        ASSERT_EQ(records.size(), StandInService::demoWorkoutSeconds);
+        const qint64 first = records[0][QStringLiteral("timestamp")].toInteger();
+        for (int i = 0; i < 40; ++i) {
+            const Sample& sample = checkpoint.recorder.samples()[i];
+            EXPECT_EQ(records[i][QStringLiteral("timestamp")].toInteger() - first, sample.t) << i;
+            EXPECT_EQ(field(records[i], "power"), sample.power) << i;
+            EXPECT_EQ(field(records[i], "heartRate"), sample.hr) << i;
+        }
+        EXPECT_EQ(records[39][QStringLiteral("timestamp")].toInteger() - first, 39);
+        EXPECT_GT(records[40][QStringLiteral("timestamp")].toInteger() - first, 43) << "the time away is a gap";
+        for (int i = 41; i < records.size(); ++i)
+            EXPECT_EQ(records[i][QStringLiteral("timestamp")].toInteger() - records[i - 1][QStringLiteral("timestamp")].toInteger(), 1) << i;
+    }
+
+    QTemporaryDir base;
+    StandInService service;
+    const Instant start = 725803200.0;
+};
+
+TEST_F(CrashEndToEnd, ARideKilledAt43SecondsResumesFromSecond40)
+{
+    QProcess driver;
+    driver.start(QStringLiteral(VELTRANO_E2E_DRIVER), {base.path(), QString::number(start, 'f', 3)});
+    ASSERT_TRUE(driver.waitForStarted());
+    std::optional<Instant> stoppedAt;
+    while (!stoppedAt) {
+        if (!driver.canReadLine() && !driver.waitForReadyRead(60000))
+            break;
+        while (driver.canReadLine()) {
+            const QList<QByteArray> line = driver.readLine().trimmed().split(' ');
+            ASSERT_EQ(line.size(), 2);
+            if (line[0].toInt() >= 43) {
+                driver.kill(); // SIGKILL: nothing is saved on the way out
+                stoppedAt = line[1].toDouble();
+                break;
+            }
+            driver.write("go\n");
+        }
+    }
+    driver.waitForFinished();
+    ASSERT_TRUE(stoppedAt.has_value()) << driver.readAllStandardError().toStdString();
+    resumeAndFinish(*stoppedAt);
+}
+
+TEST_F(CrashEndToEnd, ARideWhoseModelWentAt43SecondsResumesFromSecond40)
+{
+    Instant stoppedAt = 0;
+    {
+        DemoWorld world(base.path(), start);
+        AppModel& m = *world.model;
+        awaitTask(m.launch());
+        awaitTask(m.signIn(QStringLiteral("demo@example.org"), QStringLiteral("any")));
+        ASSERT_TRUE(world.connected());
+        awaitTask(m.startRide());
+        ASSERT_NE(m.session(), nullptr);
+        while (m.session() && m.session()->recorder().elapsed() < 43)
+            world.advance(1);
+        ASSERT_NE(m.session(), nullptr);
+        stoppedAt = world.clock.now();
+        // The model goes with its ride running; whatever it left with the
+        // others (timers, keys, Bluetooth hooks) must never call it again.
+        world.model.reset();
+        world.advance(5);
+    }
+    resumeAndFinish(stoppedAt);
 }
 
 } // namespace
