@@ -34,6 +34,11 @@
         <translation>Couldn't delete your account</translation>
     </message>
     <message>
+        <location filename="../app/model/RideLifecycle.cpp" line="136"/>
+        <source>Couldn't load this ride. Check your connection and try again.</source>
+        <translation>Couldn't load this ride. Check your connection and try again.</translation>
+    </message>
+    <message>
         <location filename="../app/ride/RideClose.cpp" line="22"/>
         <source>Couldn't save the ride file: %1</source>
         <translation>Couldn't save the ride file: %1</translation>
@@ -74,6 +79,11 @@
         <translation>Delete your Corvanta account?</translation>
     </message>
     <message>
+        <location filename="../app/model/RideLifecycle.cpp" line="108"/>
+        <source>Free ride</source>
+        <translation>Free ride</translation>
+    </message>
+    <message>
         <location filename="../app/model/SignIn.cpp" line="50"/>
         <source>Google sign-in is unavailable right now.</source>
         <translation>Google sign-in is unavailable right now.</translation>
@@ -102,6 +112,11 @@
         <location filename="../core/screens/SettingsFlow.cpp" line="86"/>
         <source>Rides not uploaded yet: %1. Deleting the account loses them.</source>
         <translation>Rides not uploaded yet: %1. Deleting the account loses them.</translation>
+    </message>
+    <message>
+        <location filename="../app/model/RideLifecycle.cpp" line="94"/>
+        <source>Sign in to start a ride.</source>
+        <translation>Sign in to start a ride.</translation>
     </message>
     <message>
         <location filename="../app/model/SignIn.cpp" line="95"/>
