@@ -2,6 +2,10 @@
 
 #include "ModelFixture.h"
 
+#include "model/StripController.h"
+#include "model/StripPanel.h"
+#include "platform/FakeMotion.h"
+#include "platform/FakeScreenSource.h"
 #include "ride/RideSession.h"
 
 using namespace veltrano;
@@ -218,6 +222,33 @@ TEST_F(RideTest, EndingALeftoverFilesItAndShowsItsSummary)
     ASSERT_TRUE(m.lastRide().has_value());
     EXPECT_EQ(m.lastRide()->rideID, QStringLiteral("left-1"));
     EXPECT_EQ(shown, 1);
+}
+
+TEST_F(RideTest, TheRideViewShowsOrHidesTheMainWindowAndTheSummaryAlwaysShows)
+{
+    FakeScreenSource screens;
+    screens.set({{QStringLiteral("main"), QRect(0, 25, 1440, 875)}});
+    FakeMotion motion;
+    StripController controller(preferences, screens, motion);
+    strip = &controller;
+    AppModel& m = planned();
+    m.chooseFreeRide();
+    awaitTask(m.startRide());
+    ASSERT_NE(m.session(), nullptr);
+    EXPECT_EQ(shown, 1) << "the ride window shows first";
+    EXPECT_NE(controller.panel(), nullptr);
+
+    m.session()->perform(HotkeyAction::viewStrip);
+    EXPECT_EQ(controller.view(), RideView::strip);
+    EXPECT_EQ(hidden, 1);
+    m.session()->perform(HotkeyAction::viewMini);
+    EXPECT_EQ(hidden, 2);
+
+    m.endRide(); // from the mini strip
+    EXPECT_EQ(controller.panel(), nullptr);
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(m.screen().is(Screen::Kind::done));
+    retire();
 }
 
 } // namespace
