@@ -249,6 +249,8 @@ TEST_F(RideTest, TheRideViewShowsOrHidesTheMainWindowAndTheSummaryAlwaysShows)
     EXPECT_EQ(shown, 2);
     EXPECT_TRUE(m.screen().is(Screen::Kind::done));
     retire();
+    // The closed panel is gone before the next test looks for windows.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
