@@ -56,7 +56,8 @@ private:
     std::unique_ptr<LogindPowerEvents> m_events;
 };
 
-// Passes the first paint of a widget on, once.
+// Passes the first paint of a widget on, once; a second later at the latest,
+// for a window that does not paint (started hidden or minimised).
 class FirstFrame final : public QObject {
 public:
     FirstFrame(QWidget& window, std::function<void()> then)
@@ -64,24 +65,27 @@ public:
         , m_then(std::move(then))
     {
         window.installEventFilter(this);
+        QTimer::singleShot(1000, this, [this] { fire(); });
     }
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && !m_seen) {
-            m_seen = true;
-            watched->removeEventFilter(this);
-            // After the paint, from the event loop.
-            QTimer::singleShot(0, watched, [then = std::move(m_then), self = this] {
-                then();
-                self->deleteLater();
-            });
-        }
+        // After the paint, from the event loop.
+        if (event->type() == QEvent::Paint)
+            QTimer::singleShot(0, this, [this] { fire(); });
         return false;
     }
 
 private:
+    void fire()
+    {
+        if (!m_then)
+            return;
+        parent()->removeEventFilter(this);
+        std::exchange(m_then, nullptr)();
+        deleteLater();
+    }
+
     std::function<void()> m_then;
-    bool m_seen = false;
 };
 
 } // namespace
