@@ -198,6 +198,11 @@
         <translation>Couldn't delete your account</translation>
     </message>
     <message>
+        <location filename="../app/model/RideLifecycle.cpp" line="136"/>
+        <source>Couldn't load this ride. Check your connection and try again.</source>
+        <translation>Couldn't load this ride. Check your connection and try again.</translation>
+    </message>
+    <message>
         <location filename="../app/ride/RideClose.cpp" line="22"/>
         <source>Couldn't save the ride file: %1</source>
         <translation>Couldn't save the ride file: %1</translation>
@@ -531,6 +536,11 @@
         <location filename="../core/screens/MenuState.cpp" line="26"/>
         <source>Settings…</source>
         <translation>Settings…</translation>
+    </message>
+    <message>
+        <location filename="../app/model/RideLifecycle.cpp" line="94"/>
+        <source>Sign in to start a ride.</source>
+        <translation>Sign in to start a ride.</translation>
     </message>
     <message>
         <location filename="../app/model/SignIn.cpp" line="95"/>

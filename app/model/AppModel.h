@@ -17,9 +17,10 @@
 // The operations live in one source file per topic: AppModelState.cpp (state,
 // session end, errors), Startup.cpp (start-up and the session token), SignIn.cpp,
 // Plan.cpp (plan loading, ride choice, last ride), Settings.cpp (settings and
-// devices navigation), AccountDeletion.cpp and RideLifecycle.cpp (rides left
-// behind).
+// devices navigation), AccountDeletion.cpp and RideLifecycle.cpp (starting,
+// resuming and ending rides, and rides left behind).
 
+#include "ride/RideSession.h"
 #include "ride/RideStore.h"
 #include "screens/Screen.h"
 #include "screens/SettingsFlow.h"
@@ -45,6 +46,8 @@ class AppleAuthorizer;
 class Bluetooth;
 class Clock;
 class GoogleSignIn;
+class HotkeyRegistrar;
+class PowerEvents;
 class Preferences;
 class RideSession;
 class Scheduler;
@@ -66,6 +69,9 @@ struct AppModelServices {
     AlertPresenter& alerts;
     GoogleSignIn& google;
     AppleAuthorizer& apple;
+    // What a running ride holds: idle and sleep handling and the ride keys.
+    PowerEvents& power;
+    HotkeyRegistrar& registrar;
     // The ride views' controller; may be absent where no ride is shown.
     StripController* strip = nullptr;
     // A service client for one call with the given token.
@@ -215,6 +221,21 @@ public:
     RidePick ridePick() const;
     void closeWorkouts();
 
+    // --- the ride ---
+    // Starts the chosen ride (free ride, built-in workout or planned ride, in
+    // that order); a planned ride's workout is fetched fresh first. A failure
+    // becomes the error text.
+    QCoro::Task<> startRide();
+    // Continues the ride of a checkpoint the resume screen offers; only the
+    // checkpoint's own rider may.
+    void resume(RideCheckpoint checkpoint);
+    // Closes the ride of a checkpoint the resume screen offers and shows its summary.
+    void endLeftover(RideCheckpoint checkpoint);
+    // Ends the running ride; nothing without one.
+    void endRide();
+    // Leaves the ride summary and loads the plan again.
+    void doneDismissed();
+
 signals:
     void screenChanged();
     void placeChanged();
@@ -271,6 +292,8 @@ private:
     void setSettingsFocus(SettingsFocus focus);
     void setErrorText(std::optional<QString> text);
     void setBusy(bool busy);
+    void setStarting(bool starting);
+    void setSession(RideSession* session);
 
     // Empties the account, plan and choice state.
     void clearAccount();
@@ -308,6 +331,13 @@ private:
     std::optional<RideCheckpoint> recoverLeftovers();
     // Files an ended ride: upload job and checkpoint removal.
     void fileOutcome(const RideOutcome& outcome);
+    // Connects a new session to the model and the ride views and starts it.
+    void begin(RideSession* session);
+    // Shows the main window for the window view, hides it for the strips.
+    void present(RideView view);
+    // The running ride or a leftover ended: filed, then summarised.
+    void rideFinished(const RideOutcome& outcome);
+    RideSession::Services rideServices();
 
     AppModelServices m_services;
 

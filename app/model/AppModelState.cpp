@@ -3,7 +3,10 @@
 
 #include "model/AppModel.h"
 
+#include "model/StripController.h"
+#include "model/StripPanel.h"
 #include "platform/Clock.h"
+#include "ride/RideSession.h"
 #include "platform/TokenStore.h"
 #include "service/UploadService.h"
 
@@ -31,7 +34,16 @@ AppModel::AppModel(AppModelServices services, QObject* parent)
     m_derived = derived();
 }
 
-AppModel::~AppModel() = default;
+AppModel::~AppModel()
+{
+    // A ride that runs stops where it is, resumable from its last checkpoint:
+    // its views go and the session is released before the services it uses.
+    if (m_session) {
+        if (m_services.strip)
+            m_services.strip->close();
+        delete std::exchange(m_session, nullptr);
+    }
+}
 
 template <typename T>
 void AppModel::assign(T& field, T value, void (AppModel::*changed)())
@@ -108,6 +120,15 @@ void AppModel::setErrorText(std::optional<QString> text)
     assign(m_errorText, std::move(text), &AppModel::errorTextChanged);
 }
 void AppModel::setBusy(bool busy) { assign(m_busy, busy, &AppModel::busyChanged); }
+void AppModel::setStarting(bool starting) { assign(m_starting, starting, &AppModel::startingChanged); }
+void AppModel::setSession(RideSession* session)
+{
+    // Announced on every write: whoever follows the session (the quit
+    // coordinator, the ride displays) is told each new one and its end.
+    m_session = session;
+    emit sessionChanged();
+    announceDerived();
+}
 
 QCoro::Task<> AppModel::sessionEnded()
 {

@@ -35,11 +35,11 @@ void BleCentral::post(std::function<void()> event)
         Qt::QueuedConnection);
 }
 
-std::unique_ptr<BleCentral> makeBleCentral()
+std::unique_ptr<BleCentral> makeBleCentral(const Clock& clock, Scheduler& scheduler)
 {
     if (qEnvironmentVariable("VELTRANO_BLUETOOTH") == QLatin1String("sim"))
-        return SimCentral::demo();
-    return std::make_unique<QtBleCentral>();
+        return SimCentral::demo(scheduler);
+    return std::make_unique<QtBleCentral>(&clock, &scheduler);
 }
 
 } // namespace veltrano

@@ -141,7 +141,10 @@ private:
 };
 
 // The central the application runs on: QtBluetooth on BlueZ, or the simulated
-// devices when VELTRANO_BLUETOOTH=sim is set (a testing aid).
-std::unique_ptr<BleCentral> makeBleCentral();
+// devices when VELTRANO_BLUETOOTH=sim is set (a testing aid). Both time their
+// work on `clock` and `scheduler`, which must outlive the central.
+class Clock;
+class Scheduler;
+std::unique_ptr<BleCentral> makeBleCentral(const Clock& clock, Scheduler& scheduler);
 
 } // namespace veltrano

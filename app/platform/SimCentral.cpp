@@ -1,7 +1,7 @@
 #include "platform/SimCentral.h"
 
 #include <QCoreApplication>
-#include <QTimer>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -106,18 +106,22 @@ SimCentral::SimCentral(BleRadioState state, QObject* parent)
     post([this] { emit stateChanged(); });
 }
 
-SimCentral::~SimCentral() = default;
+SimCentral::~SimCentral()
+{
+    if (m_feed)
+        m_feedScheduler->cancel(*m_feed);
+}
 
-std::unique_ptr<SimCentral> SimCentral::demo()
+std::unique_ptr<SimCentral> SimCentral::demo(Scheduler& scheduler)
 {
     auto central = std::make_unique<SimCentral>();
     central->addDevice(SimDevice::trainer(QStringLiteral("5E:00:00:00:00:01"), QStringLiteral("Sim Trainer")));
     central->addDevice(SimDevice::heartRateStrap(QStringLiteral("5E:00:00:00:00:02"), QStringLiteral("Sim Heart Rate")));
-    central->m_feed = new QTimer(central.get());
-    central->m_feed->setInterval(1000);
-    central->m_feed->setTimerType(Qt::PreciseTimer);
-    connect(central->m_feed, &QTimer::timeout, central.get(), [c = central.get()] { c->feed(); });
-    central->m_feed->start();
+    central->m_feedScheduler = &scheduler;
+    central->m_feed = scheduler.repeating(1.0, [c = QPointer<SimCentral>(central.get())] {
+        if (c)
+            c->feed();
+    });
     return central;
 }
 

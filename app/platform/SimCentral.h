@@ -5,13 +5,12 @@
 // links, a radio that is off) and read back every write it received.
 
 #include "platform/BleCentral.h"
+#include "platform/Clock.h"
 
 #include <QHash>
 #include <QSet>
 
 #include <map>
-
-class QTimer;
 
 namespace veltrano {
 
@@ -80,9 +79,10 @@ public:
     explicit SimCentral(BleRadioState state = BleRadioState::poweredOn, QObject* parent = nullptr);
     ~SimCentral() override;
 
-    // A trainer and a heart-rate strap that stream data once a second, the trainer
-    // following the power targets it is given: the whole application runs on it.
-    static std::unique_ptr<SimCentral> demo();
+    // A trainer and a heart-rate strap that stream data once a second on
+    // `scheduler`'s clock, the trainer following the power targets it is given:
+    // the whole application runs on it. The scheduler must outlive the central.
+    static std::unique_ptr<SimCentral> demo(Scheduler& scheduler);
 
     // --- the world ---
     void addDevice(const SimDevice& device);
@@ -161,7 +161,8 @@ private:
     QList<SimWrite> m_writes;
     QList<SimRead> m_reads;
     // demo feed
-    QTimer* m_feed = nullptr;
+    Scheduler* m_feedScheduler = nullptr;
+    std::optional<Scheduler::TimerId> m_feed;
     int m_feedPower = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "shell/VeltranoApp.h"
 
+#include "shell/AppServices.h"
 #include "shell/MainWindow.h"
 #include "platform/Clock.h"
 #include "platform/TerminationSignal.h"
@@ -77,7 +78,16 @@ int runVeltrano(int argc, char** argv)
 
     MainWindow window;
     window.show();
-    return app.exec();
+    // The layers behind the model open D-Bus, the keyring and the radio: only
+    // once the window is up. launch() waits for none of them.
+    std::unique_ptr<AppServices> services;
+    AppServices::whenFirstFramed(window, [&] {
+        services = std::make_unique<AppServices>(window, clock, scheduler, quitter);
+        services->model().launch();
+    });
+    const int code = app.exec();
+    services.reset();
+    return code;
 }
 
 } // namespace veltrano

@@ -786,7 +786,9 @@ namespace {
 TEST(BleCentralChoice, SimulatedDevicesWhenTheEnvironmentAsks)
 {
     qputenv("VELTRANO_BLUETOOTH", "sim");
-    std::unique_ptr<BleCentral> central = makeBleCentral();
+    ManualClock clock;
+    ManualScheduler scheduler{clock};
+    std::unique_ptr<BleCentral> central = makeBleCentral(clock, scheduler);
     qunsetenv("VELTRANO_BLUETOOTH");
     auto* sim = qobject_cast<SimCentral*>(central.get());
     ASSERT_NE(sim, nullptr);

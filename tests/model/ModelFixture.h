@@ -14,6 +14,8 @@
 #include "base/LocalCalendar.h"
 #include "bluetooth/Bluetooth.h"
 #include "platform/FakeAlertPresenter.h"
+#include "platform/FakeHotkeyRegistrar.h"
+#include "platform/FakePowerEvents.h"
 #include "platform/InMemoryTokenStore.h"
 #include "platform/ManualClock.h"
 #include "platform/Preferences.h"
@@ -115,6 +117,9 @@ protected:
             .alerts = alerts,
             .google = google,
             .apple = apple,
+            .power = power,
+            .registrar = keys,
+            .strip = strip,
         });
         return *model;
     }
@@ -184,6 +189,10 @@ protected:
     InMemoryTokenStore tokens;
     RideStore store{base.path()};
     FakeAlertPresenter alerts;
+    FakePowerEvents power;
+    FakeHotkeyRegistrar keys;
+    // The ride views' controller, when a test gives one.
+    StripController* strip = nullptr;
 
     QNetworkAccessManager network;
     bool browserOpens = false;

@@ -1,0 +1,172 @@
+#include "shell/AppServices.h"
+
+#include "bluetooth/Bluetooth.h"
+#include "model/StripController.h"
+#include "model/StripPanel.h"
+#include "platform/BleCentral.h"
+#include "platform/Clock.h"
+#include "platform/KeychainTokenStore.h"
+#include "platform/LogindPowerEvents.h"
+#include "platform/Motion.h"
+#include "platform/Preferences.h"
+#include "platform/QMessageBoxAlertPresenter.h"
+#include "platform/QtScreenSource.h"
+#include "platform/XcbHotkeyRegistrar.h"
+#include "ride/QuitCoordinator.h"
+#include "service/SocialSignIn.h"
+#include "service/UploadService.h"
+
+#include <QEvent>
+#include <QMainWindow>
+#include <QNetworkAccessManager>
+#include <QPointer>
+#include <QTimer>
+
+namespace veltrano {
+
+namespace {
+
+// logind's power events, connected to the system bus only when the first ride
+// begins: opening the bus waits for it.
+class DeferredPowerEvents final : public PowerEvents {
+public:
+    explicit DeferredPowerEvents(Scheduler& scheduler)
+        : m_scheduler(scheduler)
+    {
+    }
+    void beginRide(Handlers handlers) override
+    {
+        if (!m_events)
+            m_events = std::make_unique<LogindPowerEvents>(m_scheduler);
+        m_events->beginRide(std::move(handlers));
+    }
+    void endRide() override
+    {
+        if (m_events)
+            m_events->endRide();
+    }
+    void readyToSleep() override
+    {
+        if (m_events)
+            m_events->readyToSleep();
+    }
+
+private:
+    Scheduler& m_scheduler;
+    std::unique_ptr<LogindPowerEvents> m_events;
+};
+
+// Passes the first paint of a widget on, once; a second later at the latest,
+// for a window that does not paint (started hidden or minimised).
+class FirstFrame final : public QObject {
+public:
+    FirstFrame(QWidget& window, std::function<void()> then)
+        : QObject(&window)
+        , m_then(std::move(then))
+    {
+        window.installEventFilter(this);
+        QTimer::singleShot(1000, this, [this] { fire(); });
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // After the paint, from the event loop.
+        if (event->type() == QEvent::Paint)
+            QTimer::singleShot(0, this, [this] { fire(); });
+        return false;
+    }
+
+private:
+    void fire()
+    {
+        if (!m_then)
+            return;
+        parent()->removeEventFilter(this);
+        std::exchange(m_then, nullptr)();
+        deleteLater();
+    }
+
+    std::function<void()> m_then;
+};
+
+} // namespace
+
+struct AppServices::Layers {
+    Layers(const Clock& clock, Scheduler& scheduler)
+        : bluetooth(preferences, clock, scheduler, [&clock, &scheduler] { return makeBleCentral(clock, scheduler); })
+        , uploads(RideStore::standard(), clock, scheduler)
+        , google(GoogleOAuthSettings::fromBuild(), network, scheduler)
+        , strip(preferences, screens, motion)
+        , power(scheduler)
+    {
+    }
+
+    SettingsPreferences preferences;
+    Bluetooth bluetooth;
+    UploadService uploads;
+    KeychainTokenStore tokens;
+    QMessageBoxAlertPresenter alerts;
+    QNetworkAccessManager network;
+    GoogleSignIn google;
+    AppleAuthorizer apple;
+    QtScreenSource screens;
+    QtMotion motion;
+    StripController strip;
+    DeferredPowerEvents power;
+    XcbHotkeyRegistrar registrar;
+};
+
+AppServices::AppServices(QMainWindow& window, const Clock& clock, Scheduler& scheduler, QuitCoordinator& quitter,
+                         QObject* parent)
+    : QObject(parent)
+    , m_layers(std::make_unique<Layers>(clock, scheduler))
+{
+    Layers& l = *m_layers;
+    m_model = std::make_unique<AppModel>(AppModelServices{
+        .bluetooth = l.bluetooth,
+        .uploads = l.uploads,
+        .tokens = l.tokens,
+        .store = RideStore::standard(),
+        .preferences = l.preferences,
+        .clock = clock,
+        .scheduler = scheduler,
+        .alerts = l.alerts,
+        .google = l.google,
+        .apple = l.apple,
+        .power = l.power,
+        .registrar = l.registrar,
+        .strip = &l.strip,
+    });
+
+    QPointer<QMainWindow> shown(&window);
+    m_model->windowProvider = [shown]() -> QWidget* { return shown.data(); };
+    m_model->showWindow = [shown] {
+        if (!shown)
+            return;
+        shown->show();
+        shown->raise();
+        shown->activateWindow();
+    };
+    m_model->hideWindow = [shown] {
+        if (shown)
+            shown->hide();
+    };
+
+    // A quit stops the ride that runs at that moment.
+    AppModel* model = m_model.get();
+    connect(model, &AppModel::sessionChanged, &quitter,
+            [model, &quitter] { quitter.setSession(model->session()); });
+    quitter.setSession(model->session());
+}
+
+AppServices::~AppServices()
+{
+    // The model goes first: it holds the layers.
+    m_model.reset();
+}
+
+void AppServices::whenFirstFramed(QWidget& window, std::function<void()> then)
+{
+    new FirstFrame(window, std::move(then));
+}
+
+} // namespace veltrano

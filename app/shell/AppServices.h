@@ -1,0 +1,44 @@
+#pragma once
+
+// The application's one composition: the real layers (Bluetooth, the keyring,
+// the ride files and uploads, preferences, alerts, the ride views, power events
+// and the ride keys, the sign-in drivers) and the one app model made from them,
+// connected to the main window and to the quit coordinator.
+
+#include "model/AppModel.h"
+
+#include <QObject>
+
+#include <memory>
+
+class QMainWindow;
+
+namespace veltrano {
+
+class Clock;
+class QuitCoordinator;
+class Scheduler;
+
+class AppServices final : public QObject {
+    Q_OBJECT
+public:
+    // Builds every layer and the model; the window, clock, scheduler and quit
+    // coordinator must outlive this. Nothing here waits for D-Bus, the keyring
+    // or the radio beyond what their constructors do: call it once the window's
+    // first frame is up (whenFirstFramed()).
+    AppServices(QMainWindow& window, const Clock& clock, Scheduler& scheduler, QuitCoordinator& quitter,
+                QObject* parent = nullptr);
+    ~AppServices() override;
+
+    AppModel& model() { return *m_model; }
+
+    // Calls `then` from the event loop once `window` has painted its first frame.
+    static void whenFirstFramed(QWidget& window, std::function<void()> then);
+
+private:
+    struct Layers;
+    std::unique_ptr<Layers> m_layers;
+    std::unique_ptr<AppModel> m_model;
+};
+
+} // namespace veltrano
