@@ -313,6 +313,9 @@ private:
     // Sign-in (SignIn.cpp).
     QCoro::Task<> socialSignIn(QString provider, QString idToken, std::optional<QString> name);
     QCoro::Task<> signedIn(AuthToken token, ProfileFallback fallback);
+    // Signed in: the resume screen when a ride was left behind, else Today and
+    // the plan, while the profile loads.
+    QCoro::Task<> enterSignedIn();
     // The clearing of sign-out, before the keyring is asked.
     void signOutState(AccountNotice notice);
 

@@ -112,19 +112,8 @@ QCoro::Task<> AppModel::signedIn(AuthToken token, ProfileFallback fallback)
     m_services.uploads.signedIn();
     m_services.uploads.adoptOrphans();
 
-    QCoro::Task<> profile = loadProfile();
-    if (m_pendingResume) {
-        RideCheckpoint checkpoint = std::move(*m_pendingResume);
-        m_pendingResume.reset();
-        if (!m_session)
-            setScreen(Screen::resume(std::move(checkpoint)));
-    } else {
-        if (!m_session)
-            setScreen(Screen::today());
-        auto planLoad = loadPlan();
-        co_await planLoad;
-    }
-    co_await profile;
+    auto entering = enterSignedIn();
+    co_await entering;
     const bool saved = co_await saving;
     if (self)
         reportSave(saved, token.token);

@@ -55,6 +55,12 @@ QCoro::Task<> AppModel::launch()
     m_services.uploads.adoptOrphans();
     m_services.uploads.pump();
 
+    auto entering = enterSignedIn();
+    co_await entering;
+}
+
+QCoro::Task<> AppModel::enterSignedIn()
+{
     QCoro::Task<> profile = loadProfile();
     if (m_pendingResume) {
         RideCheckpoint checkpoint = std::move(*m_pendingResume);
