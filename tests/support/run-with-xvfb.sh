@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs a test program on a virtual X server of its own, on a free display number;
-# xvfb-run stops the server when the program ends. The program must find no sign
-# of a Wayland session, which would turn the X key grabs off. -noreset: the
+# xvfb-run stops the server when the program ends. The program finds no sign of
+# a Wayland session, which would turn the X key grabs off. -noreset: the
 # server would otherwise reset, and refuse connections for a moment, whenever
 # the last client leaves, as between two tests.
 set -eu

@@ -1,8 +1,0 @@
-#!/bin/sh
-# Runs a test program on a virtual X server of its own, on a free display number;
-# xvfb-run stops the server when the program ends. -noreset: the server would
-# otherwise reset, and refuse connections for a moment, whenever the last client
-# leaves.
-set -eu
-unset WAYLAND_DISPLAY XDG_SESSION_TYPE
-exec xvfb-run -a -s "-screen 0 640x480x24 -nolisten tcp -noreset" "$@"
