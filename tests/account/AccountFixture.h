@@ -103,6 +103,15 @@ protected:
         return m;
     }
 
+    // A ride of `owner` left behind 2 minutes in, saved `savedAgo` seconds ago.
+    RideCheckpoint leftover(const QString& owner, double savedAgo = 300) const
+    {
+        RideRecorder recorder = RideRecorder(QStringLiteral("left-1"), clock.now() - 600, Timeline()).start();
+        recorder = test::ticks(std::move(recorder), 125, test::reading(180, 90));
+        return RideCheckpoint{recorder, clock.now() - savedAgo, QStringLiteral("Left ride"), std::nullopt, 250,
+                              owner, std::nullopt, std::nullopt};
+    }
+
     // Shows `view` in an active window at a sensible size, so that Return and
     // Escape reach its shortcuts; the fixture keeps it.
     template <typename View>

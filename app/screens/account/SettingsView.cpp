@@ -43,6 +43,27 @@ QWidget* section(const QString& title, SettingsCard* card)
     return box;
 }
 
+// The text with a zero-width space after each "@", "." and "-", so that a long
+// e-mail address can wrap inside it instead of widening the screen.
+QString wrappable(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        out += c;
+        if (c == QLatin1Char('@') || c == QLatin1Char('.') || c == QLatin1Char('-'))
+            out += QChar(0x200B);
+    }
+    return out;
+}
+
+void setProfileLine(QLabel* label, const std::optional<QString>& text)
+{
+    label->setText(wrappable(text.value_or(QString())));
+    label->setAccessibleName(text.value_or(QString()));
+    label->setVisible(text.has_value());
+}
+
 QWidget* paddedRow(QLayout* content)
 {
     auto* row = new QWidget;
@@ -308,10 +329,8 @@ void SettingsView::followProfile()
     const ShownProfile shown = m_model.shownProfile();
     m_mark->setProfile(shown.name, shown.email);
     const SettingsTexts::ProfileColumn lines = SettingsTexts::profileColumn(shown.name, shown.email);
-    m_headline->setText(lines.headline.value_or(QString()));
-    m_headline->setVisible(lines.headline.has_value());
-    m_detail->setText(lines.detail.value_or(QString()));
-    m_detail->setVisible(lines.detail.has_value());
+    setProfileLine(m_headline, lines.headline);
+    setProfileLine(m_detail, lines.detail);
     m_email->setText(shown.email.value_or(QString()));
     m_emailRow->setVisible(shown.email.has_value());
     m_emailHairline->setVisible(shown.email.has_value());
