@@ -279,7 +279,7 @@ std::unique_ptr<QWidget> settings(bool busy)
         central->addDevice(SimDevice::powerMeter(meter, QStringLiteral("Stages Power L")));
         central->addDevice(SimDevice::heartRateStrap(strap, QStringLiteral("Polar H10")));
         return central;
-    }), kScreen);
+    }), QSize(620, 760));
     World& w = shot->world();
     w.preferences.setValue(Bluetooth::trainerKey, QStringList{meter, QStringLiteral("Stages Power L")});
     w.preferences.setValue(Bluetooth::strapKey, QStringList{strap, QStringLiteral("Polar H10")});
@@ -300,7 +300,7 @@ std::unique_ptr<QWidget> settings(bool busy)
     World::until([&] {
         const Bluetooth& b = *w.bluetooth;
         return b.batteryDisplay(BatterySlot::trainer, w.clock.now()) && b.batteryDisplay(BatterySlot::strap, w.clock.now())
-               && w.model->ftp() && (busy || !w.model->busy());
+               && (busy ? w.model->busy() : w.model->ftp() && !w.model->busy());
     });
     w.model->openSettings(SettingsFocus::top);
     World::until([&] { return w.model->profile().has_value(); });
