@@ -44,6 +44,11 @@
         <translation>%1 in %2</translation>
     </message>
     <message>
+        <location filename="../app/screens/battery/BatteryNudgeRow.cpp" line="72"/>
+        <source>%1 is at %2. It may drop out mid-ride.</source>
+        <translation>%1 is at %2. It may drop out mid-ride.</translation>
+    </message>
+    <message>
         <location filename="../core/ride/RideSpoken.cpp" line="55"/>
         <source>%1 left</source>
         <translation>%1 left</translation>
@@ -123,9 +128,19 @@
         <translation>1 minute ago</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="267"/>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="25"/>
         <source>About Veltrano</source>
         <translation>About Veltrano</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="303"/>
+        <source>Account</source>
+        <translation>Account</translation>
     </message>
     <message>
         <location filename="../core/screens/AccountTexts.cpp" line="31"/>
@@ -136,6 +151,11 @@
         <location filename="../app/model/SignIn.cpp" line="73"/>
         <source>Apple sign-in is unavailable right now.</source>
         <translation>Apple sign-in is unavailable right now.</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/AccountParts.cpp" line="225"/>
+        <source>Back</source>
+        <translation>Back</translation>
     </message>
     <message>
         <location filename="../core/screens/BatteryText.cpp" line="60"/>
@@ -178,6 +198,26 @@
         <translation>Cancel</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="119"/>
+        <source>Connected</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="115"/>
+        <source>Connecting…</source>
+        <translation>Connecting…</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SocialButtons.cpp" line="44"/>
+        <source>Continue with Apple</source>
+        <translation>Continue with Apple</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SocialButtons.cpp" line="37"/>
+        <source>Continue with Google</source>
+        <translation>Continue with Google</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="32"/>
         <source>Copy</source>
         <translation>Copy</translation>
@@ -191,6 +231,11 @@
         <location filename="../core/service/APIError.cpp" line="26"/>
         <source>Corvanta sent something this app can't read. Try updating the app.</source>
         <translation>Corvanta sent something this app can't read. Try updating the app.</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="144"/>
+        <source>Corvanta starts from the opposite idea: training is everything you do. Sleep, stress and the effort nobody planned all count, and they are counted, so the plan bends around your life instead of your life bending around the plan.</source>
+        <translation>Corvanta starts from the opposite idea: training is everything you do. Sleep, stress and the effort nobody planned all count, and they are counted, so the plan bends around your life instead of your life bending around the plan.</translation>
     </message>
     <message>
         <location filename="../core/screens/SettingsFlow.cpp" line="218"/>
@@ -218,9 +263,19 @@
         <translation>Couldn't save the upload list: %1</translation>
     </message>
     <message>
-        <location filename="../app/model/Startup.cpp" line="124"/>
+        <location filename="../app/model/Startup.cpp" line="130"/>
         <source>Couldn't save your sign-in to the keyring.</source>
         <translation>Couldn't save your sign-in to the keyring.</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="165"/>
+        <source>Create a free account with email</source>
+        <translation>Create a free account with email</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SignInView.cpp" line="194"/>
+        <source>Create account</source>
+        <translation>Create account</translation>
     </message>
     <message>
         <location filename="../core/ride/Hotkeys.cpp" line="78"/>
@@ -246,6 +301,11 @@
         <location filename="../core/screens/SettingsFlow.cpp" line="177"/>
         <source>Delete your Corvanta account?</source>
         <translation>Delete your Corvanta account?</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="255"/>
+        <source>Devices</source>
+        <translation>Devices</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="41"/>
@@ -283,6 +343,11 @@
         <translation>Edit</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="273"/>
+        <source>Email</source>
+        <translation>Email</translation>
+    </message>
+    <message>
         <location filename="../core/screens/AccountTexts.cpp" line="99"/>
         <source>End ride</source>
         <translation>End ride</translation>
@@ -293,14 +358,29 @@
         <translation>Endurance</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="140"/>
+        <source>Every training plan I followed treated me like a machine that only existed during workouts. It never saw the short nights, or the long hike on a rest day, and it kept prescribing while I kept breaking down.</source>
+        <translation>Every training plan I followed treated me like a machine that only existed during workouts. It never saw the short nights, or the long hike on a rest day, and it kept prescribing while I kept breaking down.</translation>
+    </message>
+    <message>
         <location filename="../core/screens/WorkoutPick.cpp" line="121"/>
         <source>Extra ride</source>
         <translation>Extra ride</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="248"/>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="59"/>
         <source>File</source>
         <translation>File</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SignInView.cpp" line="154"/>
+        <source>Forgot password?</source>
+        <translation>Forgot password?</translation>
     </message>
     <message>
         <location filename="../core/ride/RideText.cpp" line="37"/>
@@ -311,6 +391,11 @@
         <location filename="../core/screens/MenuState.cpp" line="15"/>
         <source>Full-Width Strip</source>
         <translation>Full-Width Strip</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="158"/>
+        <source>Get started free</source>
+        <translation>Get started free</translation>
     </message>
     <message>
         <location filename="../app/model/SignIn.cpp" line="50"/>
@@ -328,9 +413,19 @@
         <translation>Heart rate, %1 beats per minute</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="236"/>
+        <source>Heart-rate strap</source>
+        <translation>Heart-rate strap</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="27"/>
         <source>Hide Veltrano</source>
         <translation>Hide Veltrano</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="174"/>
+        <source>I already have an account</source>
+        <translation>I already have an account</translation>
     </message>
     <message>
         <location filename="../core/ride/RideSpoken.cpp" line="62"/>
@@ -358,6 +453,11 @@
         <translation>Last read %1</translation>
     </message>
     <message>
+        <location filename="../app/screens/battery/BatteryMark.cpp" line="69"/>
+        <source>Low</source>
+        <translation>Low</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="16"/>
         <source>Mini Strip</source>
         <translation>Mini Strip</translation>
@@ -371,6 +471,11 @@
         <location filename="../core/screens/MenuState.cpp" line="29"/>
         <source>New Ride</source>
         <translation>New Ride</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SignInView.cpp" line="193"/>
+        <source>New to Corvanta?</source>
+        <translation>New to Corvanta?</translation>
     </message>
     <message>
         <location filename="../core/ride/RideText.cpp" line="69"/>
@@ -441,6 +546,11 @@
         <location filename="../core/screens/AccountTexts.cpp" line="46"/>
         <source>Open your desktop's Bluetooth settings.</source>
         <translation>Open your desktop's Bluetooth settings.</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SignInView.cpp" line="145"/>
+        <source>Password</source>
+        <translation>Password</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="33"/>
@@ -533,14 +643,29 @@
         <translation>Select All</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/ProfileButton.cpp" line="22"/>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="26"/>
         <source>Settings…</source>
         <translation>Settings…</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/SignInView.cpp" line="30"/>
+        <source>Sign in</source>
+        <translation>Sign in</translation>
+    </message>
+    <message>
         <location filename="../app/model/RideLifecycle.cpp" line="94"/>
         <source>Sign in to start a ride.</source>
         <translation>Sign in to start a ride.</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="283"/>
+        <source>Sign out</source>
+        <translation>Sign out</translation>
     </message>
     <message>
         <location filename="../app/model/SignIn.cpp" line="95"/>
@@ -551,6 +676,11 @@
         <location filename="../core/screens/MenuState.cpp" line="36"/>
         <source>Skip interval</source>
         <translation>Skip interval</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="235"/>
+        <source>Smart trainer</source>
+        <translation>Smart trainer</translation>
     </message>
     <message>
         <location filename="../core/service/APIError.cpp" line="10"/>
@@ -628,6 +758,11 @@
         <translation>Today</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="148"/>
+        <source>Train hard, live fully, and let the plan keep up.</source>
+        <translation>Train hard, live fully, and let the plan keep up.</translation>
+    </message>
+    <message>
         <location filename="../core/screens/BatteryText.cpp" line="84"/>
         <source>Trainer battery %1 percent, critically low.</source>
         <translation>Trainer battery %1 percent, critically low.</translation>
@@ -658,14 +793,29 @@
         <translation>VO2 max</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/SignInView.cpp" line="132"/>
+        <source>Veltrano</source>
+        <translation>Veltrano</translation>
+    </message>
+    <message>
         <location filename="../core/screens/AccountTexts.cpp" line="18"/>
         <source>Veltrano needs Bluetooth</source>
         <translation>Veltrano needs Bluetooth</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="260"/>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="62"/>
         <source>View</source>
         <translation>View</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="139"/>
+        <source>Why Corvanta exists</source>
+        <translation>Why Corvanta exists</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="63"/>
@@ -683,6 +833,16 @@
         <translation>Your Corvanta account and its data on every device are deleted within 30 days. This disconnects Garmin and Strava and removes you from any coach or team.</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="304"/>
+        <source>Your account and its data on every device are deleted within 30 days.</source>
+        <translation>Your account and its data on every device are deleted within 30 days.</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="96"/>
+        <source>Your account has been deleted.</source>
+        <translation>Your account has been deleted.</translation>
+    </message>
+    <message>
         <location filename="../core/screens/AccountTexts.cpp" line="83"/>
         <source>Your ride stopped</source>
         <translation>Your ride stopped</translation>
@@ -691,6 +851,11 @@
         <location filename="../core/screens/SettingsFlow.cpp" line="227"/>
         <source>Your session expired. Sign in again, then delete your account.</source>
         <translation>Your session expired. Sign in again, then delete your account.</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="121"/>
+        <source>ZORV</source>
+        <translation>ZORV</translation>
     </message>
     <message>
         <location filename="../core/ride/RideSpoken.cpp" line="77"/>
@@ -776,6 +941,11 @@
         <location filename="../core/screens/Formats.cpp" line="46"/>
         <source>open</source>
         <translation>open</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SignInView.cpp" line="183"/>
+        <source>or</source>
+        <translation>or</translation>
     </message>
     <message>
         <location filename="../core/ride/RideSpoken.cpp" line="74"/>
