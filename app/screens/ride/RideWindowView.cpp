@@ -183,6 +183,8 @@ QSize RideWindowView::sizeHint() const
 
 void RideWindowView::render()
 {
+    if (!m_source.alive())
+        return;
     m_frame = m_source.frame();
     m_frame.width = m_width;
     m_frame.hovering = m_hovering;
