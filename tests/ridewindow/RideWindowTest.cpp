@@ -312,3 +312,11 @@ TEST_F(RideWindowTest, PointerOverTheMainWindowShowsTheCompactControlsToo)
     const QRect capsule = view.overlay()->geometry();
     EXPECT_NE(image.pixelColor(capsule.left() + 17, capsule.center().y()), QColor(Qt::black));
 }
+
+TEST_F(RideWindowTest, ViewSwitcherSizes)
+{
+    ViewSwitcher switcher(22);
+    EXPECT_EQ(switcher.sizeHint(), QSize(86, 22));
+    EXPECT_EQ(switcher.button(RideView::strip)->height(), 18);
+    EXPECT_EQ(switcher.button(RideView::strip)->toolTip(), "Full-Width Strip");
+}
