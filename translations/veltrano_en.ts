@@ -24,6 +24,11 @@
         <translation>%1 days ago</translation>
     </message>
     <message>
+        <location filename="../core/ride/RideFrame.cpp" line="228"/>
+        <source>%1 elapsed</source>
+        <translation>%1 elapsed</translation>
+    </message>
+    <message>
         <location filename="../core/screens/Formats.cpp" line="40"/>
         <source>%1 h %2 min</source>
         <translation>%1 h %2 min</translation>
@@ -44,7 +49,12 @@
         <translation>%1 in %2</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="55"/>
+        <location filename="../core/ride/RideFrame.cpp" line="285"/>
+        <source>%1 is being controlled by another app (Edge, Zwift, Wahoo). Stop it there, then Retry.</source>
+        <translation>%1 is being controlled by another app (Edge, Zwift, Wahoo). Stop it there, then Retry.</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="247"/>
         <source>%1 left</source>
         <translation>%1 left</translation>
     </message>
@@ -67,6 +77,11 @@
         <location filename="../core/screens/AccountTexts.cpp" line="88"/>
         <source>%1 stopped at %2. Pick up where you left off?</source>
         <translation>%1 stopped at %2. Pick up where you left off?</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="232"/>
+        <source>%1 to go</source>
+        <translation>%1 to go</translation>
     </message>
     <message>
         <location filename="../core/ride/RideText.cpp" line="34"/>
@@ -106,6 +121,11 @@
             <numerusform>%n second</numerusform>
             <numerusform>%n seconds</numerusform>
         </translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="34"/>
+        <source>/ %1 W</source>
+        <translation>/ %1 W</translation>
     </message>
     <message>
         <location filename="../core/screens/BatteryText.cpp" line="16"/>
@@ -153,12 +173,12 @@
         <translation>Bluetooth is off</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="70"/>
+        <location filename="../core/ride/RideFrame.cpp" line="377"/>
         <source>Cadence</source>
         <translation>Cadence</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="79"/>
+        <location filename="../core/ride/RideFrame.cpp" line="161"/>
         <source>Cadence low</source>
         <translation>Cadence low</translation>
     </message>
@@ -218,7 +238,7 @@
         <translation>Couldn't save the upload list: %1</translation>
     </message>
     <message>
-        <location filename="../app/model/Startup.cpp" line="124"/>
+        <location filename="../app/model/Startup.cpp" line="130"/>
         <source>Couldn't save your sign-in to the keyring.</source>
         <translation>Couldn't save your sign-in to the keyring.</translation>
     </message>
@@ -258,22 +278,22 @@
         <translation>Do your FTP test for watt targets</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideKeyHints.cpp" line="44"/>
+        <location filename="../core/ride/RideFrame.cpp" line="305"/>
         <source>ERG</source>
         <translation>ERG</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="39"/>
+        <location filename="../core/ride/RideFrame.cpp" line="305"/>
         <source>ERG off</source>
         <translation>ERG off</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="160"/>
+        <location filename="../core/ride/RideFrame.cpp" line="308"/>
         <source>ERG on</source>
         <translation>ERG on</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="134"/>
+        <location filename="../core/ride/RideFrame.cpp" line="305"/>
         <source>ERG unavailable</source>
         <translation>ERG unavailable</translation>
     </message>
@@ -283,9 +303,19 @@
         <translation>Edit</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="99"/>
+        <location filename="../app/screens/ride/RideControls.cpp" line="241"/>
+        <source>End</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="313"/>
         <source>End ride</source>
         <translation>End ride</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/ride/RideControls.cpp" line="86"/>
+        <source>End ride?</source>
+        <translation>End ride?</translation>
     </message>
     <message>
         <location filename="../core/screens/WorkoutPick.cpp" line="139"/>
@@ -308,7 +338,7 @@
         <translation>Free ride</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="15"/>
+        <location filename="../core/ride/ViewSwitcherText.cpp" line="11"/>
         <source>Full-Width Strip</source>
         <translation>Full-Width Strip</translation>
     </message>
@@ -318,7 +348,7 @@
         <translation>Google sign-in is unavailable right now.</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="87"/>
+        <location filename="../core/ride/RideFrame.cpp" line="405"/>
         <source>Heart rate</source>
         <translation>Heart rate</translation>
     </message>
@@ -333,7 +363,7 @@
         <translation>Hide Veltrano</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="62"/>
+        <location filename="../core/ride/RideFrame.cpp" line="120"/>
         <source>Intensity %1</source>
         <translation>Intensity %1</translation>
     </message>
@@ -358,7 +388,7 @@
         <translation>Last read %1</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="16"/>
+        <location filename="../core/ride/ViewSwitcherText.cpp" line="12"/>
         <source>Mini Strip</source>
         <translation>Mini Strip</translation>
     </message>
@@ -398,12 +428,17 @@
         <translation>No heart-rate strap</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="70"/>
+        <location filename="../core/ride/RideFrame.cpp" line="98"/>
         <source>No reading</source>
         <translation>No reading</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="87"/>
+        <location filename="../core/ride/RideFrame.cpp" line="189"/>
+        <source>No strap</source>
+        <translation>No strap</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="189"/>
         <source>No strap connected</source>
         <translation>No strap connected</translation>
     </message>
@@ -411,6 +446,11 @@
         <location filename="../core/screens/AccountTexts.cpp" line="132"/>
         <source>No trainer yet</source>
         <translation>No trainer yet</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="74"/>
+        <source>Not finding your trainer? Quit Zwift or the Wahoo app; trainers talk to one app at a time.</source>
+        <translation>Not finding your trainer? Quit Zwift or the Wahoo app; trainers talk to one app at a time.</translation>
     </message>
     <message>
         <location filename="../app/model/AccountDeletion.cpp" line="98"/>
@@ -448,7 +488,7 @@
         <translation>Paste</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="35"/>
+        <location filename="../core/ride/RideFrame.cpp" line="296"/>
         <source>Pause</source>
         <translation>Pause</translation>
     </message>
@@ -466,6 +506,11 @@
         <location filename="../core/screens/SettingsFlow.cpp" line="240"/>
         <source>Please try again or contact support.</source>
         <translation>Please try again or contact support.</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="98"/>
+        <source>Power</source>
+        <translation>Power</translation>
     </message>
     <message>
         <location filename="../core/screens/BatteryText.cpp" line="83"/>
@@ -488,7 +533,7 @@
         <translation>Recovery</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="158"/>
+        <location filename="../core/ride/RideFrame.cpp" line="295"/>
         <source>Resume</source>
         <translation>Resume</translation>
     </message>
@@ -498,7 +543,7 @@
         <translation>Resume ride (paused %1 min)</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="41"/>
+        <location filename="../core/ride/RideFrame.cpp" line="286"/>
         <source>Retry</source>
         <translation>Retry</translation>
     </message>
@@ -508,7 +553,7 @@
         <translation>Ride</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="14"/>
+        <location filename="../core/ride/ViewSwitcherText.cpp" line="10"/>
         <source>Ride Window</source>
         <translation>Ride Window</translation>
     </message>
@@ -521,6 +566,11 @@
         <location filename="../core/screens/RootRoute.cpp" line="79"/>
         <source>Ride summary</source>
         <translation>Ride summary</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="286"/>
+        <source>Ride without ERG</source>
+        <translation>Ride without ERG</translation>
     </message>
     <message>
         <location filename="../core/screens/SettingsFlow.cpp" line="190"/>
@@ -548,7 +598,7 @@
         <translation>Sign-in failed. Please try again.</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="36"/>
+        <location filename="../core/ride/RideFrame.cpp" line="297"/>
         <source>Skip interval</source>
         <translation>Skip interval</translation>
     </message>
@@ -668,9 +718,24 @@
         <translation>View</translation>
     </message>
     <message>
+        <location filename="../core/ride/ViewSwitcherText.cpp" line="19"/>
+        <source>View: %1, %2 of 3</source>
+        <translation>View: %1, %2 of 3</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="34"/>
+        <source>W</source>
+        <translation>W</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="63"/>
         <source>Window</source>
         <translation>Window</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="233"/>
+        <source>Workout chart. %1, %2 elapsed.</source>
+        <translation>Workout chart. %1, %2 elapsed.</translation>
     </message>
     <message>
         <location filename="../app/platform/LoopbackListener.cpp" line="118"/>
@@ -693,9 +758,19 @@
         <translation>Your session expired. Sign in again, then delete your account.</translation>
     </message>
     <message>
+        <location filename="../core/ride/RideFrame.cpp" line="283"/>
+        <source>Your trainer</source>
+        <translation>Your trainer</translation>
+    </message>
+    <message>
         <location filename="../core/ride/RideSpoken.cpp" line="77"/>
         <source>average %1 so far</source>
         <translation>average %1 so far</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="166"/>
+        <source>avg %1</source>
+        <translation>avg %1</translation>
     </message>
     <message>
         <location filename="../core/screens/BatteryText.cpp" line="28"/>
@@ -768,6 +843,11 @@
         <translation>last read %1</translation>
     </message>
     <message>
+        <location filename="../app/screens/ride/RideBlocks.cpp" line="195"/>
+        <source>left</source>
+        <translation>left</translation>
+    </message>
+    <message>
         <location filename="../core/ride/RideSpoken.cpp" line="58"/>
         <source>next target %1 watts</source>
         <translation>next target %1 watts</translation>
@@ -796,6 +876,11 @@
         <location filename="../core/ride/RideKeyHints.cpp" line="43"/>
         <source>skip</source>
         <translation>skip</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="168"/>
+        <source>target %1–%2</source>
+        <translation>target %1–%2</translation>
     </message>
     <message>
         <location filename="../core/ride/RideText.cpp" line="99"/>
