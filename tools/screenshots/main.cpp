@@ -56,6 +56,7 @@ int main(int argc, char** argv)
     screenshots::States states;
     screenshots::addShellStates(states, context);
     screenshots::addAccountStates(states, context);
+    screenshots::addRideStates(states, context);
 
     const QDir out(list ? QString() : args.first());
     if (!list && !QDir().mkpath(out.path())) {
