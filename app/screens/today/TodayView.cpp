@@ -139,7 +139,6 @@ TodayView::TodayView(AppModel& model, const Clock& clock, QWidget* parent)
                                m_errorRow),
                      0, Qt::AlignVCenter);
     m_errorText = plainLabel(QString(), 13, QFont::Normal, Theme::Color::secondaryText, m_errorRow);
-    m_errorText->setWordWrap(true);
     error->addWidget(m_errorText, 0, Qt::AlignVCenter);
     m_retry = new LinkButton(text("Retry"), m_errorRow);
     error->addWidget(m_retry, 0, Qt::AlignVCenter);
