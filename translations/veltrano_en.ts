@@ -64,6 +64,11 @@
         <translation>%1 minutes ago</translation>
     </message>
     <message>
+        <location filename="../core/screens/StatTexts.cpp" line="35"/>
+        <source>%1 of %2 on target</source>
+        <translation>%1 of %2 on target</translation>
+    </message>
+    <message>
         <location filename="../core/screens/AccountTexts.cpp" line="88"/>
         <source>%1 stopped at %2. Pick up where you left off?</source>
         <translation>%1 stopped at %2. Pick up where you left off?</translation>
@@ -128,6 +133,11 @@
         <translation>About Veltrano</translation>
     </message>
     <message>
+        <location filename="../app/screens/today/TodayCards.cpp" line="77"/>
+        <source>Adjusted for today</source>
+        <translation>Adjusted for today</translation>
+    </message>
+    <message>
         <location filename="../core/screens/AccountTexts.cpp" line="31"/>
         <source>Allow Veltrano to use Bluetooth in Settings › Bluetooth, then Retry.</source>
         <translation>Allow Veltrano to use Bluetooth in Settings › Bluetooth, then Retry.</translation>
@@ -136,6 +146,21 @@
         <location filename="../app/model/SignIn.cpp" line="73"/>
         <source>Apple sign-in is unavailable right now.</source>
         <translation>Apple sign-in is unavailable right now.</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/StatTexts.cpp" line="25"/>
+        <source>Avg cadence</source>
+        <translation>Avg cadence</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/StatTexts.cpp" line="24"/>
+        <source>Avg heart rate</source>
+        <translation>Avg heart rate</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/StatTexts.cpp" line="22"/>
+        <source>Avg power</source>
+        <translation>Avg power</translation>
     </message>
     <message>
         <location filename="../core/screens/BatteryText.cpp" line="60"/>
@@ -178,6 +203,26 @@
         <translation>Cancel</translation>
     </message>
     <message>
+        <location filename="../app/screens/today/TodayView.cpp" line="150"/>
+        <source>Choose another ride</source>
+        <translation>Choose another ride</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="153"/>
+        <source>Connect</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/DeviceStatus.cpp" line="26"/>
+        <source>Connected</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/DeviceStatus.cpp" line="24"/>
+        <source>Connecting…</source>
+        <translation>Connecting…</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="32"/>
         <source>Copy</source>
         <translation>Copy</translation>
@@ -218,7 +263,7 @@
         <translation>Couldn't save the upload list: %1</translation>
     </message>
     <message>
-        <location filename="../app/model/Startup.cpp" line="124"/>
+        <location filename="../app/model/Startup.cpp" line="130"/>
         <source>Couldn't save your sign-in to the keyring.</source>
         <translation>Couldn't save your sign-in to the keyring.</translation>
     </message>
@@ -248,6 +293,11 @@
         <translation>Delete your Corvanta account?</translation>
     </message>
     <message>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="44"/>
+        <source>Devices</source>
+        <translation>Devices</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="41"/>
         <source>Devices…</source>
         <translation>Devices…</translation>
@@ -256,6 +306,11 @@
         <location filename="../core/screens/AccountTexts.cpp" line="149"/>
         <source>Do your FTP test for watt targets</source>
         <translation>Do your FTP test for watt targets</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="42"/>
+        <source>Done</source>
+        <translation>Done</translation>
     </message>
     <message>
         <location filename="../core/ride/RideKeyHints.cpp" line="44"/>
@@ -298,6 +353,11 @@
         <translation>Extra ride</translation>
     </message>
     <message>
+        <location filename="../core/screens/DeviceStatus.cpp" line="76"/>
+        <source>FTP %1 W</source>
+        <translation>FTP %1 W</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="59"/>
         <source>File</source>
         <translation>File</translation>
@@ -323,9 +383,19 @@
         <translation>Heart rate</translation>
     </message>
     <message>
+        <location filename="../core/screens/DeviceStatus.cpp" line="69"/>
+        <source>Heart rate · Bluetooth</source>
+        <translation>Heart rate · Bluetooth</translation>
+    </message>
+    <message>
         <location filename="../core/ride/RideSpoken.cpp" line="90"/>
         <source>Heart rate, %1 beats per minute</source>
         <translation>Heart rate, %1 beats per minute</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/DeviceStatus.cpp" line="82"/>
+        <source>Heart-rate strap</source>
+        <translation>Heart-rate strap</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="27"/>
@@ -348,6 +418,11 @@
         <translation>Intensity up</translation>
     </message>
     <message>
+        <location filename="../app/screens/stats/IntervalsSummary.cpp" line="28"/>
+        <source>Intervals</source>
+        <translation>Intervals</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="46"/>
         <source>Keep Ride Window on Top</source>
         <translation>Keep Ride Window on Top</translation>
@@ -356,6 +431,16 @@
         <location filename="../core/screens/BatteryText.cpp" line="62"/>
         <source>Last read %1</source>
         <translation>Last read %1</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/today/TodayView.cpp" line="215"/>
+        <source>Loading</source>
+        <translation>Loading</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="28"/>
+        <source>Looking for trainers and heart-rate straps…</source>
+        <translation>Looking for trainers and heart-rate straps…</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="16"/>
@@ -403,14 +488,39 @@
         <translation>No reading</translation>
     </message>
     <message>
+        <location filename="../app/screens/today/TodayCards.cpp" line="206"/>
+        <source>No ride in your plan today</source>
+        <translation>No ride in your plan today</translation>
+    </message>
+    <message>
         <location filename="../core/ride/RideSpoken.cpp" line="87"/>
         <source>No strap connected</source>
         <translation>No strap connected</translation>
     </message>
     <message>
+        <location filename="../app/screens/today/TodayCards.cpp" line="154"/>
+        <source>No targets · resistance by gear</source>
+        <translation>No targets · resistance by gear</translation>
+    </message>
+    <message>
         <location filename="../core/screens/AccountTexts.cpp" line="132"/>
         <source>No trainer yet</source>
         <translation>No trainer yet</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/StatTexts.cpp" line="23"/>
+        <source>Normalized</source>
+        <translation>Normalized</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="72"/>
+        <source>Not finding your trainer? Quit Zwift or the Wahoo app; trainers talk to one app at a time.</source>
+        <translation>Not finding your trainer? Quit Zwift or the Wahoo app; trainers talk to one app at a time.</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="59"/>
+        <source>Nothing found yet.</source>
+        <translation>Nothing found yet.</translation>
     </message>
     <message>
         <location filename="../app/model/AccountDeletion.cpp" line="98"/>
@@ -428,6 +538,11 @@
         <translation>On your plan</translation>
     </message>
     <message>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="87"/>
+        <source>Only one app can steer the trainer</source>
+        <translation>Only one app can steer the trainer</translation>
+    </message>
+    <message>
         <location filename="../core/screens/AccountTexts.cpp" line="36"/>
         <source>Open Settings</source>
         <translation>Open Settings</translation>
@@ -441,6 +556,11 @@
         <location filename="../core/screens/AccountTexts.cpp" line="46"/>
         <source>Open your desktop's Bluetooth settings.</source>
         <translation>Open your desktop's Bluetooth settings.</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/DeviceStatus.cpp" line="30"/>
+        <source>Pair</source>
+        <translation>Pair</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="33"/>
@@ -458,6 +578,11 @@
         <translation>Paused</translation>
     </message>
     <message>
+        <location filename="../app/screens/today/TodayCards.cpp" line="207"/>
+        <source>Pick another day's ride, or ride free with no targets.</source>
+        <translation>Pick another day's ride, or ride free with no targets.</translation>
+    </message>
+    <message>
         <location filename="../core/service/APIError.cpp" line="19"/>
         <source>Please sign in again.</source>
         <translation>Please sign in again.</translation>
@@ -468,9 +593,19 @@
         <translation>Please try again or contact support.</translation>
     </message>
     <message>
+        <location filename="../core/screens/DeviceStatus.cpp" line="83"/>
+        <source>Power meter</source>
+        <translation>Power meter</translation>
+    </message>
+    <message>
         <location filename="../core/screens/BatteryText.cpp" line="83"/>
         <source>Power meter battery %1 percent, critically low.</source>
         <translation>Power meter battery %1 percent, critically low.</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/DeviceStatus.cpp" line="64"/>
+        <source>Power meter · Bluetooth · ERG unavailable</source>
+        <translation>Power meter · Bluetooth · ERG unavailable</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="28"/>
@@ -518,6 +653,11 @@
         <translation>Ride keys unavailable</translation>
     </message>
     <message>
+        <location filename="../app/screens/today/TodayCards.cpp" line="173"/>
+        <source>Ride saved</source>
+        <translation>Ride saved</translation>
+    </message>
+    <message>
         <location filename="../core/screens/RootRoute.cpp" line="79"/>
         <source>Ride summary</source>
         <translation>Ride summary</translation>
@@ -553,6 +693,16 @@
         <translation>Skip interval</translation>
     </message>
     <message>
+        <location filename="../core/screens/DeviceStatus.cpp" line="83"/>
+        <source>Smart trainer</source>
+        <translation>Smart trainer</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/DeviceStatus.cpp" line="64"/>
+        <source>Smart trainer · Bluetooth · ERG</source>
+        <translation>Smart trainer · Bluetooth · ERG</translation>
+    </message>
+    <message>
         <location filename="../core/service/APIError.cpp" line="10"/>
         <source>Something went wrong. Try again.</source>
         <translation>Something went wrong. Try again.</translation>
@@ -566,6 +716,16 @@
         <location filename="../core/screens/WorkoutPick.cpp" line="145"/>
         <source>Sprint</source>
         <translation>Sprint</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/today/TodayView.cpp" line="71"/>
+        <source>Start ride</source>
+        <translation>Start ride</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="88"/>
+        <source>Stop any workout on your Edge, Zwift or the Wahoo app first. Your Edge can still record, but Veltrano saves the ride, so you don't need it.</source>
+        <translation>Stop any workout on your Edge, Zwift or the Wahoo app first. Your Edge can still record, but Veltrano saves the ride, so you don't need it.</translation>
     </message>
     <message>
         <location filename="../core/ride/RideSpoken.cpp" line="98"/>
@@ -623,6 +783,11 @@
         <translation>Threshold</translation>
     </message>
     <message>
+        <location filename="../core/screens/StatTexts.cpp" line="21"/>
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message>
         <location filename="../core/screens/WorkoutPick.cpp" line="95"/>
         <source>Today</source>
         <translation>Today</translation>
@@ -668,9 +833,19 @@
         <translation>View</translation>
     </message>
     <message>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="44"/>
+        <source>Wake your trainer by turning the pedals. Bluetooth only, no USB stick needed.</source>
+        <translation>Wake your trainer by turning the pedals. Bluetooth only, no USB stick needed.</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="63"/>
         <source>Window</source>
         <translation>Window</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/StatTexts.cpp" line="26"/>
+        <source>Work</source>
+        <translation>Work</translation>
     </message>
     <message>
         <location filename="../app/platform/LoopbackListener.cpp" line="118"/>
@@ -791,6 +966,16 @@
         <location filename="../core/screens/RideCards.cpp" line="33"/>
         <source>ready-made</source>
         <translation>ready-made</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/DeviceStatus.cpp" line="93"/>
+        <source>signal strong</source>
+        <translation>signal strong</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/DeviceStatus.cpp" line="93"/>
+        <source>signal weak (a neighbour?)</source>
+        <translation>signal weak (a neighbour?)</translation>
     </message>
     <message>
         <location filename="../core/ride/RideKeyHints.cpp" line="43"/>
