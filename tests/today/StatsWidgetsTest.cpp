@@ -1,6 +1,7 @@
 // The statistic tiles, the intervals line and the profile chart view.
 
 #include "platform/ReduceMotion.h"
+#include "screens/Symbols.h"
 #include "screens/charts/ProfileChartView.h"
 #include "screens/stats/Glyph.h"
 #include "screens/stats/IntervalsSummary.h"
@@ -109,6 +110,19 @@ TEST(Glyph, BouncesOnlyWhenMotionIsAllowed)
     glyph.bounce();
     EXPECT_TRUE(glyph.bouncing());
     ReduceMotion::shared().setOn(true);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Symbols, EverySymbolOfTheTodayAndDevicesScreensIsInTheIconFont)
+{
+    for (const char* name :
+         {"bicycle", "heart.fill", "gauge.with.dots.needle.67percent", "calendar.badge.checkmark",
+          "checkmark.circle.fill", "exclamationmark.circle.fill", "exclamationmark.triangle.fill", "moon.fill",
+          "flame.fill", "wind", "questionmark.circle.fill", "quote.bubble.fill", "target", "scope", "circle.fill"})
+        EXPECT_FALSE(Symbols::glyph(QString::fromLatin1(name)).isEmpty()) << name;
 }
 
 } // namespace
