@@ -34,6 +34,7 @@ QWidget* smallSpinner(QWidget* parent)
 DevicesView::DevicesView(AppModel& model, const Clock&, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
+    , m_bluetooth(&model.bluetooth())
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(32, 8, 32, 32);
@@ -125,7 +126,8 @@ void DevicesView::setBrowsing(bool browsing)
     if (browsing == m_browsing)
         return;
     m_browsing = browsing;
-    m_model.bluetooth().setBrowsing(browsing);
+    if (m_bluetooth)
+        m_bluetooth->setBrowsing(browsing);
 }
 
 std::vector<DeviceRow*> DevicesView::rows() const

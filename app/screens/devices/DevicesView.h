@@ -7,6 +7,7 @@
 // to the screen that opened it (Settings or Today) and scanning for the list
 // stops. Done has no keyboard shortcut.
 
+#include <QPointer>
 #include <QWidget>
 
 #include <vector>
@@ -17,6 +18,7 @@ class QVBoxLayout;
 namespace veltrano {
 
 class AppModel;
+class Bluetooth;
 class CapsuleButton;
 class Clock;
 class DeviceRow;
@@ -44,6 +46,8 @@ private:
     void connectDevice(const FoundDevice& device);
 
     AppModel& m_model;
+    // The view may outlive the manager when the application ends.
+    QPointer<Bluetooth> m_bluetooth;
     CapsuleButton* m_done;
     QLabel* m_nothingFound;
     QVBoxLayout* m_list;
