@@ -36,5 +36,6 @@ using States = std::vector<State>;
 void addShellStates(States& states, const Context& context);
 void addAccountStates(States& states, const Context& context);
 void addRideStates(States& states, const Context& context);
+void addTodayStates(States& states, const Context& context);
 
 } // namespace veltrano::screenshots

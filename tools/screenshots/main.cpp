@@ -57,6 +57,7 @@ int main(int argc, char** argv)
     screenshots::addShellStates(states, context);
     screenshots::addAccountStates(states, context);
     screenshots::addRideStates(states, context);
+    screenshots::addTodayStates(states, context);
 
     const QDir out(list ? QString() : args.first());
     if (!list && !QDir().mkpath(out.path())) {
