@@ -98,22 +98,29 @@ std::vector<PlannedSession> rides(const State& state, const Inputs& in)
     return all;
 }
 
+namespace {
+
+// The kind, the length and the search, each as the rider reads it.
+bool passes(const CatalogWorkout& w, const State& state, const Inputs& in, const QString& q)
+{
+    if (state.kind && *state.kind != w.kind)
+        return false;
+    if (state.maxMinutes && w.minutes() > *state.maxMinutes)
+        return false;
+    return q.isEmpty() || in.lookedUp(w.name).contains(q, Qt::CaseInsensitive)
+        || in.lookedUp(w.summary).contains(q, Qt::CaseInsensitive)
+        || in.lookedUp(rawValue(w.kind)).contains(q, Qt::CaseInsensitive);
+}
+
+} // namespace
+
 std::vector<CatalogWorkout> workouts(const State& state, const Inputs& in)
 {
     const QString q = trimmedQuery(state.query);
     std::vector<CatalogWorkout> out;
-    for (const CatalogWorkout& w : in.workouts()) {
-        if (state.kind && *state.kind != w.kind)
-            continue;
-        if (state.maxMinutes && w.minutes() > *state.maxMinutes)
-            continue;
-        // The name, the summary and the kind's label, each as the rider reads it.
-        if (!q.isEmpty() && !in.lookedUp(w.name).contains(q, Qt::CaseInsensitive)
-            && !in.lookedUp(w.summary).contains(q, Qt::CaseInsensitive)
-            && !in.lookedUp(rawValue(w.kind)).contains(q, Qt::CaseInsensitive))
-            continue;
-        out.push_back(w);
-    }
+    for (const CatalogWorkout& w : in.workouts())
+        if (passes(w, state, in, q))
+            out.push_back(w);
     return out;
 }
 
@@ -152,17 +159,24 @@ const LoadedWorkout* loaded(const State& state, const Snapshot& model, const Pla
 
 std::optional<WorkoutPick> pick(const State& state, const Inputs& in)
 {
-    const std::optional<QString> id = selectedID(state, in);
-    if (!id || !rowIDs(state, in).contains(*id))
-        return std::nullopt;
+    // The choice, when its row is listed (neither hidden by the search nor by
+    // the filters). Worked out for the one row, without building the lists.
+    const QString q = trimmedQuery(state.query);
     if (state.tab == Tab::ready) {
-        if (!in.model.choice.catalog)
+        const auto& catalog = in.model.choice.catalog;
+        if (!catalog)
             return std::nullopt;
-        return WorkoutPick::of(*in.model.choice.catalog, in.model.ftp);
+        const CatalogWorkout* listed = findWorkout(in.workouts(), catalog->id);
+        if (!listed || !passes(*listed, state, in, q))
+            return std::nullopt;
+        return WorkoutPick::of(*catalog, in.model.ftp);
     }
+    const auto& selected = in.model.choice.selected;
+    if (!selected)
+        return std::nullopt;
     const std::vector<PlannedSession> all = upcoming(in.model);
-    const PlannedSession* session = findSession(all, *id);
-    if (!session)
+    const PlannedSession* session = findSession(all, selected->id);
+    if (!session || (!q.isEmpty() && !session->name.contains(q, Qt::CaseInsensitive)))
         return std::nullopt;
     const LoadedWorkout* document = loaded(state, in.model, *session);
     return WorkoutPick::of(*session, document ? &document->detail : nullptr, in.model.ftp, in.model.today);
