@@ -64,6 +64,11 @@
         <translation>%1 minutes ago</translation>
     </message>
     <message>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="15"/>
+        <source>%1 of %2 workouts</source>
+        <translation>%1 of %2 workouts</translation>
+    </message>
+    <message>
         <location filename="../core/screens/AccountTexts.cpp" line="88"/>
         <source>%1 stopped at %2. Pick up where you left off?</source>
         <translation>%1 stopped at %2. Pick up where you left off?</translation>
@@ -82,6 +87,11 @@
         <location filename="../core/ride/RideText.cpp" line="77"/>
         <source>%1 · pedal to resume</source>
         <translation>%1 · pedal to resume</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="37"/>
+        <source>%1's ride from your Corvanta plan. It counts toward the plan.</source>
+        <translation>%1's ride from your Corvanta plan. It counts toward the plan.</translation>
     </message>
     <message numerus="yes">
         <location filename="../core/ride/RideSpoken.cpp" line="38"/>
@@ -128,14 +138,29 @@
         <translation>About Veltrano</translation>
     </message>
     <message>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="349"/>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message>
         <location filename="../core/screens/AccountTexts.cpp" line="31"/>
         <source>Allow Veltrano to use Bluetooth in Settings › Bluetooth, then Retry.</source>
         <translation>Allow Veltrano to use Bluetooth in Settings › Bluetooth, then Retry.</translation>
     </message>
     <message>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="11"/>
+        <source>Any length</source>
+        <translation>Any length</translation>
+    </message>
+    <message>
         <location filename="../app/model/SignIn.cpp" line="73"/>
         <source>Apple sign-in is unavailable right now.</source>
         <translation>Apple sign-in is unavailable right now.</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="90"/>
+        <source>Back</source>
+        <translation>Back</translation>
     </message>
     <message>
         <location filename="../core/screens/BatteryText.cpp" line="60"/>
@@ -178,6 +203,21 @@
         <translation>Cancel</translation>
     </message>
     <message>
+        <location filename="../app/screens/workouts/PickRowDelegate.cpp" line="162"/>
+        <source>Clear filters</source>
+        <translation>Clear filters</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="222"/>
+        <source>Clear search</source>
+        <translation>Clear search</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="61"/>
+        <source>Connecting…</source>
+        <translation>Connecting…</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="32"/>
         <source>Copy</source>
         <translation>Copy</translation>
@@ -218,7 +258,7 @@
         <translation>Couldn't save the upload list: %1</translation>
     </message>
     <message>
-        <location filename="../app/model/Startup.cpp" line="124"/>
+        <location filename="../app/model/Startup.cpp" line="130"/>
         <source>Couldn't save your sign-in to the keyring.</source>
         <translation>Couldn't save your sign-in to the keyring.</translation>
     </message>
@@ -231,6 +271,11 @@
         <location filename="../core/ride/Hotkeys.cpp" line="78"/>
         <source>Ctrl+Alt+Super+</source>
         <translation>Ctrl+Alt+Super+</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="224"/>
+        <source>Ctrl+F</source>
+        <translation>Ctrl+F</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="31"/>
@@ -258,6 +303,16 @@
         <translation>Do your FTP test for watt targets</translation>
     </message>
     <message>
+        <location filename="../app/screens/workouts/WorkoutDetailPane.cpp" line="357"/>
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/WorkoutDetailPane.cpp" line="285"/>
+        <source>Duration</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
         <location filename="../core/ride/RideKeyHints.cpp" line="44"/>
         <source>ERG</source>
         <translation>ERG</translation>
@@ -271,6 +326,11 @@
         <location filename="../core/screens/MenuState.cpp" line="160"/>
         <source>ERG on</source>
         <translation>ERG on</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="65"/>
+        <source>ERG ready</source>
+        <translation>ERG ready</translation>
     </message>
     <message>
         <location filename="../core/screens/AccountTexts.cpp" line="134"/>
@@ -293,9 +353,24 @@
         <translation>Endurance</translation>
     </message>
     <message>
+        <location filename="../app/screens/workouts/WorkoutDetailPane.cpp" line="288"/>
+        <source>Est. TSS</source>
+        <translation>Est. TSS</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/WorkoutDetailPane.cpp" line="292"/>
+        <source>Est. work</source>
+        <translation>Est. work</translation>
+    </message>
+    <message>
         <location filename="../core/screens/WorkoutPick.cpp" line="121"/>
         <source>Extra ride</source>
         <translation>Extra ride</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="40"/>
+        <source>FTP %1 W</source>
+        <translation>FTP %1 W</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="59"/>
@@ -306,6 +381,11 @@
         <location filename="../core/ride/RideText.cpp" line="37"/>
         <source>Free ride</source>
         <translation>Free ride</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/WorkoutsView.cpp" line="168"/>
+        <source>From your Corvanta plan. Changes you make in the app show up here.</source>
+        <translation>From your Corvanta plan. Changes you make in the app show up here.</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="15"/>
@@ -331,6 +411,11 @@
         <location filename="../core/screens/MenuState.cpp" line="27"/>
         <source>Hide Veltrano</source>
         <translation>Hide Veltrano</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/WorkoutDetailPane.cpp" line="295"/>
+        <source>Intensity</source>
+        <translation>Intensity</translation>
     </message>
     <message>
         <location filename="../core/ride/RideSpoken.cpp" line="62"/>
@@ -403,14 +488,29 @@
         <translation>No reading</translation>
     </message>
     <message>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="71"/>
+        <source>No strap</source>
+        <translation>No strap</translation>
+    </message>
+    <message>
         <location filename="../core/ride/RideSpoken.cpp" line="87"/>
         <source>No strap connected</source>
         <translation>No strap connected</translation>
     </message>
     <message>
+        <location filename="../app/screens/workouts/PickRowDelegate.cpp" line="138"/>
+        <source>No targets · resistance by gear</source>
+        <translation>No targets · resistance by gear</translation>
+    </message>
+    <message>
         <location filename="../core/screens/AccountTexts.cpp" line="132"/>
         <source>No trainer yet</source>
         <translation>No trainer yet</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="34"/>
+        <source>Not on your plan. It saves as an extra ride and does not count toward the plan.</source>
+        <translation>Not on your plan. It saves as an extra ride and does not count toward the plan.</translation>
     </message>
     <message>
         <location filename="../app/model/AccountDeletion.cpp" line="98"/>
@@ -473,9 +573,19 @@
         <translation>Power meter battery %1 percent, critically low.</translation>
     </message>
     <message>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="459"/>
+        <source>Preview</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="28"/>
         <source>Quit Veltrano</source>
         <translation>Quit Veltrano</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="99"/>
+        <source>Ready-made</source>
+        <translation>Ready-made</translation>
     </message>
     <message>
         <location filename="../core/ride/RideText.cpp" line="99"/>
@@ -528,9 +638,24 @@
         <translation>Rides not uploaded yet: %1. Deleting the account loses them.</translation>
     </message>
     <message>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="213"/>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="458"/>
+        <source>Select</source>
+        <translation>Select</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="34"/>
         <source>Select All</source>
         <translation>Select All</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/WorkoutListModel.cpp" line="90"/>
+        <source>Selected</source>
+        <translation>Selected</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="26"/>
@@ -568,6 +693,11 @@
         <translation>Sprint</translation>
     </message>
     <message>
+        <location filename="../app/screens/workouts/StartRideButton.cpp" line="17"/>
+        <source>Start ride</source>
+        <translation>Start ride</translation>
+    </message>
+    <message>
         <location filename="../core/ride/RideSpoken.cpp" line="98"/>
         <source>Strap battery %1 percent, critically low.</source>
         <translation>Strap battery %1 percent, critically low.</translation>
@@ -576,6 +706,11 @@
         <location filename="../core/screens/MenuState.cpp" line="45"/>
         <source>Strip at Top of Screen</source>
         <translation>Strip at Top of Screen</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/WorkoutDetailPane.cpp" line="310"/>
+        <source>Structure</source>
+        <translation>Structure</translation>
     </message>
     <message>
         <location filename="../core/screens/WorkoutPick.cpp" line="149"/>
@@ -618,6 +753,11 @@
         <translation>This ride file is too large to upload (over 2 MB). It stays on this computer.</translation>
     </message>
     <message>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="99"/>
+        <source>This week</source>
+        <translation>This week</translation>
+    </message>
+    <message>
         <location filename="../core/screens/WorkoutPick.cpp" line="141"/>
         <source>Threshold</source>
         <translation>Threshold</translation>
@@ -626,6 +766,11 @@
         <location filename="../core/screens/WorkoutPick.cpp" line="95"/>
         <source>Today</source>
         <translation>Today</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="36"/>
+        <source>Today's ride from your Corvanta plan. It counts toward the plan.</source>
+        <translation>Today's ride from your Corvanta plan. It counts toward the plan.</translation>
     </message>
     <message>
         <location filename="../core/screens/BatteryText.cpp" line="84"/>
@@ -653,6 +798,11 @@
         <translation>Unnamed device</translation>
     </message>
     <message>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="12"/>
+        <source>Up to %1 min</source>
+        <translation>Up to %1 min</translation>
+    </message>
+    <message>
         <location filename="../core/screens/WorkoutPick.cpp" line="143"/>
         <source>VO2 max</source>
         <translation>VO2 max</translation>
@@ -671,6 +821,11 @@
         <location filename="../core/screens/MenuState.cpp" line="63"/>
         <source>Window</source>
         <translation>Window</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/WorkoutsView.cpp" line="141"/>
+        <source>Workouts</source>
+        <translation>Workouts</translation>
     </message>
     <message>
         <location filename="../app/platform/LoopbackListener.cpp" line="118"/>
@@ -728,7 +883,7 @@
         <translation>battery read %1</translation>
     </message>
     <message>
-        <location filename="../core/screens/WorkoutPick.cpp" line="111"/>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="29"/>
         <source>est. TSS %1</source>
         <translation>est. TSS %1</translation>
     </message>

@@ -58,7 +58,7 @@ QString trainerLine(const std::optional<QString>& name, Link link, bool ergUnava
     case Link::none:
         return *name;
     case Link::connecting:
-        return *name + Formats::separator() + text("Connecting\u2026");
+        return *name + Formats::separator() + text("Connecting…");
     case Link::connected:
         break;
     }
@@ -70,7 +70,7 @@ QString strapLine(const std::optional<QString>& name, Link link, std::optional<i
     if (!name)
         return text("No strap");
     if (link == Link::connecting)
-        return *name + Formats::separator() + text("Connecting\u2026");
+        return *name + Formats::separator() + text("Connecting…");
     if (batteryPercent)
         return *name + Formats::separator() + QString::number(*batteryPercent) + QStringLiteral(" %");
     return *name;

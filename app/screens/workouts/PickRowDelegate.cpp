@@ -135,7 +135,7 @@ void paintFreeRide(QPainter& painter, const QRectF& box)
              content.right() - left, false);
     y += lineHeight(nameFont()) + 2;
     drawText(painter, factFont(), Look::color(Theme::Color::tertiaryText), QPointF(left, y),
-             text("No targets \u00B7 resistance by gear"), content.right() - left, false);
+             text("No targets · resistance by gear"), content.right() - left, false);
 }
 
 QRectF noteContent(const QRectF& rect) { return rect.adjusted(18, 10, -18, -10); }

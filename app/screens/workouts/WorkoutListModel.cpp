@@ -74,7 +74,7 @@ QString WorkoutListModel::accessibleText(const BrowserRow& row)
 {
     switch (row.type) {
     case BrowserRow::Type::freeRide:
-        return text("Free ride") + QStringLiteral(", ") + text("No targets \u00B7 resistance by gear");
+        return text("Free ride") + QStringLiteral(", ") + text("No targets · resistance by gear");
     case BrowserRow::Type::filterNote:
         return row.detail;
     case BrowserRow::Type::workout:
