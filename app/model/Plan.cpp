@@ -170,6 +170,22 @@ AppModel::RidePick AppModel::ridePick() const
     return RidePick{m_selected, m_workout, m_catalogPick, m_isFreeRide};
 }
 
+void AppModel::chooseBuiltIn(CatalogWorkout workout)
+{
+    setSelected(std::nullopt);
+    setWorkout(std::nullopt, std::nullopt);
+    setIsFreeRide(false);
+    setCatalogPick(std::move(workout));
+}
+
+void AppModel::restoreChoice(RidePick pick, std::optional<QString> workoutFor)
+{
+    setSelected(std::move(pick.selected));
+    setWorkout(std::move(pick.workout), std::move(workoutFor));
+    setCatalogPick(std::move(pick.catalog));
+    setIsFreeRide(pick.free);
+}
+
 void AppModel::closeWorkouts()
 {
     if (!m_session)

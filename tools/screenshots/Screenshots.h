@@ -37,5 +37,6 @@ void addShellStates(States& states, const Context& context);
 void addAccountStates(States& states, const Context& context);
 void addRideStates(States& states, const Context& context);
 void addTodayStates(States& states, const Context& context);
+void addWorkoutsStates(States& states, const Context& context);
 
 } // namespace veltrano::screenshots

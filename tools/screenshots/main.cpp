@@ -58,6 +58,7 @@ int main(int argc, char** argv)
     screenshots::addAccountStates(states, context);
     screenshots::addRideStates(states, context);
     screenshots::addTodayStates(states, context);
+    screenshots::addWorkoutsStates(states, context);
 
     const QDir out(list ? QString() : args.first());
     if (!list && !QDir().mkpath(out.path())) {
