@@ -64,9 +64,19 @@
         <translation>%1 minutes ago</translation>
     </message>
     <message>
+        <location filename="../core/screens/RideSummary.cpp" line="101"/>
+        <source>%1 of %2 on target</source>
+        <translation>%1 of %2 on target</translation>
+    </message>
+    <message>
         <location filename="../core/screens/AccountTexts.cpp" line="88"/>
         <source>%1 stopped at %2. Pick up where you left off?</source>
         <translation>%1 stopped at %2. Pick up where you left off?</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideSummary.cpp" line="42"/>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
     </message>
     <message>
         <location filename="../core/ride/RideText.cpp" line="34"/>
@@ -138,6 +148,21 @@
         <translation>Apple sign-in is unavailable right now.</translation>
     </message>
     <message>
+        <location filename="../core/screens/RideSummary.cpp" line="74"/>
+        <source>Avg cadence</source>
+        <translation>Avg cadence</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideSummary.cpp" line="73"/>
+        <source>Avg heart rate</source>
+        <translation>Avg heart rate</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideSummary.cpp" line="71"/>
+        <source>Avg power</source>
+        <translation>Avg power</translation>
+    </message>
+    <message>
         <location filename="../core/screens/BatteryText.cpp" line="60"/>
         <source>Battery read %1</source>
         <translation>Battery read %1</translation>
@@ -203,6 +228,11 @@
         <translation>Couldn't load this ride. Check your connection and try again.</translation>
     </message>
     <message>
+        <location filename="../core/screens/RideSummary.cpp" line="22"/>
+        <source>Couldn't save the ride</source>
+        <translation>Couldn't save the ride</translation>
+    </message>
+    <message>
         <location filename="../app/ride/RideClose.cpp" line="22"/>
         <source>Couldn't save the ride file: %1</source>
         <translation>Couldn't save the ride file: %1</translation>
@@ -218,9 +248,19 @@
         <translation>Couldn't save the upload list: %1</translation>
     </message>
     <message>
-        <location filename="../app/model/Startup.cpp" line="124"/>
+        <location filename="../app/model/Startup.cpp" line="130"/>
         <source>Couldn't save your sign-in to the keyring.</source>
         <translation>Couldn't save your sign-in to the keyring.</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/UploadCard.cpp" line="44"/>
+        <source>Couldn't upload: %1</source>
+        <translation>Couldn't upload: %1</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/UploadCard.cpp" line="49"/>
+        <source>Counts toward today's plan</source>
+        <translation>Counts toward today's plan</translation>
     </message>
     <message>
         <location filename="../core/ride/Hotkeys.cpp" line="78"/>
@@ -298,6 +338,11 @@
         <translation>Extra ride</translation>
     </message>
     <message>
+        <location filename="../core/screens/UploadCard.cpp" line="70"/>
+        <source>FIT file kept on this computer</source>
+        <translation>FIT file kept on this computer</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="59"/>
         <source>File</source>
         <translation>File</translation>
@@ -323,6 +368,11 @@
         <translation>Heart rate</translation>
     </message>
     <message>
+        <location filename="../core/screens/RideDoneChartModel.cpp" line="126"/>
+        <source>Heart rate over %1 minutes, average %2, maximum %3</source>
+        <translation>Heart rate over %1 minutes, average %2, maximum %3</translation>
+    </message>
+    <message>
         <location filename="../core/ride/RideSpoken.cpp" line="90"/>
         <source>Heart rate, %1 beats per minute</source>
         <translation>Heart rate, %1 beats per minute</translation>
@@ -346,6 +396,11 @@
         <location filename="../core/screens/MenuState.cpp" line="37"/>
         <source>Intensity up</source>
         <translation>Intensity up</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideDoneChartModel.cpp" line="131"/>
+        <source>Intervals</source>
+        <translation>Intervals</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="46"/>
@@ -398,6 +453,11 @@
         <translation>No heart-rate strap</translation>
     </message>
     <message>
+        <location filename="../core/screens/UploadCard.cpp" line="32"/>
+        <source>No internet. It uploads on its own when you're back online.</source>
+        <translation>No internet. It uploads on its own when you're back online.</translation>
+    </message>
+    <message>
         <location filename="../core/ride/RideSpoken.cpp" line="70"/>
         <source>No reading</source>
         <translation>No reading</translation>
@@ -411,6 +471,11 @@
         <location filename="../core/screens/AccountTexts.cpp" line="132"/>
         <source>No trainer yet</source>
         <translation>No trainer yet</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideSummary.cpp" line="72"/>
+        <source>Normalized</source>
+        <translation>Normalized</translation>
     </message>
     <message>
         <location filename="../app/model/AccountDeletion.cpp" line="98"/>
@@ -468,6 +533,11 @@
         <translation>Please try again or contact support.</translation>
     </message>
     <message>
+        <location filename="../core/screens/UploadCard.cpp" line="53"/>
+        <source>Posting to Strava</source>
+        <translation>Posting to Strava</translation>
+    </message>
+    <message>
         <location filename="../core/screens/BatteryText.cpp" line="83"/>
         <source>Power meter battery %1 percent, critically low.</source>
         <translation>Power meter battery %1 percent, critically low.</translation>
@@ -518,6 +588,16 @@
         <translation>Ride keys unavailable</translation>
     </message>
     <message>
+        <location filename="../core/screens/RideSummary.cpp" line="18"/>
+        <source>Ride not saved</source>
+        <translation>Ride not saved</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideSummary.cpp" line="20"/>
+        <source>Ride saved</source>
+        <translation>Ride saved</translation>
+    </message>
+    <message>
         <location filename="../core/screens/RootRoute.cpp" line="79"/>
         <source>Ride summary</source>
         <translation>Ride summary</translation>
@@ -526,6 +606,16 @@
         <location filename="../core/screens/SettingsFlow.cpp" line="190"/>
         <source>Rides not uploaded yet: %1. Deleting the account loses them.</source>
         <translation>Rides not uploaded yet: %1. Deleting the account loses them.</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/UploadCard.cpp" line="49"/>
+        <source>Saved as an extra ride</source>
+        <translation>Saved as an extra ride</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/UploadCard.cpp" line="48"/>
+        <source>Saved to Corvanta</source>
+        <translation>Saved to Corvanta</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="34"/>
@@ -538,9 +628,27 @@
         <translation>Settings…</translation>
     </message>
     <message>
+        <location filename="../core/screens/UploadCard.cpp" line="71"/>
+        <source>Show in Files</source>
+        <translation>Show in Files</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/UploadCard.cpp" line="39"/>
+        <source>Sign in</source>
+        <translation>Sign in</translation>
+    </message>
+    <message>
         <location filename="../app/model/RideLifecycle.cpp" line="94"/>
         <source>Sign in to start a ride.</source>
         <translation>Sign in to start a ride.</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../core/screens/UploadCard.cpp" line="38"/>
+        <source>Sign in to upload %n ride(s)</source>
+        <translation>
+            <numerusform>Sign in to upload %n ride</numerusform>
+            <numerusform>Sign in to upload %n rides</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../app/model/SignIn.cpp" line="95"/>
@@ -623,6 +731,11 @@
         <translation>Threshold</translation>
     </message>
     <message>
+        <location filename="../core/screens/RideSummary.cpp" line="70"/>
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message>
         <location filename="../core/screens/WorkoutPick.cpp" line="95"/>
         <source>Today</source>
         <translation>Today</translation>
@@ -643,6 +756,11 @@
         <translation>Turn Bluetooth on in Settings › Bluetooth, then Retry.</translation>
     </message>
     <message>
+        <location filename="../core/screens/RideSummary.cpp" line="90"/>
+        <source>Under a minute of riding, so there was nothing to keep.</source>
+        <translation>Under a minute of riding, so there was nothing to keep.</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="30"/>
         <source>Undo</source>
         <translation>Undo</translation>
@@ -651,6 +769,11 @@
         <location filename="../app/bluetooth/BluetoothDelegate.cpp" line="113"/>
         <source>Unnamed device</source>
         <translation>Unnamed device</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/UploadCard.cpp" line="34"/>
+        <source>Uploading…</source>
+        <translation>Uploading…</translation>
     </message>
     <message>
         <location filename="../core/screens/WorkoutPick.cpp" line="143"/>
@@ -668,9 +791,19 @@
         <translation>View</translation>
     </message>
     <message>
+        <location filename="../core/screens/UploadCard.cpp" line="25"/>
+        <source>Waiting to upload</source>
+        <translation>Waiting to upload</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="63"/>
         <source>Window</source>
         <translation>Window</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideSummary.cpp" line="75"/>
+        <source>Work</source>
+        <translation>Work</translation>
     </message>
     <message>
         <location filename="../app/platform/LoopbackListener.cpp" line="118"/>
@@ -696,6 +829,16 @@
         <location filename="../core/ride/RideSpoken.cpp" line="77"/>
         <source>average %1 so far</source>
         <translation>average %1 so far</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideDoneChartModel.cpp" line="111"/>
+        <source>avg %1 · max %2 bpm</source>
+        <translation>avg %1 · max %2 bpm</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideDoneChartModel.cpp" line="116"/>
+        <source>avg %1 · max %2 rpm</source>
+        <translation>avg %1 · max %2 rpm</translation>
     </message>
     <message>
         <location filename="../core/screens/BatteryText.cpp" line="28"/>
@@ -726,6 +869,11 @@
         <location filename="../core/screens/BatteryText.cpp" line="71"/>
         <source>battery read %1</source>
         <translation>battery read %1</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideDoneChartModel.cpp" line="129"/>
+        <source>cadence average %1, maximum %2</source>
+        <translation>cadence average %1, maximum %2</translation>
     </message>
     <message>
         <location filename="../core/screens/WorkoutPick.cpp" line="111"/>
