@@ -14,7 +14,6 @@ DonePanel::DonePanel(const QMargins& padding, int spacing, QWidget* parent)
 {
     m_body->setContentsMargins(padding);
     m_body->setSpacing(spacing);
-    m_body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
