@@ -2,7 +2,10 @@
 
 #include "screens/charts/ChartPainter.h"
 
+#include "shell/Look.h"
+
 #include <QPainter>
+#include <QPen>
 
 namespace veltrano {
 
@@ -24,7 +27,33 @@ void paintRideChart(QPainter& painter, const QRectF& area, const RideChart::Layo
             painter.fillRect(rect, dash);
     }
     if (layout.marker)
-        painter.fillRect(*layout.marker, ChartPainter::color(RideChart::markerColor()));
+        painter.fillPath(Look::continuousRect(*layout.marker, RideChart::markerRadius),
+                         ChartPainter::color(RideChart::markerColor()));
+    for (const RideChart::Lane& lane : layout.lanes) {
+        if (lane.line.size() < 2)
+            continue; // a single point gets its dot only
+        QPen pen(ChartPainter::color(RideChart::halo(RideChart::haloOpacity)),
+                 layout.lineWidth + RideChart::haloExtraWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        pen.setMiterLimit(10);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolyline(lane.line.data(), int(lane.line.size()));
+        pen.setColor(ChartPainter::color(lane.color));
+        pen.setWidthF(layout.lineWidth);
+        painter.setPen(pen);
+        painter.drawPolyline(lane.line.data(), int(lane.line.size()));
+    }
+    if (layout.scrubLine)
+        painter.fillRect(*layout.scrubLine, ChartPainter::color(RideChart::scrubColor()));
+    if (!layout.dots.empty()) {
+        QPen outline(ChartPainter::color(RideChart::halo()), RideChart::dotOutlineWidth);
+        painter.setPen(outline);
+        const double r = RideChart::dotDiameter / 2;
+        for (const RideChart::Dot& dot : layout.dots) {
+            painter.setBrush(ChartPainter::color(dot.color));
+            painter.drawEllipse(dot.center, r, r);
+        }
+    }
     painter.restore();
 }
 

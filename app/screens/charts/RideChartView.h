@@ -11,8 +11,9 @@ class QPainter;
 
 namespace veltrano {
 
-// Paints `chart` laid out in `area`: the segment bars, the dotted FTP line and
-// the marker where the rider is now.
+// Paints `chart` laid out in `area`: the segment bars, the dotted FTP line, the
+// marker where the rider is now, the traces with their halos, the scrub line
+// and the dots.
 void paintRideChart(QPainter& painter, const QRectF& area, const RideChart& chart);
 void paintRideChart(QPainter& painter, const QRectF& area, const RideChart::Layout& layout);
 
