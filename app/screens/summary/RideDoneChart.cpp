@@ -3,6 +3,7 @@
 #include "base/Text.h"
 #include "screens/Symbols.h"
 #include "screens/charts/RideChartView.h"
+#include "screens/ride/TraceSwatch.h"
 #include "screens/summary/TimeAxis.h"
 #include "shell/Caption.h"
 #include "shell/Fonts.h"
@@ -89,8 +90,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         const double h = height();
-        // The trace's sample: a capsule 14 by 3.
-        painter.fillPath(Look::capsule(QRectF(0, (h - 3) / 2, swatchWidth, 3)), Look::color(m_item.swatch));
+        TraceSwatch::paint(painter, QRectF(0, 0, swatchWidth, h), Look::color(m_item.swatch));
         double x = swatchWidth + gap;
         painter.setFont(Fonts::symbol(10));
         painter.setPen(Look::color(m_item.icon.color));
@@ -107,7 +107,7 @@ protected:
     }
 
 private:
-    static constexpr double swatchWidth = 14;
+    static constexpr double swatchWidth = TraceSwatch::width;
     static constexpr double gap = 5;
     static QFont titleFont() { return Fonts::text(11, QFont::DemiBold); }
     static QFont detailFont() { return Fonts::text(11, QFont::Medium); }
