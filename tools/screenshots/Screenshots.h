@@ -38,5 +38,6 @@ void addAccountStates(States& states, const Context& context);
 void addRideStates(States& states, const Context& context);
 void addTodayStates(States& states, const Context& context);
 void addWorkoutsStates(States& states, const Context& context);
+void addSummaryStates(States& states, const Context& context);
 
 } // namespace veltrano::screenshots

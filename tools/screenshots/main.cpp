@@ -59,6 +59,7 @@ int main(int argc, char** argv)
     screenshots::addRideStates(states, context);
     screenshots::addTodayStates(states, context);
     screenshots::addWorkoutsStates(states, context);
+    screenshots::addSummaryStates(states, context);
 
     const QDir out(list ? QString() : args.first());
     if (!list && !QDir().mkpath(out.path())) {

@@ -1,0 +1,83 @@
+// One frame of the summary chart of a 4-hour ride (14,400 samples), scrubbed,
+// readout included, painted into an image at pixel ratio 2. Goal: under 4 ms.
+
+#include "ride/RideRecorder.h"
+#include "screens/summary/RideDoneChart.h"
+#include "shell/Fonts.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+using namespace veltrano;
+
+namespace {
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "bench_summary_chart";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        auto* a = new QApplication(argc, argv);
+        Fonts::load();
+        return a;
+    }();
+    return *app;
+}
+
+// 48 segments of 5 minutes, alternating work and recovery.
+Timeline fourHours()
+{
+    Timeline timeline;
+    for (int i = 0; i < 48; ++i) {
+        const bool work = i % 2 == 1;
+        timeline.segments.push_back(Segment::make(work ? QStringLiteral("Sweet spot") : QStringLiteral("Easy"), 300,
+                                                  work ? 230 : 140, work ? 250 : 160, std::nullopt, std::nullopt,
+                                                  std::nullopt, work, false, std::nullopt, !work, false));
+    }
+    return timeline;
+}
+
+void BM_SummaryChartFrame(benchmark::State& state)
+{
+    application();
+    const Timeline timeline = fourHours();
+    RideStats stats;
+    stats.summary.avgHeartRate = 142;
+    stats.summary.maxHeartRate = 171;
+    stats.summary.avgCadence = 88;
+    stats.summary.maxCadence = 104;
+    stats.intervalsTotal = 24;
+    stats.intervalsOnTarget = 22;
+    const RideOutcome outcome{QStringLiteral("r1"), QStringLiteral("rider-1"), QStringLiteral("Long ride"), 0,
+                              stats, timeline, RideRecorder(QStringLiteral("r1"), 0, timeline), false, false,
+                              std::nullopt, std::optional<qint64>(250), std::nullopt};
+    std::vector<TracePoint> points;
+    points.reserve(14400);
+    for (int t = 0; t < 14400; ++t)
+        points.push_back(TracePoint{double(t), t / 300, 180 + (t * 7) % 90, 80 + (t * 3) % 20, 120 + (t / 60) % 50});
+
+    RideDoneChart chart(outcome, std::move(points), true, std::nullopt);
+    chart.resize(640, 260);
+    chart.setAttribute(Qt::WA_DontShowOnScreen);
+    chart.show();
+    QImage image(chart.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    double scrub = 7000;
+    for (auto _ : state) {
+        // A new scrub each frame, as a moving pointer gives.
+        scrub = scrub >= 14000 ? 100 : scrub + 37;
+        chart.setScrub(scrub);
+        image.fill(Qt::black);
+        chart.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    if (!chart.readout())
+        state.SkipWithError("no readout");
+}
+BENCHMARK(BM_SummaryChartFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
