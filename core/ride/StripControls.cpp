@@ -10,10 +10,10 @@ namespace veltrano {
 ErgTag ErgTag::of(bool ergUnavailable, bool trainerConnected, bool ergOn, bool freeRide)
 {
     if (ergUnavailable && trainerConnected)
-        return {text("ERG unavailable"), Theme::Color::tertiaryText};
+        return {veltrano::text("ERG unavailable"), Theme::Color::tertiaryText};
     if (!ergOn || freeRide)
-        return {text("ERG off"), Theme::Color::tertiaryText};
-    return {text("ERG"), Theme::Color::link};
+        return {veltrano::text("ERG off"), Theme::Color::tertiaryText};
+    return {veltrano::text("ERG"), Theme::Color::link};
 }
 
 namespace StripControls {

@@ -207,11 +207,6 @@ TEST(Pulse, HeartBeatsAtItsRate)
     EXPECT_NEAR(Pulse::opacity(0.5, 2), 1.0, 1e-9);
 }
 
-std::vector<Item> itemsAt(int drop, MiniLevels::Flags flags)
-{
-    return MiniLevels::level(drop, flags).items;
-}
-
 TEST(MiniLevels, ItemsAndPaddingPerLevel)
 {
     using V = std::vector<Item>;
