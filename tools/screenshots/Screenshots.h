@@ -34,5 +34,6 @@ struct State {
 using States = std::vector<State>;
 
 void addShellStates(States& states, const Context& context);
+void addStripStates(States& states, const Context& context);
 
 } // namespace veltrano::screenshots

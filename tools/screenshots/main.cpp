@@ -55,6 +55,7 @@ int main(int argc, char** argv)
     const screenshots::Context context{clock, scheduler};
     screenshots::States states;
     screenshots::addShellStates(states, context);
+    screenshots::addStripStates(states, context);
 
     const QDir out(list ? QString() : args.first());
     if (!list && !QDir().mkpath(out.path())) {

@@ -24,7 +24,7 @@ QWidget* makeViewSwitcher(StripSource&, double height, QWidget* parent)
 
 double viewSwitcherWidth(double height)
 {
-    return 3 * std::round(height * 1.3);
+    return 3 * std::round(height * 1.1);
 }
 
 namespace {
