@@ -119,7 +119,7 @@ void StripView::layoutContent()
     const QRect inner = rect().adjusted(margin, margin, -margin, -margin);
     m_full->setGeometry(inner);
     m_mini->setGeometry(inner);
-    if (m_panel)
+    if (m_panel && m_panel->isAncestorOf(this))
         m_panel->setShape(shape().translated(mapTo(m_panel, QPoint(0, 0))));
 }
 
