@@ -101,7 +101,7 @@ void add(States& states, const QString& name, std::function<StripFrame()> frame,
                               // The panel as the controller sizes it: the level-0
                               // width, or the limit when that is narrower.
                               desktop->resize(kFullWidth, kMiniHeight);
-                              desktop->view->render();
+                              desktop->view->refresh();
                               const double natural = desktop->view->mini()->widths()[0];
                               const double limit = f.miniLimit.value_or(natural);
                               desktop->resize(int(std::min(natural, limit)) + 2 * StripView::margin, kMiniHeight);
@@ -119,7 +119,7 @@ void addMiniLevel(States& states, int drop)
                           StripFrame f = mini(riding());
                           auto probe = std::make_unique<Desktop>(f);
                           probe->resize(kFullWidth, kMiniHeight);
-                          probe->view->render();
+                          probe->view->refresh();
                           f.miniLimit = probe->view->mini()->widths()[std::size_t(drop)];
                           auto desktop = std::make_unique<Desktop>(f);
                           desktop->resize(int(*f.miniLimit) + 2 * StripView::margin, kMiniHeight);

@@ -54,11 +54,11 @@ StripView::StripView(StripSource& source, StripPanel* panel, QWidget* parent)
     m_hover->setEasingCurve(Look::easing(Theme::easeOut));
     connect(m_hover, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setProgress(v.toDouble()); });
 
-    connect(&source, &StripSource::changed, this, &StripView::render);
+    connect(&source, &StripSource::changed, this, &StripView::refresh);
     connect(&source, &StripSource::viewChanged, this, [this] { setConfirmingEnd(false); });
     if (m_panel)
         connect(m_panel, &StripPanel::translucentChanged, this, qOverload<>(&QWidget::update));
-    render();
+    refresh();
 }
 
 void StripView::setConfirmingEnd(bool confirming)
@@ -66,10 +66,10 @@ void StripView::setConfirmingEnd(bool confirming)
     if (m_confirming == confirming)
         return;
     m_confirming = confirming;
-    render();
+    refresh();
 }
 
-void StripView::render()
+void StripView::refresh()
 {
     m_frame = m_source.frame();
     const StripFrame& f = *m_frame;

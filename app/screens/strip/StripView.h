@@ -40,7 +40,7 @@ public:
     void setConfirmingEnd(bool confirming);
 
     // Takes a new frame from the source and lays the content out.
-    void render();
+    void refresh();
     const std::optional<StripFrame>& frame() const { return m_frame; }
     // 0 while the status corner shows, 1 while the controls show.
     double hoverProgress() const { return m_progress; }
