@@ -178,6 +178,28 @@ TEST_F(StripViewTest, ButtonsActAsTheHotKeysDo)
     }
 }
 
+TEST_F(StripViewTest, SlidesInFromBeyondTheEdgeAndMovesOnTheStripCurve)
+{
+    start(RideView::window);
+    ride(1);
+    strip.setView(RideView::strip);
+    const QList<QPointF> curve{{0.2, 0.9}, {0.25, 1.0}, {1, 1}};
+    const FakeMotion::Animation slide = motion.animations.last();
+    EXPECT_EQ(slide.to, QRect(-6, 757, 1452, 124));
+    EXPECT_EQ(slide.from, slide.to.translated(0, 40));
+    EXPECT_EQ(slide.fromOpacity, 0);
+    EXPECT_EQ(slide.opacity, 1.0);
+    EXPECT_EQ(slide.seconds, 0.5);
+    EXPECT_EQ(slide.curve.toCubicSpline(), curve);
+
+    hover(true);
+    click(button("arrow.up.to.line"));
+    const FakeMotion::Animation move = motion.animations.last();
+    EXPECT_EQ(move.to, QRect(-6, -6, 1452, 124));
+    EXPECT_EQ(move.seconds, 0.32);
+    EXPECT_EQ(move.curve.toCubicSpline(), curve);
+}
+
 TEST_F(StripViewTest, EndingAsksFirstAndAViewChangeClosesTheQuestion)
 {
     start(RideView::strip);
