@@ -24,6 +24,11 @@
         <translation>%1 days ago</translation>
     </message>
     <message>
+        <location filename="../app/screens/strip/MiniStrip.cpp" line="154"/>
+        <source>%1 elapsed</source>
+        <translation>%1 elapsed</translation>
+    </message>
+    <message>
         <location filename="../core/screens/Formats.cpp" line="40"/>
         <source>%1 h %2 min</source>
         <translation>%1 h %2 min</translation>
@@ -44,7 +49,7 @@
         <translation>%1 in %2</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="55"/>
+        <location filename="../core/ride/MiniLevels.cpp" line="52"/>
         <source>%1 left</source>
         <translation>%1 left</translation>
     </message>
@@ -106,6 +111,11 @@
             <numerusform>%n second</numerusform>
             <numerusform>%n seconds</numerusform>
         </translation>
+    </message>
+    <message>
+        <location filename="../core/ride/MiniLevels.cpp" line="69"/>
+        <source>/ %1 W</source>
+        <translation>/ %1 W</translation>
     </message>
     <message>
         <location filename="../core/screens/BatteryText.cpp" line="16"/>
@@ -218,7 +228,7 @@
         <translation>Couldn't save the upload list: %1</translation>
     </message>
     <message>
-        <location filename="../app/model/Startup.cpp" line="124"/>
+        <location filename="../app/model/Startup.cpp" line="130"/>
         <source>Couldn't save your sign-in to the keyring.</source>
         <translation>Couldn't save your sign-in to the keyring.</translation>
     </message>
@@ -258,22 +268,22 @@
         <translation>Do your FTP test for watt targets</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideKeyHints.cpp" line="44"/>
+        <location filename="../core/ride/RideKeyHints.cpp" line="46"/>
         <source>ERG</source>
         <translation>ERG</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="39"/>
+        <location filename="../core/ride/StripControls.cpp" line="15"/>
         <source>ERG off</source>
         <translation>ERG off</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="160"/>
+        <location filename="../core/ride/StripControls.cpp" line="71"/>
         <source>ERG on</source>
         <translation>ERG on</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="134"/>
+        <location filename="../core/ride/StripControls.cpp" line="13"/>
         <source>ERG unavailable</source>
         <translation>ERG unavailable</translation>
     </message>
@@ -283,9 +293,24 @@
         <translation>Edit</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="99"/>
+        <location filename="../core/ride/MiniLevels.cpp" line="61"/>
+        <source>Elapsed, %1</source>
+        <translation>Elapsed, %1</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/strip/StripControlsRow.cpp" line="43"/>
+        <source>End</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/StripControls.cpp" line="78"/>
         <source>End ride</source>
         <translation>End ride</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/strip/StripControlsRow.cpp" line="36"/>
+        <source>End ride?</source>
+        <translation>End ride?</translation>
     </message>
     <message>
         <location filename="../core/screens/WorkoutPick.cpp" line="139"/>
@@ -318,7 +343,7 @@
         <translation>Google sign-in is unavailable right now.</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="87"/>
+        <location filename="../core/ride/MiniLevels.cpp" line="82"/>
         <source>Heart rate</source>
         <translation>Heart rate</translation>
     </message>
@@ -338,12 +363,12 @@
         <translation>Intensity %1</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="38"/>
+        <location filename="../core/ride/StripControls.cpp" line="68"/>
         <source>Intensity down</source>
         <translation>Intensity down</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="37"/>
+        <location filename="../core/ride/StripControls.cpp" line="69"/>
         <source>Intensity up</source>
         <translation>Intensity up</translation>
     </message>
@@ -366,6 +391,16 @@
         <location filename="../core/screens/MenuState.cpp" line="48"/>
         <source>Minimize</source>
         <translation>Minimize</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/StripControls.cpp" line="74"/>
+        <source>Move to bottom</source>
+        <translation>Move to bottom</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/StripControls.cpp" line="74"/>
+        <source>Move to top</source>
+        <translation>Move to top</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="29"/>
@@ -398,7 +433,7 @@
         <translation>No heart-rate strap</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="70"/>
+        <location filename="../core/ride/MiniLevels.cpp" line="67"/>
         <source>No reading</source>
         <translation>No reading</translation>
     </message>
@@ -448,7 +483,7 @@
         <translation>Paste</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="35"/>
+        <location filename="../core/ride/StripControls.cpp" line="66"/>
         <source>Pause</source>
         <translation>Pause</translation>
     </message>
@@ -466,6 +501,11 @@
         <location filename="../core/screens/SettingsFlow.cpp" line="240"/>
         <source>Please try again or contact support.</source>
         <translation>Please try again or contact support.</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/MiniLevels.cpp" line="67"/>
+        <source>Power</source>
+        <translation>Power</translation>
     </message>
     <message>
         <location filename="../core/screens/BatteryText.cpp" line="83"/>
@@ -488,7 +528,7 @@
         <translation>Recovery</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="158"/>
+        <location filename="../core/ride/StripControls.cpp" line="66"/>
         <source>Resume</source>
         <translation>Resume</translation>
     </message>
@@ -513,7 +553,7 @@
         <translation>Ride Window</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideKeyHints.cpp" line="49"/>
+        <location filename="../core/ride/RideKeyHints.cpp" line="51"/>
         <source>Ride keys unavailable</source>
         <translation>Ride keys unavailable</translation>
     </message>
@@ -548,7 +588,7 @@
         <translation>Sign-in failed. Please try again.</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="36"/>
+        <location filename="../core/ride/StripControls.cpp" line="67"/>
         <source>Skip interval</source>
         <translation>Skip interval</translation>
     </message>
@@ -558,7 +598,7 @@
         <translation>Something went wrong. Try again.</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideKeyHints.cpp" line="41"/>
+        <location filename="../core/ride/RideKeyHints.cpp" line="43"/>
         <source>Space</source>
         <translation>Space</translation>
     </message>
@@ -753,7 +793,7 @@
         <translation>inside the %1 to %2 target</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideKeyHints.cpp" line="42"/>
+        <location filename="../core/ride/RideKeyHints.cpp" line="44"/>
         <source>intensity ±1 %</source>
         <translation>intensity ±1 %</translation>
     </message>
@@ -768,7 +808,7 @@
         <translation>last read %1</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="58"/>
+        <location filename="../core/ride/MiniLevels.cpp" line="55"/>
         <source>next target %1 watts</source>
         <translation>next target %1 watts</translation>
     </message>
@@ -783,7 +823,7 @@
         <translation>outside the %1 to %2 target</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideKeyHints.cpp" line="41"/>
+        <location filename="../core/ride/RideKeyHints.cpp" line="43"/>
         <source>pause</source>
         <translation>pause</translation>
     </message>
@@ -793,7 +833,7 @@
         <translation>ready-made</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideKeyHints.cpp" line="43"/>
+        <location filename="../core/ride/RideKeyHints.cpp" line="45"/>
         <source>skip</source>
         <translation>skip</translation>
     </message>
@@ -803,7 +843,7 @@
         <translation>trainer</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideKeyHints.cpp" line="46"/>
+        <location filename="../core/ride/RideKeyHints.cpp" line="48"/>
         <source>view</source>
         <translation>view</translation>
     </message>
