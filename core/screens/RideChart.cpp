@@ -1,6 +1,7 @@
 #include "screens/RideChart.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace veltrano {
 
@@ -125,7 +126,75 @@ RideChart::Layout RideChart::layout(QSizeF size) const
     }
     if (markerX)
         out.marker = QRectF(*markerX - kMarkerWidth / 2, 0, kMarkerWidth, H);
+    out.lineWidth = lineWidth;
+    addTraces(out, size);
     return out;
+}
+
+void RideChart::addTraces(Layout& out, QSizeF size) const
+{
+    if (points.empty())
+        return;
+    const double W = size.width();
+    const double H = size.height();
+    const double T = out.axisSeconds;
+    const double h = out.bandHeight;
+    // The axis in whole seconds, as the thinning and the scrub tolerance count it.
+    const qint64 wholeSeconds = qint64(T);
+
+    struct LaneSpec {
+        std::function<std::optional<int>(const TracePoint&)> value;
+        TraceScale scale;
+        Theme::Color color;
+    };
+    std::vector<LaneSpec> specs;
+    {
+        std::vector<int> cadences;
+        std::vector<int> heartRates;
+        cadences.reserve(points.size());
+        if (showHeartRate)
+            heartRates.reserve(points.size());
+        for (const TracePoint& point : points) {
+            // Coasting at 0 rpm stays on the line but does not widen the scale.
+            if (point.cadence && *point.cadence > 0)
+                cadences.push_back(*point.cadence);
+            if (showHeartRate && point.hr)
+                heartRates.push_back(*point.hr);
+        }
+        specs.push_back(LaneSpec{[](const TracePoint& p) { return p.cadence; }, TraceScale::cadence(cadences),
+                                 Theme::Color::cadenceLine});
+        if (showHeartRate)
+            specs.push_back(LaneSpec{[](const TracePoint& p) { return p.hr; }, TraceScale::heartRate(heartRates),
+                                     Theme::Color::heartLine});
+    }
+
+    const auto place = [&](double second, double value, const TraceScale& scale) {
+        return QPointF(second * W / T, (1 - scale.level(value)) * h + pad);
+    };
+
+    std::optional<TracePoint> scrubbed;
+    if (scrub)
+        scrubbed = RideTrace::nearest(points, *scrub, RideTrace::scrubTolerance(wholeSeconds));
+
+    for (const LaneSpec& spec : specs) {
+        const std::vector<RideTrace::LinePoint> thinned = RideTrace::line(points, spec.value, wholeSeconds, W);
+        if (thinned.empty())
+            continue;
+        Lane lane{{}, ChartColor::theme(spec.color, dimmed ? 0.5 : 1), spec.scale};
+        lane.line.reserve(thinned.size());
+        for (const RideTrace::LinePoint& p : thinned)
+            lane.line.push_back(place(p.x, p.value, spec.scale));
+        if (!scrub) {
+            if (endDot)
+                out.dots.push_back(Dot{lane.line.back(), ChartColor::theme(spec.color)});
+        } else if (scrubbed) {
+            if (const std::optional<int> v = spec.value(*scrubbed))
+                out.dots.push_back(Dot{place(scrubbed->x, *v, spec.scale), ChartColor::theme(spec.color)});
+        }
+        out.lanes.push_back(std::move(lane));
+    }
+    if (scrub)
+        out.scrubLine = QRectF(W * *scrub / T - 0.5, 0, 1, H);
 }
 
 } // namespace veltrano

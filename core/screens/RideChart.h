@@ -3,16 +3,16 @@
 // The one workout chart: a bar per segment, as wide as its length on the time
 // axis, as high as its share of FTP against the chart's scale, coloured by the
 // zone of that share; an optional dotted FTP line and a marker where the rider
-// is now. `layout` turns the chart's fields and a size into what to paint.
-//
-// The recorded traces, their halos, the scrub line and the dots are drawn over
-// this segment layer; the fields they read are here so that every user fills
-// the chart the same way.
+// is now. Over these the recorded cadence and heart-rate traces (each in its
+// lane, with a dark halo), an optional scrub line and a dot per trace at the
+// scrubbed point or the trace's end. `layout` turns the chart's fields and a
+// size into everything a painter draws.
 
 #include "ride/RideTrace.h"
 #include "screens/ChartPaint.h"
 #include "workout/Timeline.h"
 
+#include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 
@@ -37,7 +37,23 @@ struct RideChart {
         bool operator==(const Bar&) const = default;
     };
 
-    // What to paint, in this order: bars, FTP dashes, now marker.
+    // One recorded trace: its polyline, already thinned and placed.
+    struct Lane {
+        std::vector<QPointF> line;
+        ChartColor color;      // the stroke, at half opacity while dimmed
+        TraceScale scale;
+        bool operator==(const Lane&) const = default;
+    };
+
+    // A dot on a trace: at the scrubbed point, or at the trace's end.
+    struct Dot {
+        QPointF center;
+        ChartColor color;
+        bool operator==(const Dot&) const = default;
+    };
+
+    // What to paint, in this order: bars, FTP dashes, now marker, then each
+    // lane's halo and stroke, the scrub line and the dots.
     struct Layout {
         double axisSeconds = 1; // the length of the axis, at least 1
         double bandTop = 0;     // the drawing band, between the pads
@@ -46,6 +62,10 @@ struct RideChart {
         std::vector<Bar> bars;
         std::vector<QRectF> ftpDashes;
         std::optional<QRectF> marker;
+        double lineWidth = 1.6;
+        std::vector<Lane> lanes;
+        std::optional<QRectF> scrubLine;
+        std::vector<Dot> dots;
 
         bool operator==(const Layout&) const = default;
     };
@@ -88,6 +108,19 @@ struct RideChart {
     static ChartColor noShareGrey() { return ChartColor::rgb(90, 90, 94); }
     static ChartColor markerColor() { return ChartColor::white(0.55); }
     static ChartColor ftpLineColor() { return ChartColor::theme(Theme::Color::tertiaryText); }
+    // The dark outline of traces and dots.
+    static ChartColor halo(double opacity = 1) { return ChartColor::rgb(17, 17, 19, opacity); }
+    static ChartColor scrubColor() { return ChartColor::theme(Theme::Color::primaryText); }
+
+    static constexpr double markerRadius = 1.25;
+    static constexpr double haloOpacity = 0.62;
+    static constexpr double haloExtraWidth = 2.4;
+    static constexpr double dotDiameter = 6.4;
+    static constexpr double dotOutlineWidth = 1.5;
+
+    // The traces over the bars: lanes, scrub line and dots, for an axis of
+    // `axisSeconds` on a canvas of `size`. Nothing without points.
+    void addTraces(Layout& layout, QSizeF size) const;
 
     bool operator==(const RideChart&) const = default;
 };

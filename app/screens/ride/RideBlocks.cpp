@@ -1,0 +1,363 @@
+#include "screens/ride/RideBlocks.h"
+
+#include "base/Text.h"
+#include "screens/charts/RideChartView.h"
+#include "screens/ride/RidePaint.h"
+#include "screens/ride/TraceSwatch.h"
+#include "screens/ride/ZoneChip.h"
+#include "shell/Look.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace veltrano {
+
+namespace {
+
+constexpr double kCaptionRow = 12;
+constexpr double kRowSpacing = 4;
+constexpr double kNoteRow = 14;
+constexpr double kErrorRow = 15;
+constexpr double kNextRow = 13;
+
+// The baseline that centres a font's capitals in a row.
+double baselineIn(double top, double height, const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    return top + (height + metrics.capHeight()) / 2;
+}
+
+void setSpoken(QWidget* widget, const QString& spoken)
+{
+    if (widget->accessibleName() != spoken)
+        widget->setAccessibleName(spoken);
+}
+
+} // namespace
+
+Pulse::Pulse(QWidget* owner)
+    : QObject(owner)
+    , m_owner(owner)
+{
+}
+
+void Pulse::setActive(bool active, double perSecond)
+{
+    if (!active) {
+        if (m_animation) {
+            m_animation->stop();
+            m_animation->deleteLater();
+            m_animation = nullptr;
+        }
+        m_opacity = 1;
+        return;
+    }
+    const int period = int(std::lround(1000 / std::max(0.1, perSecond)));
+    if (m_animation && m_animation->duration() == period)
+        return;
+    if (m_animation)
+        m_animation->deleteLater();
+    m_animation = new QVariantAnimation(this);
+    m_animation->setStartValue(1.0);
+    m_animation->setKeyValueAt(0.5, 0.35);
+    m_animation->setEndValue(1.0);
+    m_animation->setDuration(period);
+    m_animation->setLoopCount(-1);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_opacity = value.toDouble();
+        m_owner->update();
+    });
+    m_animation->start();
+}
+
+bool Pulse::active() const
+{
+    return m_animation != nullptr;
+}
+
+// --- power ---
+
+PowerBlockView::PowerBlockView(QWidget* parent)
+    : QWidget(parent)
+    , m_pulse(new Pulse(this))
+{
+    setAccessibleName(QString());
+}
+
+void PowerBlockView::setModel(const PowerBlockModel& model)
+{
+    if (model == m_model)
+        return;
+    m_model = model;
+    setSpoken(this, m_model.spoken);
+    setToolTip(m_model.checkpointError ? m_model.checkpointError->toHtmlEscaped() : QString());
+    m_pulse->setActive(m_model.note && m_model.note->pulsing);
+    update();
+}
+
+double PowerBlockView::idealWidth() const
+{
+    const QFont figure = RidePaint::font(m_model.figureSize, QFont::DemiBold);
+    double w = m_model.figure ? RidePaint::width(figure, *m_model.figure, true) : 0.8 * m_model.figureSize;
+    w += 6 + RidePaint::width(RidePaint::font(m_model.targetSize, QFont::Medium), m_model.target, true);
+    if (m_model.battery)
+        w += 6 + RidePaint::batterySize(*m_model.battery, 11).width();
+    double note = 0;
+    if (m_model.note)
+        note = RidePaint::symbolWidth(m_model.note->symbol, 12) + 4
+               + RidePaint::width(RidePaint::font(12, QFont::DemiBold), m_model.note->text);
+    return std::ceil(std::max({w, note, RidePaint::captionWidth(text("Power"), QStringLiteral("bolt.fill"))}));
+}
+
+void PowerBlockView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor noteColor = RidePaint::color(m_model.color);
+    RidePaint::caption(painter, 0, 0, kCaptionRow, text("Power"), QStringLiteral("bolt.fill"),
+                       RidePaint::color(Theme::Color::tertiaryText));
+
+    const double rowTop = kCaptionRow + kRowSpacing;
+    const double rowHeight = m_model.figureSize - 1;
+    const QFont figure = RidePaint::font(m_model.figureSize, QFont::DemiBold);
+    const double baseline = baselineIn(rowTop, rowHeight, figure);
+    double x = 0;
+    if (m_model.figure) {
+        x = RidePaint::text(painter, 0, baseline, figure, *m_model.figure, noteColor, true);
+    } else {
+        const double w = 0.8 * m_model.figureSize;
+        const double h = std::max(m_model.figureSize / 10, 4.0);
+        RidePaint::bar(painter, QRectF(0, baseline - 0.3 * m_model.figureSize - h, w, h),
+                       RidePaint::color(Theme::Color::red));
+        x = w;
+    }
+    x = RidePaint::text(painter, x + 6, baseline, RidePaint::font(m_model.targetSize, QFont::Medium), m_model.target,
+                        RidePaint::color(Theme::Color::secondaryText), true);
+    if (m_model.battery) {
+        const QSizeF s = RidePaint::batterySize(*m_model.battery, 11);
+        RidePaint::battery(painter, QRectF(x + 6, baseline - s.height() + 3, s.width(), s.height()), *m_model.battery,
+                           11);
+    }
+
+    const double noteTop = rowTop + rowHeight + kRowSpacing;
+    if (m_model.note) {
+        const double w = RidePaint::symbolWidth(m_model.note->symbol, 12);
+        QColor symbolColor = noteColor;
+        symbolColor.setAlphaF(float(symbolColor.alphaF() * m_pulse->opacity()));
+        RidePaint::symbol(painter, QRectF(0, noteTop, w, kNoteRow), m_model.note->symbol, 12, symbolColor);
+        RidePaint::elided(painter, QRectF(w + 4, noteTop, width() - w - 4, kNoteRow), RidePaint::font(12, QFont::DemiBold),
+                          m_model.note->text, noteColor);
+    }
+    if (m_model.checkpointError) {
+        const double top = noteTop + kNoteRow + kRowSpacing;
+        const QColor red = RidePaint::color(Theme::Color::red);
+        const QString symbol = QStringLiteral("exclamationmark.triangle.fill");
+        const double w = RidePaint::symbolWidth(symbol, 12);
+        RidePaint::symbol(painter, QRectF(0, top, w, kErrorRow), symbol, 12, red);
+        RidePaint::elided(painter, QRectF(w + 4, top, width() - w - 4, kErrorRow), RidePaint::font(12, QFont::DemiBold),
+                          *m_model.checkpointError, red);
+    }
+}
+
+// --- place ---
+
+PlaceBlockView::PlaceBlockView(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+void PlaceBlockView::setModel(const PlaceBlockModel& model)
+{
+    if (model == m_model)
+        return;
+    m_model = model;
+    setSpoken(this, m_model.spoken);
+    update();
+}
+
+namespace {
+QFont chipFont() { return RidePaint::font(10, QFont::Bold); }
+QFont leftFont() { return RidePaint::font(12, QFont::Medium); }
+QFont nextFont() { return RidePaint::font(11, QFont::Medium); }
+} // namespace
+
+double PlaceBlockView::idealWidth() const
+{
+    double caption = RidePaint::captionWidth(m_model.caption, m_model.captionSymbol.value_or(QString()));
+    if (m_model.intensityChip)
+        caption += 6 + RidePaint::width(chipFont(), *m_model.intensityChip) + 12;
+    double time = 0;
+    if (m_model.timeLeft)
+        time = RidePaint::width(RidePaint::font(m_model.timeSize, QFont::DemiBold), *m_model.timeLeft, true) + 5
+               + RidePaint::width(leftFont(), text("left"));
+    const double next = RidePaint::width(nextFont(), m_model.nextLine, true) * 0.8;
+    return std::ceil(std::max({caption, time, next}));
+}
+
+void PlaceBlockView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double right = width();
+
+    // Caption row, right-aligned: the intensity chip, then the caption.
+    const QString symbol = m_model.captionSymbol.value_or(QString());
+    const double captionWidth = RidePaint::captionWidth(m_model.caption, symbol);
+    RidePaint::caption(painter, right - captionWidth, 0, kCaptionRow, m_model.caption, symbol,
+                       RidePaint::color(m_model.captionColor));
+    if (m_model.intensityChip) {
+        const QFont f = chipFont();
+        const double w = RidePaint::width(f, *m_model.intensityChip) + 12;
+        const QRectF chip(right - captionWidth - 6 - w, -1, w, kCaptionRow + 2);
+        painter.fillPath(Look::capsule(chip), Look::faded(RidePaint::color(Theme::Color::cyan), 0.18));
+        RidePaint::elided(painter, chip, f, *m_model.intensityChip, RidePaint::color(Theme::Color::cyan),
+                          Qt::AlignHCenter);
+    }
+
+    // Time left with "left", right-aligned on one baseline.
+    const double rowTop = kCaptionRow + kRowSpacing;
+    const double rowHeight = m_model.timeSize - 1;
+    if (m_model.timeLeft) {
+        const QFont time = RidePaint::font(m_model.timeSize, QFont::DemiBold);
+        const QString left = text("left");
+        const double leftWidth = RidePaint::width(leftFont(), left);
+        const double timeWidth = RidePaint::width(time, *m_model.timeLeft, true);
+        const double baseline = baselineIn(rowTop, rowHeight, time);
+        RidePaint::text(painter, right - leftWidth - 5 - timeWidth, baseline, time, *m_model.timeLeft,
+                        RidePaint::color(m_model.timeColor), true);
+        RidePaint::text(painter, right - leftWidth, baseline, leftFont(), left,
+                        RidePaint::color(Theme::Color::tertiaryText));
+    }
+
+    // The next line, shrinking to 0.8 of its size before it is cut.
+    const double nextTop = rowTop + rowHeight + kRowSpacing;
+    QFont next = nextFont();
+    const double full = RidePaint::width(next, m_model.nextLine, true);
+    if (full > right && full > 0)
+        next.setPointSizeF(next.pointSizeF() * std::max(0.8, right / full));
+    RidePaint::elided(painter, QRectF(0, nextTop, right, kNextRow), next, m_model.nextLine,
+                      RidePaint::color(Theme::Color::secondaryText), Qt::AlignRight);
+}
+
+// --- readouts ---
+
+ReadoutView::ReadoutView(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+void ReadoutView::setModel(const ReadoutModel& model)
+{
+    if (model == m_model)
+        return;
+    m_model = model;
+    setSpoken(this, m_model.spoken);
+    update();
+}
+
+namespace {
+QFont unitFont() { return RidePaint::font(11, QFont::Medium); }
+} // namespace
+
+double ReadoutView::idealWidth() const
+{
+    double w = 14 + 6 + 13 + 6;
+    const QFont figure = RidePaint::font(m_model.size, QFont::DemiBold);
+    w += m_model.value ? RidePaint::width(figure, QString::number(*m_model.value), true) : 18;
+    w += 3 + RidePaint::width(unitFont(), m_model.unit);
+    if (m_model.chip)
+        w += 6 + ZoneChip::size(*m_model.chip).width();
+    if (m_model.hint)
+        w += 6 + RidePaint::width(unitFont(), *m_model.hint, true);
+    if (m_model.battery)
+        w += 6 + RidePaint::batterySize(*m_model.battery, 11).width();
+    return std::ceil(w);
+}
+
+void ReadoutView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double h = height();
+    const QColor tertiary = RidePaint::color(Theme::Color::tertiaryText);
+    double x = 0;
+    if (m_model.missing) {
+        for (int i = 0; i < 3; ++i) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(tertiary);
+            painter.drawEllipse(QRectF(x + i * 5.5, h / 2 - 1.5, 3, 3));
+        }
+    } else {
+        TraceSwatch::paint(painter, QRectF(0, 0, TraceSwatch::width, h), RidePaint::color(m_model.line));
+    }
+    x += 14 + 6;
+    RidePaint::symbol(painter, QRectF(x, 0, 13, h), m_model.symbol, 10.5,
+                      m_model.missing ? tertiary : RidePaint::color(m_model.tint));
+    x += 13 + 6;
+    const QFont figure = RidePaint::font(m_model.size, QFont::DemiBold);
+    const double baseline = baselineIn(0, h, figure);
+    if (m_model.value) {
+        x = RidePaint::text(painter, x, baseline, figure, QString::number(*m_model.value),
+                            RidePaint::color(Theme::Color::primaryText), true);
+    } else {
+        RidePaint::bar(painter, QRectF(x, baseline - 0.15 * m_model.size - 3, 18, 3), tertiary);
+        x += 18;
+    }
+    x = RidePaint::text(painter, x + 3, baseline, unitFont(), m_model.unit, tertiary);
+    if (m_model.chip) {
+        ZoneChip::paint(painter, QRectF(x + 6, 0, 40, h), *m_model.chip);
+        x += 6 + ZoneChip::size(*m_model.chip).width();
+    }
+    if (m_model.hint)
+        x = RidePaint::text(painter, x + 6, baseline, unitFont(), *m_model.hint, RidePaint::color(m_model.hintColor),
+                            true);
+    if (m_model.battery) {
+        const QSizeF s = RidePaint::batterySize(*m_model.battery, 11);
+        RidePaint::battery(painter, QRectF(x + 6, (h - s.height()) / 2, s.width(), s.height()), *m_model.battery, 11);
+    }
+}
+
+// --- chart ---
+
+ChartBlockView::ChartBlockView(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+void ChartBlockView::setModel(const ChartBlockModel& model)
+{
+    if (model == m_model)
+        return;
+    m_model = model;
+    setSpoken(this, m_model.spoken);
+    setToolTip(m_model.end && m_model.end->color == Theme::Color::yellow ? m_model.end->text.toHtmlEscaped()
+                                                                        : QString());
+    update();
+}
+
+void ChartBlockView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintRideChart(painter, QRectF(0, 0, width(), m_model.chartHeight), m_model.chart);
+
+    const double top = m_model.chartHeight + 3;
+    const double rowHeight = 13;
+    const QFont f = RidePaint::font(m_model.foot, QFont::Medium);
+    const double clockWidth = RidePaint::symbolWidth(QStringLiteral("clock"), m_model.foot);
+    RidePaint::symbol(painter, QRectF(0, top, clockWidth, rowHeight), QStringLiteral("clock"), m_model.foot,
+                      RidePaint::color(Theme::Color::tertiaryText));
+    const double baseline = baselineIn(top, rowHeight, f);
+    const double elapsedEnd = RidePaint::text(painter, clockWidth + 4, baseline, f, m_model.elapsed,
+                                              RidePaint::color(Theme::Color::secondaryText), true);
+    if (m_model.end) {
+        const double left = elapsedEnd + 8;
+        RidePaint::elided(painter, QRectF(left, top, width() - left, rowHeight), f, m_model.end->text,
+                          RidePaint::color(m_model.end->color), Qt::AlignRight);
+    }
+}
+
+} // namespace veltrano

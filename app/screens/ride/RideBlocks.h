@@ -1,0 +1,92 @@
+#pragma once
+
+// The ride window's content blocks: power, place, the two readout tiles and the
+// workout chart with its clock row. Each is one painted widget showing its
+// model from the ride frame; a screen reader reads it as one element named by
+// the model's sentence. No rules here: the frame decides what each shows.
+
+#include "ride/RideFrame.h"
+
+#include <QWidget>
+
+class QVariantAnimation;
+
+namespace veltrano {
+
+// A symbol that breathes while it pulses (never with reduced motion).
+class Pulse : public QObject {
+    Q_OBJECT
+public:
+    explicit Pulse(QWidget* owner);
+    void setActive(bool active, double perSecond = 1);
+    double opacity() const { return m_opacity; }
+    bool active() const;
+
+private:
+    QWidget* m_owner;
+    QVariantAnimation* m_animation = nullptr;
+    double m_opacity = 1;
+};
+
+class PowerBlockView : public QWidget {
+    Q_OBJECT
+public:
+    explicit PowerBlockView(QWidget* parent = nullptr);
+    void setModel(const PowerBlockModel& model);
+    const PowerBlockModel& model() const { return m_model; }
+    // The width its contents ask for.
+    double idealWidth() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    PowerBlockModel m_model;
+    Pulse* m_pulse;
+};
+
+class PlaceBlockView : public QWidget {
+    Q_OBJECT
+public:
+    explicit PlaceBlockView(QWidget* parent = nullptr);
+    void setModel(const PlaceBlockModel& model);
+    const PlaceBlockModel& model() const { return m_model; }
+    double idealWidth() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    PlaceBlockModel m_model;
+};
+
+class ReadoutView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReadoutView(QWidget* parent = nullptr);
+    void setModel(const ReadoutModel& model);
+    const ReadoutModel& model() const { return m_model; }
+    double idealWidth() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ReadoutModel m_model;
+};
+
+class ChartBlockView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChartBlockView(QWidget* parent = nullptr);
+    void setModel(const ChartBlockModel& model);
+    const ChartBlockModel& model() const { return m_model; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ChartBlockModel m_model;
+};
+
+} // namespace veltrano

@@ -1,0 +1,137 @@
+#include "screens/ride/RidePaint.h"
+
+#include "screens/BatteryText.h"
+#include "screens/Symbols.h"
+#include "shell/Fonts.h"
+#include "shell/Look.h"
+#include "shell/TabularText.h"
+
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPainter>
+
+namespace veltrano::RidePaint {
+
+namespace {
+constexpr double kCaptionSize = 10.5;
+constexpr double kCaptionSpacing = 4;
+
+QFont captionFont()
+{
+    QFont f = Fonts::text(kCaptionSize, QFont::DemiBold);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
+    return f;
+}
+} // namespace
+
+QColor color(Theme::Color name)
+{
+    return Look::color(name);
+}
+
+QFont font(double size, QFont::Weight weight)
+{
+    return Fonts::text(size, weight);
+}
+
+double width(const QFont& font, const QString& text, bool tabular)
+{
+    return tabular ? TabularText::width(font, text) : QFontMetricsF(font).horizontalAdvance(text);
+}
+
+double text(QPainter& painter, double x, double baseline, const QFont& font, const QString& text, const QColor& color,
+            bool tabular)
+{
+    painter.save();
+    painter.setPen(color);
+    if (tabular) {
+        TabularText::draw(painter, QPointF(x, baseline), font, text);
+    } else {
+        painter.setFont(font);
+        painter.drawText(QPointF(x, baseline), text);
+    }
+    painter.restore();
+    return x + width(font, text, tabular);
+}
+
+void elided(QPainter& painter, const QRectF& rect, const QFont& font, const QString& text, const QColor& color,
+            Qt::Alignment alignment)
+{
+    const QFontMetricsF metrics(font);
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, rect.width());
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(rect, int(alignment | Qt::AlignVCenter | Qt::TextSingleLine), shown);
+    painter.restore();
+}
+
+void symbol(QPainter& painter, const QRectF& rect, const QString& name, double size, const QColor& color)
+{
+    painter.save();
+    painter.setFont(Fonts::symbol(size));
+    painter.setPen(color);
+    painter.drawText(rect, Qt::AlignCenter, Symbols::glyph(name));
+    painter.restore();
+}
+
+double symbolWidth(const QString& name, double size)
+{
+    return QFontMetricsF(Fonts::symbol(size)).horizontalAdvance(Symbols::glyph(name));
+}
+
+double captionWidth(const QString& text, const QString& symbol)
+{
+    double w = QFontMetricsF(captionFont()).horizontalAdvance(QLocale().toUpper(text));
+    if (!symbol.isEmpty())
+        w += symbolWidth(symbol, kCaptionSize) + kCaptionSpacing;
+    return w;
+}
+
+double caption(QPainter& painter, double left, double top, double height, const QString& text,
+               const QString& symbolName, const QColor& color)
+{
+    double x = left;
+    if (!symbolName.isEmpty()) {
+        const double w = symbolWidth(symbolName, kCaptionSize);
+        symbol(painter, QRectF(x, top, w, height), symbolName, kCaptionSize, color);
+        x += w + kCaptionSpacing;
+    }
+    const QFont f = captionFont();
+    const QString upper = QLocale().toUpper(text);
+    painter.save();
+    painter.setFont(f);
+    painter.setPen(color);
+    painter.drawText(QRectF(x, top, 10000, height), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, upper);
+    painter.restore();
+    return x + QFontMetricsF(f).horizontalAdvance(upper) - left;
+}
+
+QSizeF batterySize(const CriticalBattery& mark, double size)
+{
+    const QString glyph = mark.display.glyph();
+    return QSizeF(symbolWidth(glyph, size) + 2 + width(font(size, QFont::DemiBold), mark.display.text(), true),
+                  size + 4);
+}
+
+void battery(QPainter& painter, const QRectF& rect, const CriticalBattery& mark, double size)
+{
+    const BatteryLook::ToneColors tone = BatteryLook::colors(mark.display.tone());
+    const QString glyph = mark.display.glyph();
+    const double glyphWidth = symbolWidth(glyph, size);
+    symbol(painter, QRectF(rect.left(), rect.top(), glyphWidth, rect.height()), glyph, size, color(tone.glyph));
+    const QFont f = font(size, QFont::DemiBold);
+    const QFontMetricsF metrics(f);
+    const double baseline = rect.center().y() + (metrics.ascent() - metrics.descent()) / 2;
+    text(painter, rect.left() + glyphWidth + 2, baseline, f, mark.display.text(), color(tone.level), true);
+}
+
+void bar(QPainter& painter, const QRectF& rect, const QColor& color)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(Look::capsule(rect), color);
+    painter.restore();
+}
+
+} // namespace veltrano::RidePaint

@@ -1,0 +1,49 @@
+#pragma once
+
+// Small painting steps the ride blocks share: texts in the look's font (digits
+// in fixed cells where they change), symbols from the icon font, the caption
+// style and the battery mark. Positions are points; a baseline-aligned row is
+// drawn left to right and each step returns where the next one starts.
+
+#include "ride/RideFrame.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+namespace veltrano::RidePaint {
+
+QColor color(Theme::Color name);
+QFont font(double size, QFont::Weight weight = QFont::Normal);
+
+// Width of `text`; digits in fixed cells when `tabular`.
+double width(const QFont& font, const QString& text, bool tabular = false);
+// Draws `text` with its baseline at `baseline`, from `x`; returns the x after it.
+double text(QPainter& painter, double x, double baseline, const QFont& font, const QString& text, const QColor& color,
+            bool tabular = false);
+// `text` elided at its end to fit `rect`, centred vertically, aligned left or right.
+void elided(QPainter& painter, const QRectF& rect, const QFont& font, const QString& text, const QColor& color,
+            Qt::Alignment alignment = Qt::AlignLeft);
+// A symbol of the icon font centred in `rect`.
+void symbol(QPainter& painter, const QRectF& rect, const QString& name, double size, const QColor& color);
+double symbolWidth(const QString& name, double size);
+
+// The caption style: optional symbol, 4 points, the text upper-cased, 10.5
+// points semibold with 0.6 tracking; centred vertically in a row of `height`
+// from `left`. Returns its width.
+double caption(QPainter& painter, double left, double top, double height, const QString& text,
+               const QString& symbol, const QColor& color);
+double captionWidth(const QString& text, const QString& symbol);
+
+// The battery mark of a critically low device: the level glyph and the percent.
+QSizeF batterySize(const CriticalBattery& mark, double size);
+void battery(QPainter& painter, const QRectF& rect, const CriticalBattery& mark, double size);
+
+// A capsule "no reading" bar.
+void bar(QPainter& painter, const QRectF& rect, const QColor& color);
+
+} // namespace veltrano::RidePaint

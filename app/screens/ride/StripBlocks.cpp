@@ -1,0 +1,270 @@
+#include "screens/ride/StripBlocks.h"
+
+#include "base/Text.h"
+#include "screens/ride/RideBlocks.h"
+#include "screens/ride/RidePaint.h"
+#include "screens/ride/TraceSwatch.h"
+#include "shell/Look.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace veltrano {
+
+namespace {
+
+constexpr double kFigure = 28;
+constexpr double kHeadRow = 14;
+constexpr double kFigureRow = 34;
+constexpr double kNoteRow = 16;
+
+QFont figureFont() { return RidePaint::font(kFigure, QFont::DemiBold); }
+QFont smallFont() { return RidePaint::font(11, QFont::Medium); }
+QFont noteFont() { return RidePaint::font(12, QFont::DemiBold); }
+
+double figureBaseline(double top)
+{
+    return top + (kFigureRow + QFontMetricsF(figureFont()).capHeight()) / 2;
+}
+
+// The figure, or the bar that stands in a two-digit figure's room.
+double figureOrBar(QPainter& painter, double x, double baseline, const std::optional<QString>& figure,
+                   const QColor& color, const QColor& barColor)
+{
+    if (figure)
+        return RidePaint::text(painter, x, baseline, figureFont(), *figure, color, true);
+    const double room = RidePaint::width(figureFont(), QStringLiteral("00"), true);
+    const double centre = baseline - QFontMetricsF(figureFont()).capHeight() / 2;
+    RidePaint::bar(painter, QRectF(x, centre - 2, 28, 4), barColor);
+    return x + room;
+}
+
+void setSpoken(QWidget* widget, const QString& spoken)
+{
+    if (widget->accessibleName() != spoken)
+        widget->setAccessibleName(spoken);
+}
+
+} // namespace
+
+StripPowerBlockView::StripPowerBlockView(QWidget* parent)
+    : QWidget(parent)
+    , m_pulse(new Pulse(this))
+{
+}
+
+void StripPowerBlockView::setModel(const StripPowerModel& model)
+{
+    if (model == m_model)
+        return;
+    m_model = model;
+    setSpoken(this, m_model.spoken);
+    setToolTip(m_model.checkpointError ? m_model.checkpointError->toHtmlEscaped() : QString());
+    m_pulse->setActive(m_model.note && m_model.note->pulsing);
+    updateGeometry();
+    update();
+}
+
+QSize StripPowerBlockView::sizeHint() const
+{
+    double w = (m_model.figure ? RidePaint::width(figureFont(), *m_model.figure, true)
+                               : RidePaint::width(figureFont(), QStringLiteral("00"), true))
+               + 4 + RidePaint::width(smallFont(), m_model.target, true);
+    double h = kHeadRow + kFigureRow;
+    if (m_model.note) {
+        w = std::max(w, RidePaint::symbolWidth(m_model.note->symbol, 12) + 4
+                            + RidePaint::width(noteFont(), m_model.note->text));
+        h += kNoteRow;
+    }
+    if (m_model.checkpointError)
+        h += kNoteRow;
+    return QSize(int(std::ceil(std::min(w, 260.0))), int(std::ceil(h)));
+}
+
+void StripPowerBlockView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double cw = RidePaint::caption(painter, 0, 0, kHeadRow, text("Power"), QStringLiteral("bolt.fill"),
+                                         RidePaint::color(Theme::Color::tertiaryText));
+    if (m_model.battery) {
+        const QSizeF s = RidePaint::batterySize(*m_model.battery, 11);
+        RidePaint::battery(painter, QRectF(cw + 8, (kHeadRow - s.height()) / 2, s.width(), s.height()),
+                           *m_model.battery, 11);
+    }
+    const QColor color = RidePaint::color(m_model.color);
+    const double baseline = figureBaseline(kHeadRow);
+    double x = figureOrBar(painter, 0, baseline, m_model.figure, color, RidePaint::color(Theme::Color::red));
+    RidePaint::text(painter, x + 4, baseline, smallFont(), m_model.target,
+                    RidePaint::color(Theme::Color::tertiaryText), true);
+    double top = kHeadRow + kFigureRow;
+    if (m_model.note) {
+        const double sw = RidePaint::symbolWidth(m_model.note->symbol, 12);
+        QColor symbolColor = color;
+        symbolColor.setAlphaF(float(symbolColor.alphaF() * m_pulse->opacity()));
+        RidePaint::symbol(painter, QRectF(0, top, sw, kNoteRow), m_model.note->symbol, 12, symbolColor);
+        RidePaint::elided(painter, QRectF(sw + 4, top, width() - sw - 4, kNoteRow), noteFont(), m_model.note->text,
+                          color);
+        top += kNoteRow;
+    }
+    if (m_model.checkpointError) {
+        const QString symbol = QStringLiteral("exclamationmark.triangle.fill");
+        const QColor red = RidePaint::color(Theme::Color::red);
+        const double sw = RidePaint::symbolWidth(symbol, 12);
+        RidePaint::symbol(painter, QRectF(0, top, sw, kNoteRow), symbol, 12, red);
+        RidePaint::elided(painter, QRectF(sw + 4, top, width() - sw - 4, kNoteRow), noteFont(),
+                          *m_model.checkpointError, red);
+    }
+}
+
+// --- cadence ---
+
+MetricBlockView::MetricBlockView(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+void MetricBlockView::setModel(const MetricBlockModel& model)
+{
+    if (model == m_model)
+        return;
+    m_model = model;
+    setSpoken(this, m_model.spoken);
+    updateGeometry();
+    update();
+}
+
+QSize MetricBlockView::sizeHint() const
+{
+    const double w = std::max(RidePaint::width(figureFont(), QStringLiteral("000"), true) + 4
+                                  + RidePaint::width(smallFont(), m_model.unit),
+                              TraceSwatch::width + 4 + 14 + 4 + RidePaint::captionWidth(m_model.caption, {}));
+    return QSize(int(std::ceil(w)), int(kHeadRow + 1 + kFigureRow + 1 + kNoteRow));
+}
+
+void MetricBlockView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    TraceSwatch::paint(painter, QRectF(0, 0, TraceSwatch::width, kHeadRow),
+                       RidePaint::color(Theme::Color::cadenceLine));
+    double x = TraceSwatch::width + 4;
+    const double sw = RidePaint::symbolWidth(m_model.symbol, 10.5);
+    RidePaint::symbol(painter, QRectF(x, 0, sw, kHeadRow), m_model.symbol, 10.5, RidePaint::color(Theme::Color::cyan));
+    RidePaint::caption(painter, x + sw + 4, 0, kHeadRow, m_model.caption, {},
+                       RidePaint::color(Theme::Color::tertiaryText));
+    const double baseline = figureBaseline(kHeadRow + 1);
+    const std::optional<QString> figure =
+        m_model.value ? std::optional(QString::number(*m_model.value)) : std::nullopt;
+    x = figureOrBar(painter, 0, baseline, figure, RidePaint::color(Theme::Color::primaryText),
+                    RidePaint::color(Theme::Color::tertiaryText));
+    RidePaint::text(painter, x + 4, baseline, smallFont(), m_model.unit, RidePaint::color(Theme::Color::tertiaryText));
+    if (m_model.note)
+        RidePaint::elided(painter, QRectF(0, kHeadRow + 2 + kFigureRow, width(), kNoteRow), noteFont(), *m_model.note,
+                          RidePaint::color(m_model.noteColor));
+}
+
+// --- heart rate ---
+
+HeartBlockView::HeartBlockView(QWidget* parent)
+    : QWidget(parent)
+    , m_pulse(new Pulse(this))
+{
+}
+
+void HeartBlockView::setModel(const HeartBlockModel& model)
+{
+    if (model == m_model)
+        return;
+    m_model = model;
+    setSpoken(this, m_model.spoken);
+    m_pulse->setActive(m_model.pulsesPerSecond.has_value(), m_model.pulsesPerSecond.value_or(1));
+    updateGeometry();
+    update();
+}
+
+bool HeartBlockView::pulsing() const
+{
+    return m_pulse->active();
+}
+
+QSize HeartBlockView::sizeHint() const
+{
+    const double w = std::max(RidePaint::width(figureFont(), QStringLiteral("000"), true) + 4
+                                  + RidePaint::width(smallFont(), QStringLiteral("bpm")),
+                              TraceSwatch::width + 4 + 14 + 4 + RidePaint::captionWidth(text("Heart rate"), {}));
+    return QSize(int(std::ceil(w)), int(kHeadRow + 1 + kFigureRow + 1 + kNoteRow));
+}
+
+void HeartBlockView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    TraceSwatch::paint(painter, QRectF(0, 0, TraceSwatch::width, kHeadRow),
+                       Look::faded(RidePaint::color(Theme::Color::heartLine), m_model.swatchOpacity));
+    double x = TraceSwatch::width + 4;
+    const QString heart = QStringLiteral("heart.fill");
+    const double sw = RidePaint::symbolWidth(heart, 10.5);
+    RidePaint::symbol(painter, QRectF(x, 0, sw, kHeadRow), heart, 10.5,
+                      Look::faded(RidePaint::color(Theme::Color::red), m_pulse->opacity()));
+    RidePaint::caption(painter, x + sw + 4, 0, kHeadRow, text("Heart rate"), {},
+                       RidePaint::color(Theme::Color::tertiaryText));
+    const double baseline = figureBaseline(kHeadRow + 1);
+    const std::optional<QString> figure =
+        m_model.value ? std::optional(QString::number(*m_model.value)) : std::nullopt;
+    x = figureOrBar(painter, 0, baseline, figure, RidePaint::color(Theme::Color::primaryText),
+                    RidePaint::color(Theme::Color::tertiaryText));
+    RidePaint::text(painter, x + 4, baseline, smallFont(), QStringLiteral("bpm"),
+                    RidePaint::color(Theme::Color::tertiaryText));
+    const QRectF foot(0, kHeadRow + 2 + kFigureRow, width(), kNoteRow);
+    if (m_model.noStrap) {
+        RidePaint::elided(painter, foot, noteFont(), *m_model.noStrap, RidePaint::color(Theme::Color::tertiaryText));
+    } else if (m_model.battery) {
+        const QSizeF s = RidePaint::batterySize(*m_model.battery, 11);
+        RidePaint::battery(painter, QRectF(0, foot.top() + (kNoteRow - s.height()) / 2, s.width(), s.height()),
+                           *m_model.battery, 11);
+    }
+}
+
+// --- compact ---
+
+CompactMetricView::CompactMetricView(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+void CompactMetricView::setModel(const CompactMetricModel& model)
+{
+    if (model == m_model)
+        return;
+    m_model = model;
+    setSpoken(this, m_model.label + QStringLiteral(", ") + m_model.value + QStringLiteral(" ") + m_model.unit);
+    updateGeometry();
+    update();
+}
+
+QSize CompactMetricView::sizeHint() const
+{
+    const double w = RidePaint::symbolWidth(m_model.symbol, 11) + 4
+                     + RidePaint::width(RidePaint::font(15, QFont::DemiBold), m_model.value, true) + 4
+                     + RidePaint::width(RidePaint::font(11), m_model.unit);
+    return QSize(int(std::ceil(w)), 20);
+}
+
+void CompactMetricView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QFont figure = RidePaint::font(15, QFont::DemiBold);
+    const double baseline = (height() + QFontMetricsF(figure).capHeight()) / 2;
+    const double sw = RidePaint::symbolWidth(m_model.symbol, 11);
+    RidePaint::symbol(painter, QRectF(0, 0, sw, height()), m_model.symbol, 11, RidePaint::color(m_model.tint));
+    double x = RidePaint::text(painter, sw + 4, baseline, figure, m_model.value,
+                               RidePaint::color(Theme::Color::primaryText), true);
+    RidePaint::text(painter, x + 4, baseline, RidePaint::font(11), m_model.unit,
+                    RidePaint::color(Theme::Color::tertiaryText));
+}
+
+} // namespace veltrano
