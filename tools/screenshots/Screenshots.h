@@ -39,5 +39,6 @@ void addRideStates(States& states, const Context& context);
 void addTodayStates(States& states, const Context& context);
 void addWorkoutsStates(States& states, const Context& context);
 void addSummaryStates(States& states, const Context& context);
+void addStripStates(States& states, const Context& context);
 
 } // namespace veltrano::screenshots

@@ -60,6 +60,7 @@ int main(int argc, char** argv)
     screenshots::addTodayStates(states, context);
     screenshots::addWorkoutsStates(states, context);
     screenshots::addSummaryStates(states, context);
+    screenshots::addStripStates(states, context);
 
     const QDir out(list ? QString() : args.first());
     if (!list && !QDir().mkpath(out.path())) {
