@@ -38,13 +38,13 @@ void setSpoken(QWidget* widget, const QString& spoken)
 
 } // namespace
 
-Pulse::Pulse(QWidget* owner)
+SymbolPulse::SymbolPulse(QWidget* owner)
     : QObject(owner)
     , m_owner(owner)
 {
 }
 
-void Pulse::setActive(bool active, double perSecond)
+void SymbolPulse::setActive(bool active, double perSecond)
 {
     if (!active) {
         if (m_animation) {
@@ -73,7 +73,7 @@ void Pulse::setActive(bool active, double perSecond)
     m_animation->start();
 }
 
-bool Pulse::active() const
+bool SymbolPulse::active() const
 {
     return m_animation != nullptr;
 }
@@ -82,7 +82,7 @@ bool Pulse::active() const
 
 PowerBlockView::PowerBlockView(QWidget* parent)
     : QWidget(parent)
-    , m_pulse(new Pulse(this))
+    , m_pulse(new SymbolPulse(this))
 {
     setAccessibleName(QString());
 }

@@ -14,10 +14,10 @@ class QVariantAnimation;
 namespace veltrano {
 
 // A symbol that breathes while it pulses (never with reduced motion).
-class Pulse : public QObject {
+class SymbolPulse : public QObject {
     Q_OBJECT
 public:
-    explicit Pulse(QWidget* owner);
+    explicit SymbolPulse(QWidget* owner);
     void setActive(bool active, double perSecond = 1);
     double opacity() const { return m_opacity; }
     bool active() const;
@@ -42,7 +42,7 @@ protected:
 
 private:
     PowerBlockModel m_model;
-    Pulse* m_pulse;
+    SymbolPulse* m_pulse;
 };
 
 class PlaceBlockView : public QWidget {

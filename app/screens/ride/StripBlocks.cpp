@@ -51,7 +51,7 @@ void setSpoken(QWidget* widget, const QString& spoken)
 
 StripPowerBlockView::StripPowerBlockView(QWidget* parent)
     : QWidget(parent)
-    , m_pulse(new Pulse(this))
+    , m_pulse(new SymbolPulse(this))
 {
 }
 
@@ -170,7 +170,7 @@ void MetricBlockView::paintEvent(QPaintEvent*)
 
 HeartBlockView::HeartBlockView(QWidget* parent)
     : QWidget(parent)
-    , m_pulse(new Pulse(this))
+    , m_pulse(new SymbolPulse(this))
 {
 }
 

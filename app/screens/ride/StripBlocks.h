@@ -11,7 +11,7 @@
 
 namespace veltrano {
 
-class Pulse;
+class SymbolPulse;
 
 class StripPowerBlockView : public QWidget {
     Q_OBJECT
@@ -26,7 +26,7 @@ protected:
 
 private:
     StripPowerModel m_model;
-    Pulse* m_pulse;
+    SymbolPulse* m_pulse;
 };
 
 class MetricBlockView : public QWidget {
@@ -58,7 +58,7 @@ protected:
 
 private:
     HeartBlockModel m_model;
-    Pulse* m_pulse;
+    SymbolPulse* m_pulse;
 };
 
 class CompactMetricView : public QWidget {
