@@ -4,7 +4,7 @@
 
 #include "ride/RideSession.h"
 #include "screens/devices/DevicesCard.h"
-#include "screens/stats/Spinner.h"
+#include "screens/account/AccountParts.h"
 #include "screens/today/TodayCards.h"
 #include "screens/today/TodayView.h"
 #include "shell/CapsuleButton.h"

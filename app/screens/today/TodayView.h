@@ -46,8 +46,6 @@ public:
     CapsuleButton* chooseButton() const { return m_choose; }
     CapsuleButton* startButton() const { return m_start; }
     Spinner* startSpinner() const { return m_startSpinner; }
-    // Where the profile button goes.
-    QLayout* headerRow() const { return m_header; }
 
 private:
     void renderModel();
@@ -64,7 +62,6 @@ private:
     // its new card fades in.
     bool m_animateNext = false;
 
-    QLayout* m_header;
     Caption* m_date;
     QVBoxLayout* m_cardArea;
     QWidget* m_card = nullptr;
