@@ -24,6 +24,11 @@
         <translation>%1 days ago</translation>
     </message>
     <message>
+        <location filename="../core/ride/RideFrame.cpp" line="228"/>
+        <source>%1 elapsed</source>
+        <translation>%1 elapsed</translation>
+    </message>
+    <message>
         <location filename="../core/screens/Formats.cpp" line="40"/>
         <source>%1 h %2 min</source>
         <translation>%1 h %2 min</translation>
@@ -44,7 +49,17 @@
         <translation>%1 in %2</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="55"/>
+        <location filename="../app/screens/battery/BatteryNudgeRow.cpp" line="72"/>
+        <source>%1 is at %2. It may drop out mid-ride.</source>
+        <translation>%1 is at %2. It may drop out mid-ride.</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="285"/>
+        <source>%1 is being controlled by another app (Edge, Zwift, Wahoo). Stop it there, then Retry.</source>
+        <translation>%1 is being controlled by another app (Edge, Zwift, Wahoo). Stop it there, then Retry.</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="247"/>
         <source>%1 left</source>
         <translation>%1 left</translation>
     </message>
@@ -72,6 +87,11 @@
         <location filename="../core/screens/AccountTexts.cpp" line="88"/>
         <source>%1 stopped at %2. Pick up where you left off?</source>
         <translation>%1 stopped at %2. Pick up where you left off?</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="232"/>
+        <source>%1 to go</source>
+        <translation>%1 to go</translation>
     </message>
     <message>
         <location filename="../core/ride/RideText.cpp" line="34"/>
@@ -113,6 +133,11 @@
         </translation>
     </message>
     <message>
+        <location filename="../core/ride/RideFrame.cpp" line="34"/>
+        <source>/ %1 W</source>
+        <translation>/ %1 W</translation>
+    </message>
+    <message>
         <location filename="../core/screens/BatteryText.cpp" line="16"/>
         <source>1 day ago</source>
         <translation>1 day ago</translation>
@@ -128,12 +153,22 @@
         <translation>1 minute ago</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="267"/>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="25"/>
         <source>About Veltrano</source>
         <translation>About Veltrano</translation>
     </message>
     <message>
-        <location filename="../app/screens/today/TodayCards.cpp" line="77"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="303"/>
+        <source>Account</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/today/TodayCards.cpp" line="78"/>
         <source>Adjusted for today</source>
         <translation>Adjusted for today</translation>
     </message>
@@ -163,6 +198,11 @@
         <translation>Avg power</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/AccountParts.cpp" line="225"/>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
         <location filename="../core/screens/BatteryText.cpp" line="60"/>
         <source>Battery read %1</source>
         <translation>Battery read %1</translation>
@@ -178,12 +218,12 @@
         <translation>Bluetooth is off</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="70"/>
+        <location filename="../core/ride/RideFrame.cpp" line="377"/>
         <source>Cadence</source>
         <translation>Cadence</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="79"/>
+        <location filename="../core/ride/RideFrame.cpp" line="161"/>
         <source>Cadence low</source>
         <translation>Cadence low</translation>
     </message>
@@ -203,12 +243,12 @@
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../app/screens/today/TodayView.cpp" line="150"/>
+        <location filename="../app/screens/today/TodayView.cpp" line="122"/>
         <source>Choose another ride</source>
         <translation>Choose another ride</translation>
     </message>
     <message>
-        <location filename="../app/screens/devices/DevicesView.cpp" line="153"/>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="155"/>
         <source>Connect</source>
         <translation>Connect</translation>
     </message>
@@ -221,6 +261,16 @@
         <location filename="../core/screens/DeviceStatus.cpp" line="24"/>
         <source>Connecting…</source>
         <translation>Connecting…</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SocialButtons.cpp" line="44"/>
+        <source>Continue with Apple</source>
+        <translation>Continue with Apple</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SocialButtons.cpp" line="37"/>
+        <source>Continue with Google</source>
+        <translation>Continue with Google</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="32"/>
@@ -236,6 +286,11 @@
         <location filename="../core/service/APIError.cpp" line="26"/>
         <source>Corvanta sent something this app can't read. Try updating the app.</source>
         <translation>Corvanta sent something this app can't read. Try updating the app.</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="144"/>
+        <source>Corvanta starts from the opposite idea: training is everything you do. Sleep, stress and the effort nobody planned all count, and they are counted, so the plan bends around your life instead of your life bending around the plan.</source>
+        <translation>Corvanta starts from the opposite idea: training is everything you do. Sleep, stress and the effort nobody planned all count, and they are counted, so the plan bends around your life instead of your life bending around the plan.</translation>
     </message>
     <message>
         <location filename="../core/screens/SettingsFlow.cpp" line="218"/>
@@ -268,6 +323,16 @@
         <translation>Couldn't save your sign-in to the keyring.</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="165"/>
+        <source>Create a free account with email</source>
+        <translation>Create a free account with email</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SignInView.cpp" line="194"/>
+        <source>Create account</source>
+        <translation>Create account</translation>
+    </message>
+    <message>
         <location filename="../core/ride/Hotkeys.cpp" line="78"/>
         <source>Ctrl+Alt+</source>
         <translation>Ctrl+Alt+</translation>
@@ -293,7 +358,7 @@
         <translation>Delete your Corvanta account?</translation>
     </message>
     <message>
-        <location filename="../app/screens/devices/DevicesView.cpp" line="44"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="255"/>
         <source>Devices</source>
         <translation>Devices</translation>
     </message>
@@ -308,27 +373,27 @@
         <translation>Do your FTP test for watt targets</translation>
     </message>
     <message>
-        <location filename="../app/screens/devices/DevicesView.cpp" line="42"/>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="43"/>
         <source>Done</source>
         <translation>Done</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideKeyHints.cpp" line="44"/>
+        <location filename="../core/ride/RideFrame.cpp" line="305"/>
         <source>ERG</source>
         <translation>ERG</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="39"/>
+        <location filename="../core/ride/RideFrame.cpp" line="305"/>
         <source>ERG off</source>
         <translation>ERG off</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="160"/>
+        <location filename="../core/ride/RideFrame.cpp" line="308"/>
         <source>ERG on</source>
         <translation>ERG on</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="134"/>
+        <location filename="../core/ride/RideFrame.cpp" line="305"/>
         <source>ERG unavailable</source>
         <translation>ERG unavailable</translation>
     </message>
@@ -338,9 +403,24 @@
         <translation>Edit</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="99"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="273"/>
+        <source>Email</source>
+        <translation>Email</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/ride/RideControls.cpp" line="241"/>
+        <source>End</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="313"/>
         <source>End ride</source>
         <translation>End ride</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/ride/RideControls.cpp" line="86"/>
+        <source>End ride?</source>
+        <translation>End ride?</translation>
     </message>
     <message>
         <location filename="../core/screens/WorkoutPick.cpp" line="139"/>
@@ -348,9 +428,19 @@
         <translation>Endurance</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="140"/>
+        <source>Every training plan I followed treated me like a machine that only existed during workouts. It never saw the short nights, or the long hike on a rest day, and it kept prescribing while I kept breaking down.</source>
+        <translation>Every training plan I followed treated me like a machine that only existed during workouts. It never saw the short nights, or the long hike on a rest day, and it kept prescribing while I kept breaking down.</translation>
+    </message>
+    <message>
         <location filename="../core/screens/WorkoutPick.cpp" line="121"/>
         <source>Extra ride</source>
         <translation>Extra ride</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="248"/>
+        <source>FTP</source>
+        <translation>FTP</translation>
     </message>
     <message>
         <location filename="../core/screens/DeviceStatus.cpp" line="76"/>
@@ -363,14 +453,24 @@
         <translation>File</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/SignInView.cpp" line="154"/>
+        <source>Forgot password?</source>
+        <translation>Forgot password?</translation>
+    </message>
+    <message>
         <location filename="../core/ride/RideText.cpp" line="37"/>
         <source>Free ride</source>
         <translation>Free ride</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="15"/>
+        <location filename="../core/ride/ViewSwitcherText.cpp" line="11"/>
         <source>Full-Width Strip</source>
         <translation>Full-Width Strip</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="158"/>
+        <source>Get started free</source>
+        <translation>Get started free</translation>
     </message>
     <message>
         <location filename="../app/model/SignIn.cpp" line="50"/>
@@ -378,7 +478,7 @@
         <translation>Google sign-in is unavailable right now.</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="87"/>
+        <location filename="../core/ride/RideFrame.cpp" line="405"/>
         <source>Heart rate</source>
         <translation>Heart rate</translation>
     </message>
@@ -403,7 +503,12 @@
         <translation>Hide Veltrano</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="62"/>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="174"/>
+        <source>I already have an account</source>
+        <translation>I already have an account</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="120"/>
         <source>Intensity %1</source>
         <translation>Intensity %1</translation>
     </message>
@@ -433,7 +538,7 @@
         <translation>Last read %1</translation>
     </message>
     <message>
-        <location filename="../app/screens/today/TodayView.cpp" line="215"/>
+        <location filename="../app/screens/today/TodayView.cpp" line="187"/>
         <source>Loading</source>
         <translation>Loading</translation>
     </message>
@@ -443,7 +548,12 @@
         <translation>Looking for trainers and heart-rate straps…</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="16"/>
+        <location filename="../app/screens/battery/BatteryMark.cpp" line="69"/>
+        <source>Low</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/ViewSwitcherText.cpp" line="12"/>
         <source>Mini Strip</source>
         <translation>Mini Strip</translation>
     </message>
@@ -456,6 +566,11 @@
         <location filename="../core/screens/MenuState.cpp" line="29"/>
         <source>New Ride</source>
         <translation>New Ride</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SignInView.cpp" line="193"/>
+        <source>New to Corvanta?</source>
+        <translation>New to Corvanta?</translation>
     </message>
     <message>
         <location filename="../core/ride/RideText.cpp" line="69"/>
@@ -483,22 +598,27 @@
         <translation>No heart-rate strap</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="70"/>
+        <location filename="../core/ride/RideFrame.cpp" line="98"/>
         <source>No reading</source>
         <translation>No reading</translation>
     </message>
     <message>
-        <location filename="../app/screens/today/TodayCards.cpp" line="206"/>
+        <location filename="../app/screens/today/TodayCards.cpp" line="205"/>
         <source>No ride in your plan today</source>
         <translation>No ride in your plan today</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="87"/>
+        <location filename="../core/ride/RideFrame.cpp" line="189"/>
+        <source>No strap</source>
+        <translation>No strap</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="189"/>
         <source>No strap connected</source>
         <translation>No strap connected</translation>
     </message>
     <message>
-        <location filename="../app/screens/today/TodayCards.cpp" line="154"/>
+        <location filename="../app/screens/today/TodayCards.cpp" line="155"/>
         <source>No targets · resistance by gear</source>
         <translation>No targets · resistance by gear</translation>
     </message>
@@ -513,12 +633,12 @@
         <translation>Normalized</translation>
     </message>
     <message>
-        <location filename="../app/screens/devices/DevicesView.cpp" line="72"/>
+        <location filename="../core/ride/RideFrame.cpp" line="74"/>
         <source>Not finding your trainer? Quit Zwift or the Wahoo app; trainers talk to one app at a time.</source>
         <translation>Not finding your trainer? Quit Zwift or the Wahoo app; trainers talk to one app at a time.</translation>
     </message>
     <message>
-        <location filename="../app/screens/devices/DevicesView.cpp" line="59"/>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="60"/>
         <source>Nothing found yet.</source>
         <translation>Nothing found yet.</translation>
     </message>
@@ -538,7 +658,7 @@
         <translation>On your plan</translation>
     </message>
     <message>
-        <location filename="../app/screens/devices/DevicesView.cpp" line="87"/>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="88"/>
         <source>Only one app can steer the trainer</source>
         <translation>Only one app can steer the trainer</translation>
     </message>
@@ -563,12 +683,17 @@
         <translation>Pair</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/SignInView.cpp" line="145"/>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="33"/>
         <source>Paste</source>
         <translation>Paste</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="35"/>
+        <location filename="../core/ride/RideFrame.cpp" line="296"/>
         <source>Pause</source>
         <translation>Pause</translation>
     </message>
@@ -578,7 +703,7 @@
         <translation>Paused</translation>
     </message>
     <message>
-        <location filename="../app/screens/today/TodayCards.cpp" line="207"/>
+        <location filename="../app/screens/today/TodayCards.cpp" line="206"/>
         <source>Pick another day's ride, or ride free with no targets.</source>
         <translation>Pick another day's ride, or ride free with no targets.</translation>
     </message>
@@ -591,6 +716,11 @@
         <location filename="../core/screens/SettingsFlow.cpp" line="240"/>
         <source>Please try again or contact support.</source>
         <translation>Please try again or contact support.</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="98"/>
+        <source>Power</source>
+        <translation>Power</translation>
     </message>
     <message>
         <location filename="../core/screens/DeviceStatus.cpp" line="83"/>
@@ -623,7 +753,7 @@
         <translation>Recovery</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="158"/>
+        <location filename="../core/ride/RideFrame.cpp" line="295"/>
         <source>Resume</source>
         <translation>Resume</translation>
     </message>
@@ -633,7 +763,7 @@
         <translation>Resume ride (paused %1 min)</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="41"/>
+        <location filename="../core/ride/RideFrame.cpp" line="286"/>
         <source>Retry</source>
         <translation>Retry</translation>
     </message>
@@ -643,7 +773,7 @@
         <translation>Ride</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="14"/>
+        <location filename="../core/ride/ViewSwitcherText.cpp" line="10"/>
         <source>Ride Window</source>
         <translation>Ride Window</translation>
     </message>
@@ -653,7 +783,7 @@
         <translation>Ride keys unavailable</translation>
     </message>
     <message>
-        <location filename="../app/screens/today/TodayCards.cpp" line="173"/>
+        <location filename="../app/screens/today/TodayCards.cpp" line="174"/>
         <source>Ride saved</source>
         <translation>Ride saved</translation>
     </message>
@@ -661,6 +791,11 @@
         <location filename="../core/screens/RootRoute.cpp" line="79"/>
         <source>Ride summary</source>
         <translation>Ride summary</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="286"/>
+        <source>Ride without ERG</source>
+        <translation>Ride without ERG</translation>
     </message>
     <message>
         <location filename="../core/screens/SettingsFlow.cpp" line="190"/>
@@ -673,9 +808,19 @@
         <translation>Select All</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/ProfileButton.cpp" line="22"/>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="26"/>
         <source>Settings…</source>
         <translation>Settings…</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SignInView.cpp" line="30"/>
+        <source>Sign in</source>
+        <translation>Sign in</translation>
     </message>
     <message>
         <location filename="../app/model/RideLifecycle.cpp" line="94"/>
@@ -683,12 +828,17 @@
         <translation>Sign in to start a ride.</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="283"/>
+        <source>Sign out</source>
+        <translation>Sign out</translation>
+    </message>
+    <message>
         <location filename="../app/model/SignIn.cpp" line="95"/>
         <source>Sign-in failed. Please try again.</source>
         <translation>Sign-in failed. Please try again.</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="36"/>
+        <location filename="../core/ride/RideFrame.cpp" line="297"/>
         <source>Skip interval</source>
         <translation>Skip interval</translation>
     </message>
@@ -718,12 +868,12 @@
         <translation>Sprint</translation>
     </message>
     <message>
-        <location filename="../app/screens/today/TodayView.cpp" line="71"/>
+        <location filename="../app/screens/today/TodayView.cpp" line="43"/>
         <source>Start ride</source>
         <translation>Start ride</translation>
     </message>
     <message>
-        <location filename="../app/screens/devices/DevicesView.cpp" line="88"/>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="89"/>
         <source>Stop any workout on your Edge, Zwift or the Wahoo app first. Your Edge can still record, but Veltrano saves the ride, so you don't need it.</source>
         <translation>Stop any workout on your Edge, Zwift or the Wahoo app first. Your Edge can still record, but Veltrano saves the ride, so you don't need it.</translation>
     </message>
@@ -793,6 +943,11 @@
         <translation>Today</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="148"/>
+        <source>Train hard, live fully, and let the plan keep up.</source>
+        <translation>Train hard, live fully, and let the plan keep up.</translation>
+    </message>
+    <message>
         <location filename="../core/screens/BatteryText.cpp" line="84"/>
         <source>Trainer battery %1 percent, critically low.</source>
         <translation>Trainer battery %1 percent, critically low.</translation>
@@ -823,9 +978,19 @@
         <translation>VO2 max</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/SignInView.cpp" line="132"/>
+        <source>Veltrano</source>
+        <translation>Veltrano</translation>
+    </message>
+    <message>
         <location filename="../core/screens/AccountTexts.cpp" line="18"/>
         <source>Veltrano needs Bluetooth</source>
         <translation>Veltrano needs Bluetooth</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="260"/>
+        <source>Version</source>
+        <translation>Version</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="62"/>
@@ -833,9 +998,24 @@
         <translation>View</translation>
     </message>
     <message>
-        <location filename="../app/screens/devices/DevicesView.cpp" line="44"/>
+        <location filename="../core/ride/ViewSwitcherText.cpp" line="19"/>
+        <source>View: %1, %2 of 3</source>
+        <translation>View: %1, %2 of 3</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="34"/>
+        <source>W</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="45"/>
         <source>Wake your trainer by turning the pedals. Bluetooth only, no USB stick needed.</source>
         <translation>Wake your trainer by turning the pedals. Bluetooth only, no USB stick needed.</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="139"/>
+        <source>Why Corvanta exists</source>
+        <translation>Why Corvanta exists</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="63"/>
@@ -848,6 +1028,11 @@
         <translation>Work</translation>
     </message>
     <message>
+        <location filename="../core/ride/RideFrame.cpp" line="233"/>
+        <source>Workout chart. %1, %2 elapsed.</source>
+        <translation>Workout chart. %1, %2 elapsed.</translation>
+    </message>
+    <message>
         <location filename="../app/platform/LoopbackListener.cpp" line="118"/>
         <source>You can close this page and return to Veltrano.</source>
         <translation>You can close this page and return to Veltrano.</translation>
@@ -856,6 +1041,16 @@
         <location filename="../core/screens/SettingsFlow.cpp" line="182"/>
         <source>Your Corvanta account and its data on every device are deleted within 30 days. This disconnects Garmin and Strava and removes you from any coach or team.</source>
         <translation>Your Corvanta account and its data on every device are deleted within 30 days. This disconnects Garmin and Strava and removes you from any coach or team.</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="304"/>
+        <source>Your account and its data on every device are deleted within 30 days.</source>
+        <translation>Your account and its data on every device are deleted within 30 days.</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="96"/>
+        <source>Your account has been deleted.</source>
+        <translation>Your account has been deleted.</translation>
     </message>
     <message>
         <location filename="../core/screens/AccountTexts.cpp" line="83"/>
@@ -868,9 +1063,24 @@
         <translation>Your session expired. Sign in again, then delete your account.</translation>
     </message>
     <message>
+        <location filename="../core/ride/RideFrame.cpp" line="283"/>
+        <source>Your trainer</source>
+        <translation>Your trainer</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="121"/>
+        <source>ZORV</source>
+        <translation>ZORV</translation>
+    </message>
+    <message>
         <location filename="../core/ride/RideSpoken.cpp" line="77"/>
         <source>average %1 so far</source>
         <translation>average %1 so far</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="166"/>
+        <source>avg %1</source>
+        <translation>avg %1</translation>
     </message>
     <message>
         <location filename="../core/screens/BatteryText.cpp" line="28"/>
@@ -943,6 +1153,11 @@
         <translation>last read %1</translation>
     </message>
     <message>
+        <location filename="../app/screens/ride/RideBlocks.cpp" line="195"/>
+        <source>left</source>
+        <translation>left</translation>
+    </message>
+    <message>
         <location filename="../core/ride/RideSpoken.cpp" line="58"/>
         <source>next target %1 watts</source>
         <translation>next target %1 watts</translation>
@@ -951,6 +1166,11 @@
         <location filename="../core/screens/Formats.cpp" line="46"/>
         <source>open</source>
         <translation>open</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SignInView.cpp" line="183"/>
+        <source>or</source>
+        <translation>or</translation>
     </message>
     <message>
         <location filename="../core/ride/RideSpoken.cpp" line="74"/>
@@ -981,6 +1201,11 @@
         <location filename="../core/ride/RideKeyHints.cpp" line="43"/>
         <source>skip</source>
         <translation>skip</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="168"/>
+        <source>target %1–%2</source>
+        <translation>target %1–%2</translation>
     </message>
     <message>
         <location filename="../core/ride/RideText.cpp" line="99"/>
