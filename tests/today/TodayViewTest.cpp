@@ -244,3 +244,26 @@ TEST_F(TodayViewTest, WorkoutCardShowsTheServicesTextsLiterally)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TodayViewTest, ALoadedWorkoutFadesInUnlessMotionIsReduced)
+{
+    for (const bool reduced : {true, false}) {
+        ReduceMotion::shared().setOn(reduced);
+        AppModel& m = planned();
+        TodayView view(m, clock);
+        view.show();
+        service.answer("GET", "workouts/b", held(workoutNamed(QStringLiteral("b"), QStringLiteral("Workout B"))));
+        Running selectB(m.select(m.plan()->workouts.at(1), false));
+        settle([&] { return service.heldCount() == 1; });
+        service.releaseHeld();
+        ASSERT_TRUE(selectB.finish());
+        ASSERT_NE(qobject_cast<WorkoutCardView*>(view.card()), nullptr);
+        EXPECT_EQ(view.card()->graphicsEffect() != nullptr, !reduced) << reduced;
+        service.resetAnswers();
+    }
+    ReduceMotion::shared().setOn(true);
+}
+
+} // namespace

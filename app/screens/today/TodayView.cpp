@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -96,9 +97,19 @@ TodayView::TodayView(AppModel& model, const Clock& clock, QWidget* parent)
     header->addWidget(new ProfileButton(model, 32, this), 0, Qt::AlignVCenter);
     stack->addLayout(header);
 
-    m_cardArea = new QVBoxLayout;
+    m_cardFrame = new QWidget(this);
+    m_cardArea = new QVBoxLayout(m_cardFrame);
     m_cardArea->setContentsMargins(0, 0, 0, 0);
-    stack->addLayout(m_cardArea);
+    stack->addWidget(m_cardFrame);
+    m_cardHeight = new QVariantAnimation(this);
+    m_cardHeight->setDuration(Look::springDurationMs());
+    m_cardHeight->setEasingCurve(Look::springCurve());
+    connect(m_cardHeight, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& height) { m_cardFrame->setFixedHeight(height.toInt()); });
+    connect(m_cardHeight, &QVariantAnimation::finished, this, [this] {
+        m_cardFrame->setMinimumHeight(0);
+        m_cardFrame->setMaximumHeight(QWIDGETSIZE_MAX);
+    });
 
     m_devices = new DevicesCard(model, clock, this);
     stack->addWidget(m_devices);
@@ -208,6 +219,18 @@ void TodayView::fadeIn(QWidget* card)
     fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+void TodayView::moveCardHeight(int from)
+{
+    if (!isVisible())
+        return;
+    const int to = m_card->hasHeightForWidth() ? m_card->heightForWidth(m_cardFrame->width())
+                                               : m_card->sizeHint().height();
+    m_cardHeight->stop();
+    m_cardHeight->setStartValue(from);
+    m_cardHeight->setEndValue(std::max(to, m_card->minimumHeight()));
+    m_cardHeight->start();
+}
+
 void TodayView::render(const TodayState& state)
 {
     m_date->setText(Formats::longDay(m_clock.now()));
@@ -220,10 +243,13 @@ void TodayView::render(const TodayState& state)
             m_card->hide();
             m_card->deleteLater();
         }
+        const int before = m_cardFrame->height();
         m_card = makeCard(state);
         m_cardArea->addWidget(m_card);
-        if (animate)
+        if (animate) {
             fadeIn(m_card);
+            moveCardHeight(before);
+        }
     }
 
     m_devices->setRiderState(state.ftp, state.riding);

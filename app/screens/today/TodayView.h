@@ -15,6 +15,7 @@
 class QLabel;
 class QShortcut;
 class QVBoxLayout;
+class QVariantAnimation;
 
 namespace veltrano {
 
@@ -53,6 +54,9 @@ private:
     bool cardChanged(const TodayState& state) const;
     QWidget* makeCard(const TodayState& state);
     void fadeIn(QWidget* card);
+    // Moves the card area from `from` points high to the new card's height on
+    // the spring.
+    void moveCardHeight(int from);
 
     AppModel& m_model;
     const Clock& m_clock;
@@ -63,7 +67,9 @@ private:
     bool m_animateNext = false;
 
     Caption* m_date;
+    QWidget* m_cardFrame;
     QVBoxLayout* m_cardArea;
+    QVariantAnimation* m_cardHeight;
     QWidget* m_card = nullptr;
     DevicesCard* m_devices;
     QWidget* m_errorRow;
