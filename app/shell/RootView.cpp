@@ -327,8 +327,9 @@ void RootView::measure()
     if (!scrolled && !ride)
         return;
     const int width = scrolled && m_scroll ? m_scroll->viewport()->width() : this->width();
-    const double height = m_screen->hasHeightForWidth() && width > 0 ? m_screen->heightForWidth(width)
-                                                                      : m_screen->sizeHint().height();
+    const int wanted = m_screen->hasHeightForWidth() && width > 0 ? m_screen->heightForWidth(width)
+                                                                   : m_screen->sizeHint().height();
+    const double height = std::max({wanted, m_screen->minimumHeight(), m_screen->minimumSizeHint().height(), 0});
     if (scrolled)
         m_scrollContentHeight = height;
     else
