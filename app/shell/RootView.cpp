@@ -359,8 +359,7 @@ void RootView::layoutChildren()
 {
     m_stage->setGeometry(rect());
     m_transition->setGeometry(rect());
-    if (m_title->isVisible())
-        m_title->setGeometry(0, 0, width(), m_title->height());
+    m_title->setGeometry(0, 0, width(), m_title->height());
 }
 
 void RootView::paintEvent(QPaintEvent*)
