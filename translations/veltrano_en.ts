@@ -218,7 +218,7 @@
         <translation>Couldn't save the upload list: %1</translation>
     </message>
     <message>
-        <location filename="../app/model/Startup.cpp" line="124"/>
+        <location filename="../app/model/Startup.cpp" line="130"/>
         <source>Couldn't save your sign-in to the keyring.</source>
         <translation>Couldn't save your sign-in to the keyring.</translation>
     </message>
@@ -356,6 +356,11 @@
         <location filename="../core/screens/BatteryText.cpp" line="62"/>
         <source>Last read %1</source>
         <translation>Last read %1</translation>
+    </message>
+    <message>
+        <location filename="../app/shell/ScreenFactories.cpp" line="22"/>
+        <source>Loading</source>
+        <translation>Loading</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="16"/>
