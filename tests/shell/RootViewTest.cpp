@@ -131,6 +131,8 @@ TEST_F(Root, TheSummaryCarriesItsTitle)
     EXPECT_EQ(title->contentsMargins().left(), 14);
     EXPECT_EQ(title->geometry().topLeft(), QPoint(0, 0));
     world->model->doneDismissed();
+    // The plan it loads again arrives before the world goes.
+    ASSERT_TRUE(processEventsUntil([this] { return !world->model->busy(); }, 20000));
     world->settle();
     EXPECT_FALSE(title->isVisible());
 }
