@@ -7,7 +7,25 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
+
 namespace veltrano {
+
+namespace {
+
+// A wide antialiased polyline costs the stroker far more than its length
+// suggests when it crosses itself often, as a wavering trace does; short runs
+// that share their end points keep it cheap and look the same.
+void drawLine(QPainter& painter, const std::vector<QPointF>& line)
+{
+    constexpr size_t run = 8;
+    for (size_t start = 0; start + 1 < line.size(); start += run) {
+        const size_t count = std::min(run + 1, line.size() - start);
+        painter.drawPolyline(line.data() + start, int(count));
+    }
+}
+
+} // namespace
 
 void paintRideChart(QPainter& painter, const QRectF& area, const RideChart& chart)
 {
@@ -37,11 +55,11 @@ void paintRideChart(QPainter& painter, const QRectF& area, const RideChart::Layo
         pen.setMiterLimit(10);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawPolyline(lane.line.data(), int(lane.line.size()));
+        drawLine(painter, lane.line);
         pen.setColor(ChartPainter::color(lane.color));
         pen.setWidthF(layout.lineWidth);
         painter.setPen(pen);
-        painter.drawPolyline(lane.line.data(), int(lane.line.size()));
+        drawLine(painter, lane.line);
     }
     if (layout.scrubLine)
         painter.fillRect(*layout.scrubLine, ChartPainter::color(RideChart::scrubColor()));
