@@ -34,11 +34,11 @@ QString targetText(const std::optional<qint64>& target)
     return target ? text("/ %1 W", *target) : text("W");
 }
 
-std::optional<BatteryMark> markOf(const std::optional<BatteryDisplay>& display, BatterySlot slot, bool powerMeter)
+std::optional<CriticalBattery> markOf(const std::optional<BatteryDisplay>& display, BatterySlot slot, bool powerMeter)
 {
     if (!display)
         return std::nullopt;
-    return BatteryMark{*display, slot, powerMeter, BatteryText::stripSpoken(slot, powerMeter, display->percent)};
+    return CriticalBattery{*display, slot, powerMeter, BatteryText::stripSpoken(slot, powerMeter, display->percent)};
 }
 
 std::optional<PowerNoteModel> noteModel(const PowerNote& note, const std::optional<QString>& trainer, bool reduceMotion)

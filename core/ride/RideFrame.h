@@ -35,12 +35,12 @@ struct ColoredText {
 };
 
 // A battery to mark as critically low, and how a screen reader names it.
-struct BatteryMark {
+struct CriticalBattery {
     BatteryDisplay display;
     BatterySlot slot = BatterySlot::trainer;
     bool powerMeter = false;
     QString spoken;
-    bool operator==(const BatteryMark&) const = default;
+    bool operator==(const CriticalBattery&) const = default;
 };
 
 // The note under a power figure, with its symbol; the symbol pulses while the
@@ -65,7 +65,7 @@ struct PowerBlockModel {
     QString target;                // "W" or "/ 250 W"
     double figureSize = 56;
     double targetSize = 20;
-    std::optional<BatteryMark> battery;
+    std::optional<CriticalBattery> battery;
     std::optional<PowerNoteModel> note;
     std::optional<QString> checkpointError;
     QString spoken;
@@ -100,7 +100,7 @@ struct ReadoutModel {
     std::optional<HRZone> chip;
     std::optional<QString> hint;
     Theme::Color hintColor = Theme::Color::tertiaryText;
-    std::optional<BatteryMark> battery;
+    std::optional<CriticalBattery> battery;
     QString spoken;
     bool operator==(const ReadoutModel&) const = default;
 };
@@ -199,7 +199,7 @@ struct WindowModel {
 
 // The strip's power block.
 struct StripPowerModel {
-    std::optional<BatteryMark> battery;
+    std::optional<CriticalBattery> battery;
     std::optional<QString> figure; // none: the red bar
     Theme::Color color = Theme::Color::primaryText;
     QString target;
@@ -228,7 +228,7 @@ struct HeartBlockModel {
     double swatchOpacity = 1;
     std::optional<double> pulsesPerSecond; // none: a still heart
     std::optional<QString> noStrap;
-    std::optional<BatteryMark> battery;
+    std::optional<CriticalBattery> battery;
     QString spoken;
     bool operator==(const HeartBlockModel&) const = default;
 };

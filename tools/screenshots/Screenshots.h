@@ -34,6 +34,7 @@ struct State {
 using States = std::vector<State>;
 
 void addShellStates(States& states, const Context& context);
+void addAccountStates(States& states, const Context& context);
 void addRideStates(States& states, const Context& context);
 
 } // namespace veltrano::screenshots

@@ -55,6 +55,7 @@ int main(int argc, char** argv)
     const screenshots::Context context{clock, scheduler};
     screenshots::States states;
     screenshots::addShellStates(states, context);
+    screenshots::addAccountStates(states, context);
     screenshots::addRideStates(states, context);
 
     const QDir out(list ? QString() : args.first());

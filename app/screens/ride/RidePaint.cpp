@@ -107,14 +107,14 @@ double caption(QPainter& painter, double left, double top, double height, const 
     return x + QFontMetricsF(f).horizontalAdvance(upper) - left;
 }
 
-QSizeF batterySize(const BatteryMark& mark, double size)
+QSizeF batterySize(const CriticalBattery& mark, double size)
 {
     const QString glyph = mark.display.glyph();
     return QSizeF(symbolWidth(glyph, size) + 2 + width(font(size, QFont::DemiBold), mark.display.text(), true),
                   size + 4);
 }
 
-void battery(QPainter& painter, const QRectF& rect, const BatteryMark& mark, double size)
+void battery(QPainter& painter, const QRectF& rect, const CriticalBattery& mark, double size)
 {
     const BatteryLook::ToneColors tone = BatteryLook::colors(mark.display.tone());
     const QString glyph = mark.display.glyph();

@@ -40,8 +40,8 @@ double caption(QPainter& painter, double left, double top, double height, const 
 double captionWidth(const QString& text, const QString& symbol);
 
 // The battery mark of a critically low device: the level glyph and the percent.
-QSizeF batterySize(const BatteryMark& mark, double size);
-void battery(QPainter& painter, const QRectF& rect, const BatteryMark& mark, double size);
+QSizeF batterySize(const CriticalBattery& mark, double size);
+void battery(QPainter& painter, const QRectF& rect, const CriticalBattery& mark, double size);
 
 // A capsule "no reading" bar.
 void bar(QPainter& painter, const QRectF& rect, const QColor& color);

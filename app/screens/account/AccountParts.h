@@ -1,0 +1,180 @@
+#pragma once
+
+// Small pieces the account screens share: plain-text labels in the look's fonts
+// and colours, a painted symbol, text links, the capsule Back button, the white
+// sign-in capsule, the busy spinner and the red error line.
+
+#include "screens/Theme.h"
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QLabel>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <optional>
+
+namespace veltrano::AccountParts {
+
+// A label that shows its text as it stands (never as rich text).
+QLabel* label(const QString& text, double points, QFont::Weight weight, const QColor& color,
+              QWidget* parent = nullptr);
+QLabel* label(const QString& text, double points, QFont::Weight weight, Theme::Color color,
+              QWidget* parent = nullptr);
+void setTextColor(QWidget* widget, const QColor& color);
+
+// True while the desktop asks for less motion.
+bool reduceMotion();
+
+} // namespace veltrano::AccountParts
+
+namespace veltrano {
+
+// A symbol drawn with the icon font, centred in its box; decorative, so it is
+// painted and never announced. An optional glow is a soft halo in the colour.
+class SymbolGlyph : public QWidget {
+    Q_OBJECT
+public:
+    SymbolGlyph(const QString& symbol, double points, const QColor& color, QWidget* parent = nullptr);
+    void setSymbol(const QString& symbol);
+    void setColor(const QColor& color);
+    // Makes the box `width` by `height` points (else the glyph's own size).
+    void setBox(double width, double height);
+    void setGlow(double opacity, double radius);
+    QString symbol() const { return m_symbol; }
+    QColor color() const { return m_color; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_symbol;
+    double m_points;
+    QColor m_color;
+    std::optional<QSizeF> m_box;
+    double m_glowOpacity = 0;
+    double m_glowRadius = 0;
+};
+
+// A flat button drawn as its text alone (optionally after a symbol), in one
+// colour; the whole padded box answers clicks.
+class TextButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    TextButton(const QString& text, double points, QFont::Weight weight, const QColor& color,
+               QWidget* parent = nullptr);
+    void setColor(const QColor& color);
+    void setSymbol(const QString& symbol, double points);
+    // Padding around the text; the text is drawn at the leading edge when
+    // `stretch` is true, else centred.
+    void setPadding(const QMargins& padding, bool stretch);
+    QColor color() const { return m_color; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QFont font() const;
+    double m_points;
+    QFont::Weight m_weight;
+    QColor m_color;
+    QString m_symbol;
+    double m_symbolPoints = 0;
+    QMargins m_padding;
+    bool m_stretch = false;
+};
+
+// The bordered capsule "Back" button with a leading chevron.
+class BackButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit BackButton(QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The sign-in buttons' style: a white capsule at least 40 points tall filling
+// the width, black 15-point medium text after an optional 18-point image.
+class WhiteCapsule : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit WhiteCapsule(const QString& text, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The small indeterminate progress indicator: a ring of ticks that turns while
+// shown (still under reduced motion).
+class Spinner : public QWidget {
+    Q_OBJECT
+public:
+    explicit Spinner(double size, const QColor& color, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    double m_size;
+    QColor m_color;
+    int m_step = 0;
+    QTimer m_timer;
+};
+
+// The error line: a red circled exclamation mark and the message as it stands,
+// 13 points, wrapping onto as many lines as it needs. Hidden without a message.
+class ErrorLine : public QWidget {
+    Q_OBJECT
+public:
+    explicit ErrorLine(QWidget* parent = nullptr);
+    void setMessage(const std::optional<QString>& message);
+    QString message() const;
+
+private:
+    QLabel* m_text;
+};
+
+} // namespace veltrano
+
+namespace veltrano {
+
+// One line of plain text, shortened with an ellipsis where it does not fit;
+// the whole text stays its accessible name and tooltip.
+class ElidedLabel : public QWidget {
+    Q_OBJECT
+public:
+    ElidedLabel(const QString& text, double points, QFont::Weight weight, const QColor& color, Qt::TextElideMode mode,
+                QWidget* parent = nullptr);
+    void setText(const QString& text);
+    QString text() const { return m_text; }
+    // The text as drawn at the current width.
+    QString shownText() const;
+    Qt::TextElideMode mode() const { return m_mode; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_text;
+    QFont m_font;
+    QColor m_color;
+    Qt::TextElideMode m_mode;
+};
+
+} // namespace veltrano

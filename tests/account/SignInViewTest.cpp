@@ -1,0 +1,156 @@
+// The sign-in screen on the real model: when Sign in may be pressed, Return,
+// the busy state, errors and the web pages it opens.
+
+#include "AccountFixture.h"
+
+#include "screens/account/AccountParts.h"
+#include "screens/account/SignInView.h"
+#include "screens/account/SocialButtons.h"
+#include "base/Text.h"
+#include "service/Website.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace veltrano;
+using namespace veltrano::test;
+
+namespace {
+
+class SignInViewTest : public AccountTest {
+protected:
+    SignInView& screen(AppModel& m) { return show(std::make_unique<SignInView>(m)); }
+    std::size_t logins() const { return sent("POST", "auth/login").size(); }
+};
+
+TEST_F(SignInViewTest, SignInNeedsBothFieldsFilledAndSpacesCount)
+{
+    AppModel& m = signedOut(Screen::signIn());
+    SignInView& v = screen(m);
+    EXPECT_EQ(QApplication::focusWidget(), v.email()) << "typing starts in Email";
+    EXPECT_EQ(v.password()->echoMode(), QLineEdit::Password);
+
+    struct Case {
+        const char* email;
+        const char* password;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"", "", false},
+        {"rider@example.org", "", false},
+        {"", "secret", false},
+        {"rider@example.org", "secret", true},
+        {" ", " ", true},
+    };
+    for (const Case& c : cases) {
+        v.email()->setText(QString::fromUtf8(c.email));
+        v.password()->setText(QString::fromUtf8(c.password));
+        EXPECT_EQ(v.signInButton()->isEnabled(), c.enabled) << c.email << "/" << c.password;
+        if (!c.enabled) {
+            press(v.email());
+            press(v.password());
+            press(&v);
+        }
+    }
+    EXPECT_EQ(logins(), 0u) << "Return with a field empty sends nothing";
+}
+
+TEST_F(SignInViewTest, ReturnInEitherFieldOrOnTheScreenSendsOneLogin)
+{
+    service.answer("POST", "auth/login", StandInAnswer::json(401, {{"error", "invalid_credentials"}}));
+    AppModel& m = signedOut(Screen::signIn());
+    SignInView& v = screen(m);
+    v.email()->setText(QStringLiteral("rider@example.org"));
+    v.password()->setText(QStringLiteral("pw"));
+    for (QWidget* target : std::initializer_list<QWidget*>{v.email(), v.password(), v.backButton()}) {
+        service.clearRequests();
+        target->setFocus();
+        press(target);
+        settle([&] { return !m.busy(); });
+        EXPECT_EQ(logins(), 1u) << target->metaObject()->className();
+    }
+
+    service.answer("POST", "auth/login", StandInAnswer::json(200, {{"token", tokenFor(kRider)}}));
+    service.clearRequests();
+    press(v.password());
+    settle([&] { return m.screen() == Screen::today(); });
+    EXPECT_EQ(logins(), 1u);
+}
+
+TEST_F(SignInViewTest, ErrorsShowAsPlainTextAndEndTheBusyState)
+{
+    service.answer("POST", "auth/login", StandInAnswer::json(401, {{"error", "invalid_credentials"}}));
+    AppModel& m = signedOut(Screen::signIn());
+    SignInView& v = screen(m);
+    EXPECT_FALSE(v.errorLine()->isVisible());
+    v.email()->setText(QStringLiteral("rider@example.org"));
+    v.password()->setText(QStringLiteral("wrong"));
+    v.signInButton()->click();
+    settle([&] { return !m.busy() && m.errorText(); });
+    EXPECT_TRUE(v.errorLine()->isVisible());
+    EXPECT_EQ(v.errorLine()->message(), text("That email and password don't match a Corvanta account."));
+    EXPECT_TRUE(v.signInButton()->isEnabled());
+
+    const QString html = QStringLiteral("<a href=\"https://evil.example\">Click</a> <b>now</b>");
+    service.answer("POST", "auth/login", StandInAnswer::json(500, {{"message", html}}));
+    v.signInButton()->click();
+    settle([&] { return !m.busy() && m.errorText() == html; });
+    const auto labels = v.errorLine()->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(labels.front()->text(), html);
+}
+
+TEST_F(SignInViewTest, WhileTheLoginIsHeldASpinnerShowsAtTheSameButtonSize)
+{
+    service.answer("POST", "auth/login", held(StandInAnswer::json(200, {{"token", tokenFor(kRider)}})));
+    AppModel& m = signedOut(Screen::signIn());
+    SignInView& v = screen(m);
+    v.email()->setText(QStringLiteral("rider@example.org"));
+    v.password()->setText(QStringLiteral("pw"));
+    const QRect before = v.signInButton()->geometry();
+    EXPECT_FALSE(v.spinner()->isVisible());
+
+    press(v.email());
+    settle([&] { return service.heldCount() == 1; });
+    EXPECT_TRUE(m.busy());
+    EXPECT_TRUE(v.spinner()->isVisible());
+    EXPECT_EQ(v.signInButton()->geometry(), before);
+    EXPECT_FALSE(v.signInButton()->isEnabled());
+    EXPECT_FALSE(v.social()->google()->isEnabled());
+    EXPECT_EQ(v.social()->apple(), nullptr) << "no Sign in with Apple on this system";
+    EXPECT_TRUE(v.backButton()->isEnabled());
+    press(v.password());
+    EXPECT_EQ(logins(), 1u) << "a second Return while busy sends nothing";
+
+    service.releaseHeld();
+    settle([&] { return m.screen() == Screen::today() && !m.busy(); });
+    EXPECT_FALSE(v.spinner()->isVisible());
+}
+
+TEST_F(SignInViewTest, BackAndGoogle)
+{
+    AppModel& m = signedOut(Screen::signIn());
+    SignInView& v = screen(m);
+    v.social()->google()->click(); // the browser cannot be opened
+    settle([&] { return !m.busy(); });
+    EXPECT_EQ(v.errorLine()->message(), text("Google sign-in is unavailable right now."));
+
+    v.backButton()->click();
+    EXPECT_EQ(m.screen(), Screen::welcome());
+}
+
+TEST_F(SignInViewTest, LinksOpenTheWebsitesPagesForTheApp)
+{
+    OpenedPages pages;
+    AppModel& m = signedOut(Screen::signIn());
+    SignInView& v = screen(m);
+    v.forgotLink()->click();
+    v.createLink()->click();
+    ASSERT_EQ(pages.urls.size(), 2);
+    EXPECT_EQ(pages.urls.at(0).toString(), Website::base() + QStringLiteral("forgot-password?from=app"));
+    EXPECT_EQ(pages.urls.at(1).toString(), Website::base() + QStringLiteral("register?from=app"));
+    EXPECT_EQ(m.screen(), Screen::signIn());
+}
+
+} // namespace
