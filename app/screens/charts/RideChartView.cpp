@@ -13,16 +13,11 @@ namespace veltrano {
 
 namespace {
 
-// A wide antialiased polyline costs the stroker far more than its length
-// suggests when it crosses itself often, as a wavering trace does; short runs
-// that share their end points keep it cheap and look the same.
+// One polyline, so that the translucent halo and the dimmed trace overlap
+// nowhere with themselves.
 void drawLine(QPainter& painter, const std::vector<QPointF>& line)
 {
-    constexpr size_t run = 8;
-    for (size_t start = 0; start + 1 < line.size(); start += run) {
-        const size_t count = std::min(run + 1, line.size() - start);
-        painter.drawPolyline(line.data() + start, int(count));
-    }
+    painter.drawPolyline(line.data(), int(line.size()));
 }
 
 } // namespace
