@@ -24,6 +24,11 @@
         <translation>%1 days ago</translation>
     </message>
     <message>
+        <location filename="../core/ride/RideFrame.cpp" line="228"/>
+        <source>%1 elapsed</source>
+        <translation>%1 elapsed</translation>
+    </message>
+    <message>
         <location filename="../core/screens/Formats.cpp" line="40"/>
         <source>%1 h %2 min</source>
         <translation>%1 h %2 min</translation>
@@ -49,7 +54,12 @@
         <translation>%1 is at %2. It may drop out mid-ride.</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="55"/>
+        <location filename="../core/ride/RideFrame.cpp" line="285"/>
+        <source>%1 is being controlled by another app (Edge, Zwift, Wahoo). Stop it there, then Retry.</source>
+        <translation>%1 is being controlled by another app (Edge, Zwift, Wahoo). Stop it there, then Retry.</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="247"/>
         <source>%1 left</source>
         <translation>%1 left</translation>
     </message>
@@ -72,6 +82,11 @@
         <location filename="../core/screens/AccountTexts.cpp" line="88"/>
         <source>%1 stopped at %2. Pick up where you left off?</source>
         <translation>%1 stopped at %2. Pick up where you left off?</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="232"/>
+        <source>%1 to go</source>
+        <translation>%1 to go</translation>
     </message>
     <message>
         <location filename="../core/ride/RideText.cpp" line="34"/>
@@ -113,6 +128,11 @@
         </translation>
     </message>
     <message>
+        <location filename="../core/ride/RideFrame.cpp" line="34"/>
+        <source>/ %1 W</source>
+        <translation>/ %1 W</translation>
+    </message>
+    <message>
         <location filename="../core/screens/BatteryText.cpp" line="16"/>
         <source>1 day ago</source>
         <translation>1 day ago</translation>
@@ -128,7 +148,7 @@
         <translation>1 minute ago</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="267"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="266"/>
         <source>About</source>
         <translation>About</translation>
     </message>
@@ -138,7 +158,7 @@
         <translation>About Veltrano</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="303"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="302"/>
         <source>Account</source>
         <translation>Account</translation>
     </message>
@@ -173,12 +193,12 @@
         <translation>Bluetooth is off</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="70"/>
+        <location filename="../core/ride/RideFrame.cpp" line="377"/>
         <source>Cadence</source>
         <translation>Cadence</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="79"/>
+        <location filename="../core/ride/RideFrame.cpp" line="161"/>
         <source>Cadence low</source>
         <translation>Cadence low</translation>
     </message>
@@ -198,12 +218,12 @@
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="119"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="122"/>
         <source>Connected</source>
         <translation>Connected</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="115"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="118"/>
         <source>Connecting…</source>
         <translation>Connecting…</translation>
     </message>
@@ -303,7 +323,7 @@
         <translation>Delete your Corvanta account?</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="255"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="254"/>
         <source>Devices</source>
         <translation>Devices</translation>
     </message>
@@ -318,22 +338,22 @@
         <translation>Do your FTP test for watt targets</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideKeyHints.cpp" line="44"/>
+        <location filename="../core/ride/RideFrame.cpp" line="305"/>
         <source>ERG</source>
         <translation>ERG</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="39"/>
+        <location filename="../core/ride/RideFrame.cpp" line="305"/>
         <source>ERG off</source>
         <translation>ERG off</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="160"/>
+        <location filename="../core/ride/RideFrame.cpp" line="308"/>
         <source>ERG on</source>
         <translation>ERG on</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="134"/>
+        <location filename="../core/ride/RideFrame.cpp" line="305"/>
         <source>ERG unavailable</source>
         <translation>ERG unavailable</translation>
     </message>
@@ -343,14 +363,24 @@
         <translation>Edit</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="273"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="272"/>
         <source>Email</source>
         <translation>Email</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="99"/>
+        <location filename="../app/screens/ride/RideControls.cpp" line="241"/>
+        <source>End</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="313"/>
         <source>End ride</source>
         <translation>End ride</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/ride/RideControls.cpp" line="86"/>
+        <source>End ride?</source>
+        <translation>End ride?</translation>
     </message>
     <message>
         <location filename="../core/screens/WorkoutPick.cpp" line="139"/>
@@ -368,7 +398,7 @@
         <translation>Extra ride</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="248"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="247"/>
         <source>FTP</source>
         <translation>FTP</translation>
     </message>
@@ -388,7 +418,7 @@
         <translation>Free ride</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="15"/>
+        <location filename="../core/ride/ViewSwitcherText.cpp" line="11"/>
         <source>Full-Width Strip</source>
         <translation>Full-Width Strip</translation>
     </message>
@@ -403,7 +433,7 @@
         <translation>Google sign-in is unavailable right now.</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="87"/>
+        <location filename="../core/ride/RideFrame.cpp" line="405"/>
         <source>Heart rate</source>
         <translation>Heart rate</translation>
     </message>
@@ -413,7 +443,7 @@
         <translation>Heart rate, %1 beats per minute</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="236"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="235"/>
         <source>Heart-rate strap</source>
         <translation>Heart-rate strap</translation>
     </message>
@@ -428,7 +458,7 @@
         <translation>I already have an account</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="62"/>
+        <location filename="../core/ride/RideFrame.cpp" line="120"/>
         <source>Intensity %1</source>
         <translation>Intensity %1</translation>
     </message>
@@ -458,7 +488,7 @@
         <translation>Low</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="16"/>
+        <location filename="../core/ride/ViewSwitcherText.cpp" line="12"/>
         <source>Mini Strip</source>
         <translation>Mini Strip</translation>
     </message>
@@ -503,12 +533,17 @@
         <translation>No heart-rate strap</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="70"/>
+        <location filename="../core/ride/RideFrame.cpp" line="98"/>
         <source>No reading</source>
         <translation>No reading</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="87"/>
+        <location filename="../core/ride/RideFrame.cpp" line="189"/>
+        <source>No strap</source>
+        <translation>No strap</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="189"/>
         <source>No strap connected</source>
         <translation>No strap connected</translation>
     </message>
@@ -516,6 +551,11 @@
         <location filename="../core/screens/AccountTexts.cpp" line="132"/>
         <source>No trainer yet</source>
         <translation>No trainer yet</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="74"/>
+        <source>Not finding your trainer? Quit Zwift or the Wahoo app; trainers talk to one app at a time.</source>
+        <translation>Not finding your trainer? Quit Zwift or the Wahoo app; trainers talk to one app at a time.</translation>
     </message>
     <message>
         <location filename="../app/model/AccountDeletion.cpp" line="98"/>
@@ -558,7 +598,7 @@
         <translation>Paste</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="35"/>
+        <location filename="../core/ride/RideFrame.cpp" line="296"/>
         <source>Pause</source>
         <translation>Pause</translation>
     </message>
@@ -576,6 +616,11 @@
         <location filename="../core/screens/SettingsFlow.cpp" line="240"/>
         <source>Please try again or contact support.</source>
         <translation>Please try again or contact support.</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="98"/>
+        <source>Power</source>
+        <translation>Power</translation>
     </message>
     <message>
         <location filename="../core/screens/BatteryText.cpp" line="83"/>
@@ -598,7 +643,7 @@
         <translation>Recovery</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="158"/>
+        <location filename="../core/ride/RideFrame.cpp" line="295"/>
         <source>Resume</source>
         <translation>Resume</translation>
     </message>
@@ -608,7 +653,7 @@
         <translation>Resume ride (paused %1 min)</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="41"/>
+        <location filename="../core/ride/RideFrame.cpp" line="286"/>
         <source>Retry</source>
         <translation>Retry</translation>
     </message>
@@ -618,7 +663,7 @@
         <translation>Ride</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="14"/>
+        <location filename="../core/ride/ViewSwitcherText.cpp" line="10"/>
         <source>Ride Window</source>
         <translation>Ride Window</translation>
     </message>
@@ -631,6 +676,11 @@
         <location filename="../core/screens/RootRoute.cpp" line="79"/>
         <source>Ride summary</source>
         <translation>Ride summary</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="286"/>
+        <source>Ride without ERG</source>
+        <translation>Ride without ERG</translation>
     </message>
     <message>
         <location filename="../core/screens/SettingsFlow.cpp" line="190"/>
@@ -663,7 +713,7 @@
         <translation>Sign in to start a ride.</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="283"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="282"/>
         <source>Sign out</source>
         <translation>Sign out</translation>
     </message>
@@ -673,12 +723,12 @@
         <translation>Sign-in failed. Please try again.</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="36"/>
+        <location filename="../core/ride/RideFrame.cpp" line="297"/>
         <source>Skip interval</source>
         <translation>Skip interval</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="235"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="234"/>
         <source>Smart trainer</source>
         <translation>Smart trainer</translation>
     </message>
@@ -803,7 +853,7 @@
         <translation>Veltrano needs Bluetooth</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="260"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="259"/>
         <source>Version</source>
         <translation>Version</translation>
     </message>
@@ -811,6 +861,16 @@
         <location filename="../core/screens/MenuState.cpp" line="62"/>
         <source>View</source>
         <translation>View</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/ViewSwitcherText.cpp" line="19"/>
+        <source>View: %1, %2 of 3</source>
+        <translation>View: %1, %2 of 3</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="34"/>
+        <source>W</source>
+        <translation>W</translation>
     </message>
     <message>
         <location filename="../app/screens/account/WelcomeView.cpp" line="139"/>
@@ -823,6 +883,11 @@
         <translation>Window</translation>
     </message>
     <message>
+        <location filename="../core/ride/RideFrame.cpp" line="233"/>
+        <source>Workout chart. %1, %2 elapsed.</source>
+        <translation>Workout chart. %1, %2 elapsed.</translation>
+    </message>
+    <message>
         <location filename="../app/platform/LoopbackListener.cpp" line="118"/>
         <source>You can close this page and return to Veltrano.</source>
         <translation>You can close this page and return to Veltrano.</translation>
@@ -833,7 +898,7 @@
         <translation>Your Corvanta account and its data on every device are deleted within 30 days. This disconnects Garmin and Strava and removes you from any coach or team.</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="304"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="303"/>
         <source>Your account and its data on every device are deleted within 30 days.</source>
         <translation>Your account and its data on every device are deleted within 30 days.</translation>
     </message>
@@ -853,6 +918,11 @@
         <translation>Your session expired. Sign in again, then delete your account.</translation>
     </message>
     <message>
+        <location filename="../core/ride/RideFrame.cpp" line="283"/>
+        <source>Your trainer</source>
+        <translation>Your trainer</translation>
+    </message>
+    <message>
         <location filename="../app/screens/account/WelcomeView.cpp" line="121"/>
         <source>ZORV</source>
         <translation>ZORV</translation>
@@ -861,6 +931,11 @@
         <location filename="../core/ride/RideSpoken.cpp" line="77"/>
         <source>average %1 so far</source>
         <translation>average %1 so far</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="166"/>
+        <source>avg %1</source>
+        <translation>avg %1</translation>
     </message>
     <message>
         <location filename="../core/screens/BatteryText.cpp" line="28"/>
@@ -933,6 +1008,11 @@
         <translation>last read %1</translation>
     </message>
     <message>
+        <location filename="../app/screens/ride/RideBlocks.cpp" line="193"/>
+        <source>left</source>
+        <translation>left</translation>
+    </message>
+    <message>
         <location filename="../core/ride/RideSpoken.cpp" line="58"/>
         <source>next target %1 watts</source>
         <translation>next target %1 watts</translation>
@@ -966,6 +1046,11 @@
         <location filename="../core/ride/RideKeyHints.cpp" line="43"/>
         <source>skip</source>
         <translation>skip</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="168"/>
+        <source>target %1–%2</source>
+        <translation>target %1–%2</translation>
     </message>
     <message>
         <location filename="../core/ride/RideText.cpp" line="99"/>

@@ -13,6 +13,8 @@ class QVariantAnimation;
 
 namespace veltrano {
 
+class StripBatteryMark;
+
 // A symbol that breathes while it pulses (never with reduced motion).
 class SymbolPulse : public QObject {
     Q_OBJECT
@@ -43,6 +45,7 @@ protected:
 private:
     PowerBlockModel m_model;
     SymbolPulse* m_pulse;
+    StripBatteryMark* m_mark = nullptr;
 };
 
 class PlaceBlockView : public QWidget {
@@ -73,6 +76,7 @@ protected:
 
 private:
     ReadoutModel m_model;
+    StripBatteryMark* m_mark = nullptr;
 };
 
 class ChartBlockView : public QWidget {

@@ -12,6 +12,7 @@
 namespace veltrano {
 
 class SymbolPulse;
+class StripBatteryMark;
 
 class StripPowerBlockView : public QWidget {
     Q_OBJECT
@@ -27,6 +28,7 @@ protected:
 private:
     StripPowerModel m_model;
     SymbolPulse* m_pulse;
+    StripBatteryMark* m_mark = nullptr;
 };
 
 class MetricBlockView : public QWidget {
@@ -59,6 +61,7 @@ protected:
 private:
     HeartBlockModel m_model;
     SymbolPulse* m_pulse;
+    StripBatteryMark* m_mark = nullptr;
 };
 
 class CompactMetricView : public QWidget {
