@@ -59,7 +59,7 @@
         <translation>%1 is being controlled by another app (Edge, Zwift, Wahoo). Stop it there, then Retry.</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideFrame.cpp" line="247"/>
+        <location filename="../core/ride/MiniLevels.cpp" line="52"/>
         <source>%1 left</source>
         <translation>%1 left</translation>
     </message>
@@ -79,6 +79,16 @@
         <translation>%1 minutes ago</translation>
     </message>
     <message>
+        <location filename="../core/screens/RideSummary.cpp" line="101"/>
+        <source>%1 of %2 on target</source>
+        <translation>%1 of %2 on target</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="15"/>
+        <source>%1 of %2 workouts</source>
+        <translation>%1 of %2 workouts</translation>
+    </message>
+    <message>
         <location filename="../core/screens/AccountTexts.cpp" line="88"/>
         <source>%1 stopped at %2. Pick up where you left off?</source>
         <translation>%1 stopped at %2. Pick up where you left off?</translation>
@@ -87,6 +97,11 @@
         <location filename="../core/ride/RideFrame.cpp" line="232"/>
         <source>%1 to go</source>
         <translation>%1 to go</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideSummary.cpp" line="42"/>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
     </message>
     <message>
         <location filename="../core/ride/RideText.cpp" line="34"/>
@@ -102,6 +117,11 @@
         <location filename="../core/ride/RideText.cpp" line="77"/>
         <source>%1 · pedal to resume</source>
         <translation>%1 · pedal to resume</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="37"/>
+        <source>%1's ride from your Corvanta plan. It counts toward the plan.</source>
+        <translation>%1's ride from your Corvanta plan. It counts toward the plan.</translation>
     </message>
     <message numerus="yes">
         <location filename="../core/ride/RideSpoken.cpp" line="38"/>
@@ -128,7 +148,7 @@
         </translation>
     </message>
     <message>
-        <location filename="../core/ride/RideFrame.cpp" line="34"/>
+        <location filename="../core/ride/MiniLevels.cpp" line="69"/>
         <source>/ %1 W</source>
         <translation>/ %1 W</translation>
     </message>
@@ -163,9 +183,24 @@
         <translation>Account</translation>
     </message>
     <message>
+        <location filename="../app/screens/today/TodayCards.cpp" line="78"/>
+        <source>Adjusted for today</source>
+        <translation>Adjusted for today</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="349"/>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message>
         <location filename="../core/screens/AccountTexts.cpp" line="31"/>
         <source>Allow Veltrano to use Bluetooth in Settings › Bluetooth, then Retry.</source>
         <translation>Allow Veltrano to use Bluetooth in Settings › Bluetooth, then Retry.</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="11"/>
+        <source>Any length</source>
+        <translation>Any length</translation>
     </message>
     <message>
         <location filename="../app/model/SignIn.cpp" line="73"/>
@@ -173,7 +208,22 @@
         <translation>Apple sign-in is unavailable right now.</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/AccountParts.cpp" line="225"/>
+        <location filename="../core/screens/RideSummary.cpp" line="74"/>
+        <source>Avg cadence</source>
+        <translation>Avg cadence</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideSummary.cpp" line="73"/>
+        <source>Avg heart rate</source>
+        <translation>Avg heart rate</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideSummary.cpp" line="71"/>
+        <source>Avg power</source>
+        <translation>Avg power</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/AccountParts.cpp" line="226"/>
         <source>Back</source>
         <translation>Back</translation>
     </message>
@@ -218,12 +268,32 @@
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="122"/>
+        <location filename="../app/screens/today/TodayView.cpp" line="133"/>
+        <source>Choose another ride</source>
+        <translation>Choose another ride</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/PickRowDelegate.cpp" line="162"/>
+        <source>Clear filters</source>
+        <translation>Clear filters</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="222"/>
+        <source>Clear search</source>
+        <translation>Clear search</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="155"/>
+        <source>Connect</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/DeviceStatus.cpp" line="26"/>
         <source>Connected</source>
         <translation>Connected</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="118"/>
+        <location filename="../core/screens/DeviceStatus.cpp" line="24"/>
         <source>Connecting…</source>
         <translation>Connecting…</translation>
     </message>
@@ -268,6 +338,11 @@
         <translation>Couldn't load this ride. Check your connection and try again.</translation>
     </message>
     <message>
+        <location filename="../core/screens/RideSummary.cpp" line="22"/>
+        <source>Couldn't save the ride</source>
+        <translation>Couldn't save the ride</translation>
+    </message>
+    <message>
         <location filename="../app/ride/RideClose.cpp" line="22"/>
         <source>Couldn't save the ride file: %1</source>
         <translation>Couldn't save the ride file: %1</translation>
@@ -288,6 +363,16 @@
         <translation>Couldn't save your sign-in to the keyring.</translation>
     </message>
     <message>
+        <location filename="../core/screens/UploadCard.cpp" line="44"/>
+        <source>Couldn't upload: %1</source>
+        <translation>Couldn't upload: %1</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/UploadCard.cpp" line="49"/>
+        <source>Counts toward today's plan</source>
+        <translation>Counts toward today's plan</translation>
+    </message>
+    <message>
         <location filename="../app/screens/account/WelcomeView.cpp" line="165"/>
         <source>Create a free account with email</source>
         <translation>Create a free account with email</translation>
@@ -306,6 +391,11 @@
         <location filename="../core/ride/Hotkeys.cpp" line="78"/>
         <source>Ctrl+Alt+Super+</source>
         <translation>Ctrl+Alt+Super+</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="224"/>
+        <source>Ctrl+F</source>
+        <translation>Ctrl+F</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="31"/>
@@ -338,6 +428,16 @@
         <translation>Do your FTP test for watt targets</translation>
     </message>
     <message>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="43"/>
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/WorkoutDetailPane.cpp" line="285"/>
+        <source>Duration</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
         <location filename="../core/ride/RideFrame.cpp" line="305"/>
         <source>ERG</source>
         <translation>ERG</translation>
@@ -353,6 +453,11 @@
         <translation>ERG on</translation>
     </message>
     <message>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="65"/>
+        <source>ERG ready</source>
+        <translation>ERG ready</translation>
+    </message>
+    <message>
         <location filename="../core/ride/RideFrame.cpp" line="305"/>
         <source>ERG unavailable</source>
         <translation>ERG unavailable</translation>
@@ -361,6 +466,11 @@
         <location filename="../core/screens/MenuState.cpp" line="60"/>
         <source>Edit</source>
         <translation>Edit</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/MiniLevels.cpp" line="61"/>
+        <source>Elapsed, %1</source>
+        <translation>Elapsed, %1</translation>
     </message>
     <message>
         <location filename="../app/screens/account/SettingsView.cpp" line="272"/>
@@ -388,6 +498,16 @@
         <translation>Endurance</translation>
     </message>
     <message>
+        <location filename="../app/screens/workouts/WorkoutDetailPane.cpp" line="288"/>
+        <source>Est. TSS</source>
+        <translation>Est. TSS</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/WorkoutDetailPane.cpp" line="292"/>
+        <source>Est. work</source>
+        <translation>Est. work</translation>
+    </message>
+    <message>
         <location filename="../app/screens/account/WelcomeView.cpp" line="140"/>
         <source>Every training plan I followed treated me like a machine that only existed during workouts. It never saw the short nights, or the long hike on a rest day, and it kept prescribing while I kept breaking down.</source>
         <translation>Every training plan I followed treated me like a machine that only existed during workouts. It never saw the short nights, or the long hike on a rest day, and it kept prescribing while I kept breaking down.</translation>
@@ -398,9 +518,19 @@
         <translation>Extra ride</translation>
     </message>
     <message>
+        <location filename="../core/screens/UploadCard.cpp" line="70"/>
+        <source>FIT file kept on this computer</source>
+        <translation>FIT file kept on this computer</translation>
+    </message>
+    <message>
         <location filename="../app/screens/account/SettingsView.cpp" line="247"/>
         <source>FTP</source>
         <translation>FTP</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/DeviceStatus.cpp" line="76"/>
+        <source>FTP %1 W</source>
+        <translation>FTP %1 W</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="59"/>
@@ -418,6 +548,11 @@
         <translation>Free ride</translation>
     </message>
     <message>
+        <location filename="../app/screens/workouts/WorkoutsView.cpp" line="167"/>
+        <source>From your Corvanta plan. Changes you make in the app show up here.</source>
+        <translation>From your Corvanta plan. Changes you make in the app show up here.</translation>
+    </message>
+    <message>
         <location filename="../core/ride/ViewSwitcherText.cpp" line="11"/>
         <source>Full-Width Strip</source>
         <translation>Full-Width Strip</translation>
@@ -433,9 +568,19 @@
         <translation>Google sign-in is unavailable right now.</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideFrame.cpp" line="405"/>
+        <location filename="../core/ride/MiniLevels.cpp" line="82"/>
         <source>Heart rate</source>
         <translation>Heart rate</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideDoneChartModel.cpp" line="126"/>
+        <source>Heart rate over %1 minutes, average %2, maximum %3</source>
+        <translation>Heart rate over %1 minutes, average %2, maximum %3</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/DeviceStatus.cpp" line="69"/>
+        <source>Heart rate · Bluetooth</source>
+        <translation>Heart rate · Bluetooth</translation>
     </message>
     <message>
         <location filename="../core/ride/RideSpoken.cpp" line="90"/>
@@ -443,7 +588,7 @@
         <translation>Heart rate, %1 beats per minute</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="235"/>
+        <location filename="../core/screens/DeviceStatus.cpp" line="82"/>
         <source>Heart-rate strap</source>
         <translation>Heart-rate strap</translation>
     </message>
@@ -458,19 +603,29 @@
         <translation>I already have an account</translation>
     </message>
     <message>
+        <location filename="../app/screens/workouts/WorkoutDetailPane.cpp" line="295"/>
+        <source>Intensity</source>
+        <translation>Intensity</translation>
+    </message>
+    <message>
         <location filename="../core/ride/RideFrame.cpp" line="120"/>
         <source>Intensity %1</source>
         <translation>Intensity %1</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="38"/>
+        <location filename="../core/ride/StripControls.cpp" line="68"/>
         <source>Intensity down</source>
         <translation>Intensity down</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="37"/>
+        <location filename="../core/ride/StripControls.cpp" line="69"/>
         <source>Intensity up</source>
         <translation>Intensity up</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideDoneChartModel.cpp" line="131"/>
+        <source>Intervals</source>
+        <translation>Intervals</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="46"/>
@@ -481,6 +636,16 @@
         <location filename="../core/screens/BatteryText.cpp" line="62"/>
         <source>Last read %1</source>
         <translation>Last read %1</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/today/TodayView.cpp" line="198"/>
+        <source>Loading</source>
+        <translation>Loading</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="28"/>
+        <source>Looking for trainers and heart-rate straps…</source>
+        <translation>Looking for trainers and heart-rate straps…</translation>
     </message>
     <message>
         <location filename="../app/screens/battery/BatteryMark.cpp" line="69"/>
@@ -496,6 +661,16 @@
         <location filename="../core/screens/MenuState.cpp" line="48"/>
         <source>Minimize</source>
         <translation>Minimize</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/StripControls.cpp" line="74"/>
+        <source>Move to bottom</source>
+        <translation>Move to bottom</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/StripControls.cpp" line="74"/>
+        <source>Move to top</source>
+        <translation>Move to top</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="29"/>
@@ -533,9 +708,19 @@
         <translation>No heart-rate strap</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideFrame.cpp" line="98"/>
+        <location filename="../core/screens/UploadCard.cpp" line="32"/>
+        <source>No internet. It uploads on its own when you're back online.</source>
+        <translation>No internet. It uploads on its own when you're back online.</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/MiniLevels.cpp" line="67"/>
         <source>No reading</source>
         <translation>No reading</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/today/TodayCards.cpp" line="205"/>
+        <source>No ride in your plan today</source>
+        <translation>No ride in your plan today</translation>
     </message>
     <message>
         <location filename="../core/ride/RideFrame.cpp" line="189"/>
@@ -548,14 +733,34 @@
         <translation>No strap connected</translation>
     </message>
     <message>
+        <location filename="../app/screens/today/TodayCards.cpp" line="155"/>
+        <source>No targets · resistance by gear</source>
+        <translation>No targets · resistance by gear</translation>
+    </message>
+    <message>
         <location filename="../core/screens/AccountTexts.cpp" line="132"/>
         <source>No trainer yet</source>
         <translation>No trainer yet</translation>
     </message>
     <message>
+        <location filename="../core/screens/RideSummary.cpp" line="72"/>
+        <source>Normalized</source>
+        <translation>Normalized</translation>
+    </message>
+    <message>
         <location filename="../core/ride/RideFrame.cpp" line="74"/>
         <source>Not finding your trainer? Quit Zwift or the Wahoo app; trainers talk to one app at a time.</source>
         <translation>Not finding your trainer? Quit Zwift or the Wahoo app; trainers talk to one app at a time.</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="34"/>
+        <source>Not on your plan. It saves as an extra ride and does not count toward the plan.</source>
+        <translation>Not on your plan. It saves as an extra ride and does not count toward the plan.</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="60"/>
+        <source>Nothing found yet.</source>
+        <translation>Nothing found yet.</translation>
     </message>
     <message>
         <location filename="../app/model/AccountDeletion.cpp" line="98"/>
@@ -573,6 +778,11 @@
         <translation>On your plan</translation>
     </message>
     <message>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="88"/>
+        <source>Only one app can steer the trainer</source>
+        <translation>Only one app can steer the trainer</translation>
+    </message>
+    <message>
         <location filename="../core/screens/AccountTexts.cpp" line="36"/>
         <source>Open Settings</source>
         <translation>Open Settings</translation>
@@ -586,6 +796,11 @@
         <location filename="../core/screens/AccountTexts.cpp" line="46"/>
         <source>Open your desktop's Bluetooth settings.</source>
         <translation>Open your desktop's Bluetooth settings.</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/DeviceStatus.cpp" line="30"/>
+        <source>Pair</source>
+        <translation>Pair</translation>
     </message>
     <message>
         <location filename="../app/screens/account/SignInView.cpp" line="145"/>
@@ -608,6 +823,11 @@
         <translation>Paused</translation>
     </message>
     <message>
+        <location filename="../app/screens/today/TodayCards.cpp" line="206"/>
+        <source>Pick another day's ride, or ride free with no targets.</source>
+        <translation>Pick another day's ride, or ride free with no targets.</translation>
+    </message>
+    <message>
         <location filename="../core/service/APIError.cpp" line="19"/>
         <source>Please sign in again.</source>
         <translation>Please sign in again.</translation>
@@ -618,9 +838,19 @@
         <translation>Please try again or contact support.</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideFrame.cpp" line="98"/>
+        <location filename="../core/screens/UploadCard.cpp" line="53"/>
+        <source>Posting to Strava</source>
+        <translation>Posting to Strava</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/MiniLevels.cpp" line="67"/>
         <source>Power</source>
         <translation>Power</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/DeviceStatus.cpp" line="83"/>
+        <source>Power meter</source>
+        <translation>Power meter</translation>
     </message>
     <message>
         <location filename="../core/screens/BatteryText.cpp" line="83"/>
@@ -628,9 +858,24 @@
         <translation>Power meter battery %1 percent, critically low.</translation>
     </message>
     <message>
+        <location filename="../core/screens/DeviceStatus.cpp" line="64"/>
+        <source>Power meter · Bluetooth · ERG unavailable</source>
+        <translation>Power meter · Bluetooth · ERG unavailable</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="459"/>
+        <source>Preview</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="28"/>
         <source>Quit Veltrano</source>
         <translation>Quit Veltrano</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="99"/>
+        <source>Ready-made</source>
+        <translation>Ready-made</translation>
     </message>
     <message>
         <location filename="../core/ride/RideText.cpp" line="99"/>
@@ -668,9 +913,19 @@
         <translation>Ride Window</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideKeyHints.cpp" line="49"/>
+        <location filename="../core/ride/RideKeyHints.cpp" line="51"/>
         <source>Ride keys unavailable</source>
         <translation>Ride keys unavailable</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideSummary.cpp" line="18"/>
+        <source>Ride not saved</source>
+        <translation>Ride not saved</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideSummary.cpp" line="20"/>
+        <source>Ride saved</source>
+        <translation>Ride saved</translation>
     </message>
     <message>
         <location filename="../core/screens/RootRoute.cpp" line="79"/>
@@ -688,9 +943,34 @@
         <translation>Rides not uploaded yet: %1. Deleting the account loses them.</translation>
     </message>
     <message>
+        <location filename="../core/screens/UploadCard.cpp" line="49"/>
+        <source>Saved as an extra ride</source>
+        <translation>Saved as an extra ride</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/UploadCard.cpp" line="48"/>
+        <source>Saved to Corvanta</source>
+        <translation>Saved to Corvanta</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="213"/>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="458"/>
+        <source>Select</source>
+        <translation>Select</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="34"/>
         <source>Select All</source>
         <translation>Select All</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/WorkoutListModel.cpp" line="90"/>
+        <source>Selected</source>
+        <translation>Selected</translation>
     </message>
     <message>
         <location filename="../app/screens/account/ProfileButton.cpp" line="22"/>
@@ -703,7 +983,12 @@
         <translation>Settings…</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SignInView.cpp" line="30"/>
+        <location filename="../core/screens/UploadCard.cpp" line="71"/>
+        <source>Show in Files</source>
+        <translation>Show in Files</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/UploadCard.cpp" line="39"/>
         <source>Sign in</source>
         <translation>Sign in</translation>
     </message>
@@ -711,6 +996,14 @@
         <location filename="../app/model/RideLifecycle.cpp" line="94"/>
         <source>Sign in to start a ride.</source>
         <translation>Sign in to start a ride.</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../core/screens/UploadCard.cpp" line="38"/>
+        <source>Sign in to upload %n ride(s)</source>
+        <translation>
+            <numerusform>Sign in to upload %n ride</numerusform>
+            <numerusform>Sign in to upload %n rides</numerusform>
+        </translation>
     </message>
     <message>
         <location filename="../app/screens/account/SettingsView.cpp" line="282"/>
@@ -728,9 +1021,14 @@
         <translation>Skip interval</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="234"/>
+        <location filename="../core/screens/DeviceStatus.cpp" line="83"/>
         <source>Smart trainer</source>
         <translation>Smart trainer</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/DeviceStatus.cpp" line="64"/>
+        <source>Smart trainer · Bluetooth · ERG</source>
+        <translation>Smart trainer · Bluetooth · ERG</translation>
     </message>
     <message>
         <location filename="../core/service/APIError.cpp" line="10"/>
@@ -738,7 +1036,7 @@
         <translation>Something went wrong. Try again.</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideKeyHints.cpp" line="41"/>
+        <location filename="../core/ride/RideKeyHints.cpp" line="43"/>
         <source>Space</source>
         <translation>Space</translation>
     </message>
@@ -746,6 +1044,16 @@
         <location filename="../core/screens/WorkoutPick.cpp" line="145"/>
         <source>Sprint</source>
         <translation>Sprint</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/today/TodayView.cpp" line="44"/>
+        <source>Start ride</source>
+        <translation>Start ride</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="89"/>
+        <source>Stop any workout on your Edge, Zwift or the Wahoo app first. Your Edge can still record, but Veltrano saves the ride, so you don't need it.</source>
+        <translation>Stop any workout on your Edge, Zwift or the Wahoo app first. Your Edge can still record, but Veltrano saves the ride, so you don't need it.</translation>
     </message>
     <message>
         <location filename="../core/ride/RideSpoken.cpp" line="98"/>
@@ -756,6 +1064,11 @@
         <location filename="../core/screens/MenuState.cpp" line="45"/>
         <source>Strip at Top of Screen</source>
         <translation>Strip at Top of Screen</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/WorkoutDetailPane.cpp" line="310"/>
+        <source>Structure</source>
+        <translation>Structure</translation>
     </message>
     <message>
         <location filename="../core/screens/WorkoutPick.cpp" line="149"/>
@@ -798,14 +1111,29 @@
         <translation>This ride file is too large to upload (over 2 MB). It stays on this computer.</translation>
     </message>
     <message>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="99"/>
+        <source>This week</source>
+        <translation>This week</translation>
+    </message>
+    <message>
         <location filename="../core/screens/WorkoutPick.cpp" line="141"/>
         <source>Threshold</source>
         <translation>Threshold</translation>
     </message>
     <message>
+        <location filename="../core/screens/RideSummary.cpp" line="70"/>
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message>
         <location filename="../core/screens/WorkoutPick.cpp" line="95"/>
         <source>Today</source>
         <translation>Today</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="36"/>
+        <source>Today's ride from your Corvanta plan. It counts toward the plan.</source>
+        <translation>Today's ride from your Corvanta plan. It counts toward the plan.</translation>
     </message>
     <message>
         <location filename="../app/screens/account/WelcomeView.cpp" line="148"/>
@@ -828,6 +1156,11 @@
         <translation>Turn Bluetooth on in Settings › Bluetooth, then Retry.</translation>
     </message>
     <message>
+        <location filename="../core/screens/RideSummary.cpp" line="90"/>
+        <source>Under a minute of riding, so there was nothing to keep.</source>
+        <translation>Under a minute of riding, so there was nothing to keep.</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="30"/>
         <source>Undo</source>
         <translation>Undo</translation>
@@ -836,6 +1169,16 @@
         <location filename="../app/bluetooth/BluetoothDelegate.cpp" line="113"/>
         <source>Unnamed device</source>
         <translation>Unnamed device</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="12"/>
+        <source>Up to %1 min</source>
+        <translation>Up to %1 min</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/UploadCard.cpp" line="34"/>
+        <source>Uploading…</source>
+        <translation>Uploading…</translation>
     </message>
     <message>
         <location filename="../core/screens/WorkoutPick.cpp" line="143"/>
@@ -873,6 +1216,16 @@
         <translation>W</translation>
     </message>
     <message>
+        <location filename="../core/screens/UploadCard.cpp" line="25"/>
+        <source>Waiting to upload</source>
+        <translation>Waiting to upload</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="45"/>
+        <source>Wake your trainer by turning the pedals. Bluetooth only, no USB stick needed.</source>
+        <translation>Wake your trainer by turning the pedals. Bluetooth only, no USB stick needed.</translation>
+    </message>
+    <message>
         <location filename="../app/screens/account/WelcomeView.cpp" line="139"/>
         <source>Why Corvanta exists</source>
         <translation>Why Corvanta exists</translation>
@@ -883,9 +1236,19 @@
         <translation>Window</translation>
     </message>
     <message>
+        <location filename="../core/screens/RideSummary.cpp" line="75"/>
+        <source>Work</source>
+        <translation>Work</translation>
+    </message>
+    <message>
         <location filename="../core/ride/RideFrame.cpp" line="233"/>
         <source>Workout chart. %1, %2 elapsed.</source>
         <translation>Workout chart. %1, %2 elapsed.</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/WorkoutsView.cpp" line="140"/>
+        <source>Workouts</source>
+        <translation>Workouts</translation>
     </message>
     <message>
         <location filename="../app/platform/LoopbackListener.cpp" line="118"/>
@@ -938,6 +1301,16 @@
         <translation>avg %1</translation>
     </message>
     <message>
+        <location filename="../core/screens/RideDoneChartModel.cpp" line="111"/>
+        <source>avg %1 · max %2 bpm</source>
+        <translation>avg %1 · max %2 bpm</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideDoneChartModel.cpp" line="116"/>
+        <source>avg %1 · max %2 rpm</source>
+        <translation>avg %1 · max %2 rpm</translation>
+    </message>
+    <message>
         <location filename="../core/screens/BatteryText.cpp" line="28"/>
         <source>battery %1 percent</source>
         <translation>battery %1 percent</translation>
@@ -968,7 +1341,12 @@
         <translation>battery read %1</translation>
     </message>
     <message>
-        <location filename="../core/screens/WorkoutPick.cpp" line="111"/>
+        <location filename="../core/screens/RideDoneChartModel.cpp" line="129"/>
+        <source>cadence average %1, maximum %2</source>
+        <translation>cadence average %1, maximum %2</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="29"/>
         <source>est. TSS %1</source>
         <translation>est. TSS %1</translation>
     </message>
@@ -993,7 +1371,7 @@
         <translation>inside the %1 to %2 target</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideKeyHints.cpp" line="42"/>
+        <location filename="../core/ride/RideKeyHints.cpp" line="44"/>
         <source>intensity ±1 %</source>
         <translation>intensity ±1 %</translation>
     </message>
@@ -1013,7 +1391,7 @@
         <translation>left</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="58"/>
+        <location filename="../core/ride/MiniLevels.cpp" line="55"/>
         <source>next target %1 watts</source>
         <translation>next target %1 watts</translation>
     </message>
@@ -1033,7 +1411,7 @@
         <translation>outside the %1 to %2 target</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideKeyHints.cpp" line="41"/>
+        <location filename="../core/ride/RideKeyHints.cpp" line="43"/>
         <source>pause</source>
         <translation>pause</translation>
     </message>
@@ -1043,7 +1421,17 @@
         <translation>ready-made</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideKeyHints.cpp" line="43"/>
+        <location filename="../core/screens/DeviceStatus.cpp" line="93"/>
+        <source>signal strong</source>
+        <translation>signal strong</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/DeviceStatus.cpp" line="93"/>
+        <source>signal weak (a neighbour?)</source>
+        <translation>signal weak (a neighbour?)</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideKeyHints.cpp" line="45"/>
         <source>skip</source>
         <translation>skip</translation>
     </message>
@@ -1058,7 +1446,7 @@
         <translation>trainer</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideKeyHints.cpp" line="46"/>
+        <location filename="../core/ride/RideKeyHints.cpp" line="48"/>
         <source>view</source>
         <translation>view</translation>
     </message>
