@@ -18,7 +18,7 @@
 #include "screens/strip/StripControlsRow.h"
 #include "screens/strip/StripRight.h"
 #include "screens/strip/StripView.h"
-#include "shell/CapsuleButton.h"
+#include "platform/ReduceMotion.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -46,12 +46,12 @@ protected:
         screens.set({{QStringLiteral("Built-in"), visible}});
         installStripView(strip, *rig.bluetooth, rig.clock);
         // Changes apply at once; the hover fade has a test of its own.
-        qputenv("VELTRANO_REDUCE_MOTION", "1");
+        ReduceMotion::shared().setOn(true);
         installTranslation(*QCoreApplication::instance(), {}, VELTRANO_TEST_CATALOGUES);
     }
     ~StripViewTest() override
     {
-        qunsetenv("VELTRANO_REDUCE_MOTION");
+        ReduceMotion::shared().setOn(false);
         for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
             QCoreApplication::removeTranslator(t);
             delete t;
@@ -248,7 +248,7 @@ TEST_F(StripViewTest, FreeRideSaysErgOff)
 
 TEST_F(StripViewTest, HoverFadesOverItsTime)
 {
-    qunsetenv("VELTRANO_REDUCE_MOTION");
+    ReduceMotion::shared().setOn(false);
     start(RideView::strip);
     ride(1);
     hover(true);
