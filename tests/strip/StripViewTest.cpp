@@ -13,6 +13,8 @@
 #include "model/StripPanel.h"
 #include "platform/FakeMotion.h"
 #include "platform/FakeScreenSource.h"
+#include "screens/ride/IntervalBlock.h"
+#include "screens/ride/StripBlocks.h"
 #include "screens/strip/GlassButton.h"
 #include "screens/strip/MiniStrip.h"
 #include "screens/strip/StripControlsRow.h"
@@ -139,6 +141,87 @@ TEST_F(StripViewTest, MiniSaysWhereTheRiderIsSecondBySecond)
     EXPECT_TRUE(view().frame()->state.title.is<StripTitle::Changing>());
     EXPECT_EQ(view().frame()->state.timeLeft, QString("0:10"));
     EXPECT_EQ(spoken(Item::segment), QString("Interval in 0:10, 10 seconds left"));
+}
+
+TEST_F(StripViewTest, FullStripBlocksSecondBySecond)
+{
+    start(RideView::strip);
+    ride(5);
+    StripPowerBlockView& power = *view().powerBlock();
+    EXPECT_EQ(power.model().color, Theme::Color::green) << "on target";
+    EXPECT_EQ(power.model().figure, QString("150"));
+    EXPECT_EQ(power.model().target, QString("/ 150 W"));
+    EXPECT_FALSE(view().intervalBlock()->isHidden());
+    EXPECT_EQ(view().intervalBlock()->accessibleName(), view().intervalBlock()->model().spoken);
+    EXPECT_EQ(view().cadenceBlock()->model().value, 90);
+    EXPECT_EQ(power.accessibleName(), power.model().spoken);
+
+    rig.pedalling = std::pair{90, 162};
+    ride(4);
+    EXPECT_EQ(power.model().color, Theme::Color::yellow);
+    ASSERT_TRUE(power.model().note);
+    EXPECT_EQ(power.model().note->text, QString("+12 W"));
+
+    // Paused: the secondary time and the paused hint.
+    rig.press(HotkeyAction::pause);
+    settle();
+    const IntervalBlockModel paused = view().intervalBlock()->model();
+    EXPECT_EQ(paused.title, QString("Paused"));
+    EXPECT_EQ(paused.timeColor, Theme::Color::secondaryText);
+    ASSERT_TRUE(paused.hint);
+    EXPECT_TRUE(paused.hint->text.contains(QString("to resume"))) << paused.hint->text.toStdString();
+    rig.press(HotkeyAction::pause);
+
+    // Ten seconds before the change: cyan, the bare clock.
+    ride(41);
+    const IntervalBlockModel changing = view().intervalBlock()->model();
+    EXPECT_EQ(changing.titleColor, Theme::Color::cyan);
+    EXPECT_EQ(changing.timeLeft, QString("0:10"));
+}
+
+TEST_F(StripViewTest, TrainerDroppedShowsReconnecting)
+{
+    start(RideView::strip);
+    ride(3);
+    rig.sim->dropLink(kSimTrainer);
+    rig.sim->setInRange(kSimTrainer, false);
+    ride(2);
+    EXPECT_EQ(view().frame()->state.powerNote, PowerNote::reconnecting());
+    EXPECT_EQ(view().powerBlock()->model().color, Theme::Color::red);
+    ASSERT_TRUE(view().powerBlock()->model().note);
+    EXPECT_TRUE(view().powerBlock()->model().note->text.contains(QString("Trainer")))
+        << view().powerBlock()->model().note->text.toStdString();
+    // No power reading: the red bar in the power block, "—" in the mini strip.
+    EXPECT_EQ(view().powerBlock()->model().figure, std::nullopt);
+    EXPECT_EQ(view().frame()->powerFigure, QString("—"));
+    // Still not found a while later: the yellow trainer line, over the paused hint.
+    rig.pedalling.reset();
+    ride(60);
+    if (rig.bluetooth->trainerNotFound()) {
+        const IntervalBlockModel block = view().intervalBlock()->model();
+        ASSERT_TRUE(block.hint);
+        EXPECT_TRUE(block.hintIsTrainer);
+        EXPECT_EQ(block.hint->color, Theme::Color::yellow);
+    }
+}
+
+TEST_F(StripViewTest, ControlDeniedShowsTheNoticeUntilErgIsOff)
+{
+    rig.sim->script(kSimTrainer, 0x00, SimReply::refuse(0x05));
+    start(RideView::strip);
+    ride(4);
+    ASSERT_TRUE(rig.bluetooth->controlDenied());
+    EXPECT_TRUE(view().notice()->isVisible() || !view().notice()->isHidden());
+    EXPECT_TRUE(view().intervalBlock()->isHidden());
+    EXPECT_TRUE(view().notice()->model().message.startsWith(QString("Trainer is being controlled")))
+        << view().notice()->model().message.toStdString();
+
+    click(view().notice()->rideWithoutErgButton());
+    settle();
+    EXPECT_FALSE(session().ergOn());
+    EXPECT_TRUE(view().notice()->isHidden());
+    EXPECT_FALSE(view().intervalBlock()->isHidden()) << "ERG off: the interval block, though control is denied";
+    EXPECT_EQ(view().right()->ergText(), QString("ERG off"));
 }
 
 TEST_F(StripViewTest, ButtonsActAsTheHotKeysDo)
