@@ -139,3 +139,4 @@ void BM_RidingSecond(benchmark::State& state)
 BENCHMARK(BM_RidingSecond)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
