@@ -24,7 +24,7 @@
         <translation>%1 days ago</translation>
     </message>
     <message>
-        <location filename="../app/screens/strip/MiniStrip.cpp" line="154"/>
+        <location filename="../core/ride/RideFrame.cpp" line="228"/>
         <source>%1 elapsed</source>
         <translation>%1 elapsed</translation>
     </message>
@@ -47,6 +47,16 @@
         <location filename="../core/ride/RideText.cpp" line="27"/>
         <source>%1 in %2</source>
         <translation>%1 in %2</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/battery/BatteryNudgeRow.cpp" line="72"/>
+        <source>%1 is at %2. It may drop out mid-ride.</source>
+        <translation>%1 is at %2. It may drop out mid-ride.</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="285"/>
+        <source>%1 is being controlled by another app (Edge, Zwift, Wahoo). Stop it there, then Retry.</source>
+        <translation>%1 is being controlled by another app (Edge, Zwift, Wahoo). Stop it there, then Retry.</translation>
     </message>
     <message>
         <location filename="../core/ride/MiniLevels.cpp" line="52"/>
@@ -72,6 +82,11 @@
         <location filename="../core/screens/AccountTexts.cpp" line="88"/>
         <source>%1 stopped at %2. Pick up where you left off?</source>
         <translation>%1 stopped at %2. Pick up where you left off?</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="232"/>
+        <source>%1 to go</source>
+        <translation>%1 to go</translation>
     </message>
     <message>
         <location filename="../core/ride/RideText.cpp" line="34"/>
@@ -133,9 +148,19 @@
         <translation>1 minute ago</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="267"/>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="25"/>
         <source>About Veltrano</source>
         <translation>About Veltrano</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="303"/>
+        <source>Account</source>
+        <translation>Account</translation>
     </message>
     <message>
         <location filename="../core/screens/AccountTexts.cpp" line="31"/>
@@ -146,6 +171,11 @@
         <location filename="../app/model/SignIn.cpp" line="73"/>
         <source>Apple sign-in is unavailable right now.</source>
         <translation>Apple sign-in is unavailable right now.</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/AccountParts.cpp" line="225"/>
+        <source>Back</source>
+        <translation>Back</translation>
     </message>
     <message>
         <location filename="../core/screens/BatteryText.cpp" line="60"/>
@@ -163,12 +193,12 @@
         <translation>Bluetooth is off</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="70"/>
+        <location filename="../core/ride/RideFrame.cpp" line="377"/>
         <source>Cadence</source>
         <translation>Cadence</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="79"/>
+        <location filename="../core/ride/RideFrame.cpp" line="161"/>
         <source>Cadence low</source>
         <translation>Cadence low</translation>
     </message>
@@ -188,6 +218,26 @@
         <translation>Cancel</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="119"/>
+        <source>Connected</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="115"/>
+        <source>Connecting…</source>
+        <translation>Connecting…</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SocialButtons.cpp" line="44"/>
+        <source>Continue with Apple</source>
+        <translation>Continue with Apple</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SocialButtons.cpp" line="37"/>
+        <source>Continue with Google</source>
+        <translation>Continue with Google</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="32"/>
         <source>Copy</source>
         <translation>Copy</translation>
@@ -201,6 +251,11 @@
         <location filename="../core/service/APIError.cpp" line="26"/>
         <source>Corvanta sent something this app can't read. Try updating the app.</source>
         <translation>Corvanta sent something this app can't read. Try updating the app.</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="144"/>
+        <source>Corvanta starts from the opposite idea: training is everything you do. Sleep, stress and the effort nobody planned all count, and they are counted, so the plan bends around your life instead of your life bending around the plan.</source>
+        <translation>Corvanta starts from the opposite idea: training is everything you do. Sleep, stress and the effort nobody planned all count, and they are counted, so the plan bends around your life instead of your life bending around the plan.</translation>
     </message>
     <message>
         <location filename="../core/screens/SettingsFlow.cpp" line="218"/>
@@ -233,6 +288,16 @@
         <translation>Couldn't save your sign-in to the keyring.</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="165"/>
+        <source>Create a free account with email</source>
+        <translation>Create a free account with email</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SignInView.cpp" line="194"/>
+        <source>Create account</source>
+        <translation>Create account</translation>
+    </message>
+    <message>
         <location filename="../core/ride/Hotkeys.cpp" line="78"/>
         <source>Ctrl+Alt+</source>
         <translation>Ctrl+Alt+</translation>
@@ -258,6 +323,11 @@
         <translation>Delete your Corvanta account?</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="255"/>
+        <source>Devices</source>
+        <translation>Devices</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="41"/>
         <source>Devices…</source>
         <translation>Devices…</translation>
@@ -268,22 +338,22 @@
         <translation>Do your FTP test for watt targets</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideKeyHints.cpp" line="46"/>
+        <location filename="../core/ride/RideFrame.cpp" line="305"/>
         <source>ERG</source>
         <translation>ERG</translation>
     </message>
     <message>
-        <location filename="../core/ride/StripControls.cpp" line="15"/>
+        <location filename="../core/ride/RideFrame.cpp" line="305"/>
         <source>ERG off</source>
         <translation>ERG off</translation>
     </message>
     <message>
-        <location filename="../core/ride/StripControls.cpp" line="71"/>
+        <location filename="../core/ride/RideFrame.cpp" line="308"/>
         <source>ERG on</source>
         <translation>ERG on</translation>
     </message>
     <message>
-        <location filename="../core/ride/StripControls.cpp" line="13"/>
+        <location filename="../core/ride/RideFrame.cpp" line="305"/>
         <source>ERG unavailable</source>
         <translation>ERG unavailable</translation>
     </message>
@@ -298,17 +368,22 @@
         <translation>Elapsed, %1</translation>
     </message>
     <message>
-        <location filename="../app/screens/strip/StripControlsRow.cpp" line="43"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="273"/>
+        <source>Email</source>
+        <translation>Email</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/ride/RideControls.cpp" line="241"/>
         <source>End</source>
         <translation>End</translation>
     </message>
     <message>
-        <location filename="../core/ride/StripControls.cpp" line="78"/>
+        <location filename="../core/ride/RideFrame.cpp" line="313"/>
         <source>End ride</source>
         <translation>End ride</translation>
     </message>
     <message>
-        <location filename="../app/screens/strip/StripControlsRow.cpp" line="36"/>
+        <location filename="../app/screens/ride/RideControls.cpp" line="86"/>
         <source>End ride?</source>
         <translation>End ride?</translation>
     </message>
@@ -318,9 +393,19 @@
         <translation>Endurance</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="140"/>
+        <source>Every training plan I followed treated me like a machine that only existed during workouts. It never saw the short nights, or the long hike on a rest day, and it kept prescribing while I kept breaking down.</source>
+        <translation>Every training plan I followed treated me like a machine that only existed during workouts. It never saw the short nights, or the long hike on a rest day, and it kept prescribing while I kept breaking down.</translation>
+    </message>
+    <message>
         <location filename="../core/screens/WorkoutPick.cpp" line="121"/>
         <source>Extra ride</source>
         <translation>Extra ride</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="248"/>
+        <source>FTP</source>
+        <translation>FTP</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="59"/>
@@ -328,14 +413,24 @@
         <translation>File</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/SignInView.cpp" line="154"/>
+        <source>Forgot password?</source>
+        <translation>Forgot password?</translation>
+    </message>
+    <message>
         <location filename="../core/ride/RideText.cpp" line="37"/>
         <source>Free ride</source>
         <translation>Free ride</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="15"/>
+        <location filename="../core/ride/ViewSwitcherText.cpp" line="11"/>
         <source>Full-Width Strip</source>
         <translation>Full-Width Strip</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="158"/>
+        <source>Get started free</source>
+        <translation>Get started free</translation>
     </message>
     <message>
         <location filename="../app/model/SignIn.cpp" line="50"/>
@@ -353,22 +448,32 @@
         <translation>Heart rate, %1 beats per minute</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="236"/>
+        <source>Heart-rate strap</source>
+        <translation>Heart-rate strap</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="27"/>
         <source>Hide Veltrano</source>
         <translation>Hide Veltrano</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="62"/>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="174"/>
+        <source>I already have an account</source>
+        <translation>I already have an account</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="120"/>
         <source>Intensity %1</source>
         <translation>Intensity %1</translation>
     </message>
     <message>
-        <location filename="../core/ride/StripControls.cpp" line="68"/>
+        <location filename="../core/ride/StripControls.cpp" line="66"/>
         <source>Intensity down</source>
         <translation>Intensity down</translation>
     </message>
     <message>
-        <location filename="../core/ride/StripControls.cpp" line="69"/>
+        <location filename="../core/ride/StripControls.cpp" line="67"/>
         <source>Intensity up</source>
         <translation>Intensity up</translation>
     </message>
@@ -383,7 +488,12 @@
         <translation>Last read %1</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="16"/>
+        <location filename="../app/screens/battery/BatteryMark.cpp" line="69"/>
+        <source>Low</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/ViewSwitcherText.cpp" line="12"/>
         <source>Mini Strip</source>
         <translation>Mini Strip</translation>
     </message>
@@ -393,12 +503,12 @@
         <translation>Minimize</translation>
     </message>
     <message>
-        <location filename="../core/ride/StripControls.cpp" line="74"/>
+        <location filename="../core/ride/StripControls.cpp" line="72"/>
         <source>Move to bottom</source>
         <translation>Move to bottom</translation>
     </message>
     <message>
-        <location filename="../core/ride/StripControls.cpp" line="74"/>
+        <location filename="../core/ride/StripControls.cpp" line="72"/>
         <source>Move to top</source>
         <translation>Move to top</translation>
     </message>
@@ -406,6 +516,11 @@
         <location filename="../core/screens/MenuState.cpp" line="29"/>
         <source>New Ride</source>
         <translation>New Ride</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SignInView.cpp" line="193"/>
+        <source>New to Corvanta?</source>
+        <translation>New to Corvanta?</translation>
     </message>
     <message>
         <location filename="../core/ride/RideText.cpp" line="69"/>
@@ -438,7 +553,12 @@
         <translation>No reading</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="87"/>
+        <location filename="../core/ride/RideFrame.cpp" line="189"/>
+        <source>No strap</source>
+        <translation>No strap</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="189"/>
         <source>No strap connected</source>
         <translation>No strap connected</translation>
     </message>
@@ -446,6 +566,11 @@
         <location filename="../core/screens/AccountTexts.cpp" line="132"/>
         <source>No trainer yet</source>
         <translation>No trainer yet</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="74"/>
+        <source>Not finding your trainer? Quit Zwift or the Wahoo app; trainers talk to one app at a time.</source>
+        <translation>Not finding your trainer? Quit Zwift or the Wahoo app; trainers talk to one app at a time.</translation>
     </message>
     <message>
         <location filename="../app/model/AccountDeletion.cpp" line="98"/>
@@ -478,12 +603,17 @@
         <translation>Open your desktop's Bluetooth settings.</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/SignInView.cpp" line="145"/>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="33"/>
         <source>Paste</source>
         <translation>Paste</translation>
     </message>
     <message>
-        <location filename="../core/ride/StripControls.cpp" line="66"/>
+        <location filename="../core/ride/RideFrame.cpp" line="296"/>
         <source>Pause</source>
         <translation>Pause</translation>
     </message>
@@ -528,7 +658,7 @@
         <translation>Recovery</translation>
     </message>
     <message>
-        <location filename="../core/ride/StripControls.cpp" line="66"/>
+        <location filename="../core/ride/RideFrame.cpp" line="295"/>
         <source>Resume</source>
         <translation>Resume</translation>
     </message>
@@ -538,7 +668,7 @@
         <translation>Resume ride (paused %1 min)</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="41"/>
+        <location filename="../core/ride/RideFrame.cpp" line="286"/>
         <source>Retry</source>
         <translation>Retry</translation>
     </message>
@@ -548,7 +678,7 @@
         <translation>Ride</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="14"/>
+        <location filename="../core/ride/ViewSwitcherText.cpp" line="10"/>
         <source>Ride Window</source>
         <translation>Ride Window</translation>
     </message>
@@ -563,6 +693,11 @@
         <translation>Ride summary</translation>
     </message>
     <message>
+        <location filename="../core/ride/RideFrame.cpp" line="286"/>
+        <source>Ride without ERG</source>
+        <translation>Ride without ERG</translation>
+    </message>
+    <message>
         <location filename="../core/screens/SettingsFlow.cpp" line="190"/>
         <source>Rides not uploaded yet: %1. Deleting the account loses them.</source>
         <translation>Rides not uploaded yet: %1. Deleting the account loses them.</translation>
@@ -573,9 +708,19 @@
         <translation>Select All</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/ProfileButton.cpp" line="22"/>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="26"/>
         <source>Settings…</source>
         <translation>Settings…</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SignInView.cpp" line="30"/>
+        <source>Sign in</source>
+        <translation>Sign in</translation>
     </message>
     <message>
         <location filename="../app/model/RideLifecycle.cpp" line="94"/>
@@ -583,14 +728,24 @@
         <translation>Sign in to start a ride.</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="283"/>
+        <source>Sign out</source>
+        <translation>Sign out</translation>
+    </message>
+    <message>
         <location filename="../app/model/SignIn.cpp" line="95"/>
         <source>Sign-in failed. Please try again.</source>
         <translation>Sign-in failed. Please try again.</translation>
     </message>
     <message>
-        <location filename="../core/ride/StripControls.cpp" line="67"/>
+        <location filename="../core/ride/RideFrame.cpp" line="297"/>
         <source>Skip interval</source>
         <translation>Skip interval</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="235"/>
+        <source>Smart trainer</source>
+        <translation>Smart trainer</translation>
     </message>
     <message>
         <location filename="../core/service/APIError.cpp" line="10"/>
@@ -668,6 +823,11 @@
         <translation>Today</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="148"/>
+        <source>Train hard, live fully, and let the plan keep up.</source>
+        <translation>Train hard, live fully, and let the plan keep up.</translation>
+    </message>
+    <message>
         <location filename="../core/screens/BatteryText.cpp" line="84"/>
         <source>Trainer battery %1 percent, critically low.</source>
         <translation>Trainer battery %1 percent, critically low.</translation>
@@ -698,9 +858,19 @@
         <translation>VO2 max</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/SignInView.cpp" line="132"/>
+        <source>Veltrano</source>
+        <translation>Veltrano</translation>
+    </message>
+    <message>
         <location filename="../core/screens/AccountTexts.cpp" line="18"/>
         <source>Veltrano needs Bluetooth</source>
         <translation>Veltrano needs Bluetooth</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="260"/>
+        <source>Version</source>
+        <translation>Version</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="62"/>
@@ -708,9 +878,29 @@
         <translation>View</translation>
     </message>
     <message>
+        <location filename="../core/ride/ViewSwitcherText.cpp" line="19"/>
+        <source>View: %1, %2 of 3</source>
+        <translation>View: %1, %2 of 3</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="34"/>
+        <source>W</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="139"/>
+        <source>Why Corvanta exists</source>
+        <translation>Why Corvanta exists</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="63"/>
         <source>Window</source>
         <translation>Window</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="233"/>
+        <source>Workout chart. %1, %2 elapsed.</source>
+        <translation>Workout chart. %1, %2 elapsed.</translation>
     </message>
     <message>
         <location filename="../app/platform/LoopbackListener.cpp" line="118"/>
@@ -723,6 +913,16 @@
         <translation>Your Corvanta account and its data on every device are deleted within 30 days. This disconnects Garmin and Strava and removes you from any coach or team.</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="304"/>
+        <source>Your account and its data on every device are deleted within 30 days.</source>
+        <translation>Your account and its data on every device are deleted within 30 days.</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="96"/>
+        <source>Your account has been deleted.</source>
+        <translation>Your account has been deleted.</translation>
+    </message>
+    <message>
         <location filename="../core/screens/AccountTexts.cpp" line="83"/>
         <source>Your ride stopped</source>
         <translation>Your ride stopped</translation>
@@ -733,9 +933,24 @@
         <translation>Your session expired. Sign in again, then delete your account.</translation>
     </message>
     <message>
+        <location filename="../core/ride/RideFrame.cpp" line="283"/>
+        <source>Your trainer</source>
+        <translation>Your trainer</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="121"/>
+        <source>ZORV</source>
+        <translation>ZORV</translation>
+    </message>
+    <message>
         <location filename="../core/ride/RideSpoken.cpp" line="77"/>
         <source>average %1 so far</source>
         <translation>average %1 so far</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="166"/>
+        <source>avg %1</source>
+        <translation>avg %1</translation>
     </message>
     <message>
         <location filename="../core/screens/BatteryText.cpp" line="28"/>
@@ -808,6 +1023,11 @@
         <translation>last read %1</translation>
     </message>
     <message>
+        <location filename="../app/screens/ride/RideBlocks.cpp" line="195"/>
+        <source>left</source>
+        <translation>left</translation>
+    </message>
+    <message>
         <location filename="../core/ride/MiniLevels.cpp" line="55"/>
         <source>next target %1 watts</source>
         <translation>next target %1 watts</translation>
@@ -816,6 +1036,11 @@
         <location filename="../core/screens/Formats.cpp" line="46"/>
         <source>open</source>
         <translation>open</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SignInView.cpp" line="183"/>
+        <source>or</source>
+        <translation>or</translation>
     </message>
     <message>
         <location filename="../core/ride/RideSpoken.cpp" line="74"/>
@@ -836,6 +1061,11 @@
         <location filename="../core/ride/RideKeyHints.cpp" line="45"/>
         <source>skip</source>
         <translation>skip</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="168"/>
+        <source>target %1–%2</source>
+        <translation>target %1–%2</translation>
     </message>
     <message>
         <location filename="../core/ride/RideText.cpp" line="99"/>

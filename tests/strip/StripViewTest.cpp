@@ -19,6 +19,7 @@
 #include "screens/strip/MiniStrip.h"
 #include "screens/strip/StripControlsRow.h"
 #include "screens/strip/StripRight.h"
+#include "screens/strip/StripSource.h"
 #include "screens/strip/StripView.h"
 #include "platform/ReduceMotion.h"
 
@@ -380,6 +381,34 @@ TEST_F(NarrowScreen, MiniShowsTheFirstLevelThatFits)
     // The panel stays at the limit's width, the capsule centred in it.
     EXPECT_EQ(strip.panel()->width(), 476 + 2 * StripView::margin);
     EXPECT_NEAR(mini.capsule().center().x(), mini.width() / 2.0, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The mini strip on a fixed frame: a critically low strap battery follows the
+// heart rate, and its sentence joins the heart-rate block's.
+TEST(MiniStripBattery, CriticalStrapFollowsTheHeartRate)
+{
+    StripFrame frame;
+    frame.placement.compact = true;
+    frame.view = RideView::mini;
+    frame.reading = {200, 90, 141};
+    frame.powerFigure = QStringLiteral("200");
+    frame.miniLimit = 1416;
+    FixedStripSource source(frame);
+    StripView view(source);
+    view.resize(1000, 80);
+    view.refresh();
+    const double without = view.mini()->widths()[0];
+    EXPECT_EQ(source.miniWidth, without) << "the natural width is reported";
+
+    frame.strapBattery = BatteryDisplay{9, false, BatteryDisplay::Freshness::live()};
+    source.setFrame(frame);
+    EXPECT_GT(view.mini()->widths()[0], without);
+    EXPECT_TRUE(view.mini()->block(MiniLevels::Item::heartRate)->accessibleName().contains(QStringLiteral("critically low")))
+        << view.mini()->block(MiniLevels::Item::heartRate)->accessibleName().toStdString();
 }
 
 } // namespace
