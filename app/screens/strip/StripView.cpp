@@ -169,7 +169,8 @@ void StripView::paintEvent(QPaintEvent*)
     const QPainterPath outline = shape();
     const bool translucent = !m_panel || m_panel->translucent();
     if (translucent) {
-        const double ratio = devicePixelRatioF();
+        // The ratio of what is painted on: the screen's, or an image's when rendered into one.
+        const double ratio = painter.device()->devicePixelRatioF();
         painter.drawImage(QPointF(0, 0), StripPaint::shadow(outline, size(), ratio));
     }
     Look::paintGlass(painter, outline);
