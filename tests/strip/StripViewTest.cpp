@@ -335,7 +335,8 @@ TEST_F(StripViewTest, HoverFadesOverItsTime)
     ReduceMotion::shared().setOn(false);
     start(RideView::strip);
     ride(1);
-    hover(true);
+    strip.setHovering(true);
+    view().refresh(); // without running the event loop, so no animation step has passed yet
     EXPECT_LT(view().hoverProgress(), 1) << "the controls come in over 0.18 s";
     ASSERT_TRUE(processEventsUntil([&] { return view().hoverProgress() == 1; }, 2000));
     EXPECT_FALSE(view().right()->status()->isVisible());
