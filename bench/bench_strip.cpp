@@ -5,6 +5,7 @@
 // Goals: full strip under 2 ms, mini strip under 1 ms, a riding second under
 // 20 ms (2 % of a core).
 
+#include "ride/Stats.h"
 #include "ride/StripFrame.h"
 #include "screens/strip/MiniStrip.h"
 #include "screens/strip/StripSource.h"
@@ -35,24 +36,42 @@ QApplication& application()
     return *app;
 }
 
+// Warm up 10 min, sixteen times 3 min of work and 2 min of recovery, cool down:
+// 90 minutes ridden, so the interval block draws a 90-minute trace.
+RideRecorder ninetyMinutes()
+{
+    const auto segment = [](const char* label, qint64 seconds, qint64 watts, bool work, bool recovery) {
+        return Segment::make(QString::fromLatin1(label), seconds, watts - 10, watts + 10, std::nullopt, std::nullopt,
+                             std::nullopt, work, false, std::nullopt, recovery, false);
+    };
+    Timeline timeline;
+    timeline.segments.push_back(segment("Warm up", 600, 150, false, false));
+    for (int i = 0; i < 16; ++i) {
+        timeline.segments.push_back(segment("Threshold", 180, 280, true, false));
+        timeline.segments.push_back(segment("Recover", 120, 140, false, true));
+    }
+    timeline.segments.push_back(segment("Cool down", 600, 120, false, false));
+    RideRecorder recorder = RideRecorder(QStringLiteral("ride-1"), 725760000, timeline).start();
+    for (int t = 0; t < 5400; ++t) {
+        const int target = int(recorder.targetWatts().value_or(180));
+        recorder = std::move(recorder).tick(SensorReading{target + (t * 7) % 5 - 2, 88 + (t * 3) % 5, 120 + t % 30});
+    }
+    return recorder;
+}
+
 StripFrame riding(bool compact)
 {
-    StripFrame f;
-    const auto work = StripTitle::segment(QStringLiteral("Threshold"), 3, 5);
-    f.state = StripState{work, work, QStringLiteral("4:12"), QStringLiteral("1:23:45"), PowerNote::onTarget(), false,
-                         QStringLiteral("95 %"), RideNext::next(QStringLiteral("5:00"), 250)};
-    f.reading = {212, 91, 148};
-    f.powerFigure = QStringLiteral("212");
-    f.targetWatts = 210;
-    f.secondsLeft = 252;
-    f.elapsedSeconds = 5025;
-    f.trainerConnected = true;
-    f.strapConnected = true;
-    f.keys = RideKeys{true, false, {}};
-    f.placement.compact = compact;
-    f.view = compact ? RideView::mini : RideView::strip;
-    f.miniLimit = 1416;
-    return f;
+    static const RideRecorder recorder = ninetyMinutes();
+    RideFrame ride(recorder, StripState::make(recorder, true, 250, false));
+    ride.reading = {212, 91, 148};
+    ride.averages = SampleSummary(recorder.samples());
+    ride.ftp = 250;
+    ride.trainerConnected = true;
+    ride.strapConnected = true;
+    ride.keys = RideKeys{true, false, {}};
+    ride.view = compact ? RideView::mini : RideView::strip;
+    ride.reduceMotion = true;
+    return StripFrame::from(ride, StripPlacement{StripPlacement::Edge::bottom, compact}, false, 1416);
 }
 
 void BM_FullStripRepaint(benchmark::State& state)
@@ -86,7 +105,9 @@ void BM_MiniStripChoiceAndRepaint(benchmark::State& state)
     for (auto _ : state) {
         // A new second: new texts, measured anew at every level.
         ++second;
-        frame.state.elapsed = QStringLiteral("1:%1:%2").arg(second / 60 % 60, 2, 10, QLatin1Char('0')).arg(second % 60, 2, 10, QLatin1Char('0'));
+        frame.state.elapsed = QStringLiteral("1:%1:%2")
+                                  .arg(second / 60 % 60, 2, 10, QLatin1Char('0'))
+                                  .arg(second % 60, 2, 10, QLatin1Char('0'));
         frame.elapsedSeconds = second;
         view.mini()->setFrame(frame, false);
         image.fill(Qt::transparent);
@@ -118,3 +139,4 @@ void BM_RidingSecond(benchmark::State& state)
 BENCHMARK(BM_RidingSecond)->Unit(benchmark::kMillisecond);
 
 } // namespace
+

@@ -2,8 +2,6 @@
 
 #include "base/Text.h"
 
-#include <cmath>
-#include <numbers>
 
 namespace veltrano {
 
@@ -88,34 +86,5 @@ NumberPhrase NumberPhrase::split(const QString& phrase, const QString& number)
         return {phrase, {}, {}};
     return {phrase.left(at), number, phrase.mid(at + number.size())};
 }
-
-namespace StripBattery {
-
-std::optional<BatteryDisplay> critical(const std::optional<BatteryDisplay>& display)
-{
-    if (display && display->isCritical())
-        return display;
-    return std::nullopt;
-}
-
-} // namespace StripBattery
-
-namespace Pulse {
-
-double heartSpeed(std::optional<qint64> heartRate)
-{
-    if (!heartRate || *heartRate <= 0)
-        return 1;
-    return double(*heartRate) / 60.0;
-}
-
-double opacity(double seconds, double speed)
-{
-    const double phase = seconds * speed;
-    const double wave = 0.5 + 0.5 * std::cos(2 * std::numbers::pi * phase); // 1 at the start of each beat
-    return 0.35 + 0.65 * wave;
-}
-
-} // namespace Pulse
 
 } // namespace veltrano

@@ -90,26 +90,4 @@ struct NumberPhrase {
     static NumberPhrase split(const QString& phrase, const QString& number);
 };
 
-namespace StripBattery {
-
-// A battery worth showing on the ride displays: critically low (10 % or less,
-// not charging, not the last known level of a disconnected device).
-std::optional<BatteryDisplay> critical(const std::optional<BatteryDisplay>& display);
-
-} // namespace StripBattery
-
-// The beat of the heart symbol and the pulse of the reconnecting symbol.
-namespace Pulse {
-
-// How fast the heart beats against a pulse a second: the heart rate / 60, 1
-// without a heart rate.
-double heartSpeed(std::optional<qint64> heartRate);
-// The symbol's opacity `seconds` into a pulse running at `speed`: from 1 down
-// to 0.35 and back once per 1 / speed seconds.
-double opacity(double seconds, double speed);
-// Frames a second of a running pulse.
-inline constexpr int framesPerSecond = 30;
-
-} // namespace Pulse
-
 } // namespace veltrano

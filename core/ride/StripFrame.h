@@ -1,12 +1,13 @@
 #pragma once
 
 // Everything one render of the strip or the mini strip reads, gathered once:
-// the ride's second, the sensors, the trainer and strap, the ride keys and the
-// strip controller's state. A plain value, so that tests and screenshots can
-// hand the views fixed frames.
+// the ride displays' frame (from which the full strip's blocks take their
+// models), what the strip reads of it, and the strip controller's state. A
+// plain value, so that tests and screenshots can hand the views fixed frames.
 
 #include "ble/Battery.h"
 #include "ride/MiniLevels.h"
+#include "ride/RideFrame.h"
 #include "ride/RideKeyHints.h"
 #include "ride/RideView.h"
 #include "ride/SensorReading.h"
@@ -21,6 +22,9 @@
 namespace veltrano {
 
 struct StripFrame {
+    // The ride displays' frame this one was made from; the full strip's blocks
+    // need it, the mini strip does not.
+    std::optional<RideFrame> ride;
     StripState state{StripTitle::freeRide(), StripTitle::freeRide(), std::nullopt, QStringLiteral("0:00"),
                      PowerNote::none(), false, std::nullopt, std::nullopt};
     SensorReading reading{};
@@ -39,7 +43,7 @@ struct StripFrame {
     bool trainerNotFound = false;
     bool controlDenied = false;
     std::optional<QString> trainerName{};
-    // Only critically low batteries: the ones the strip shows.
+    // Only critically low batteries (RideFrame::low): the ones the strip shows.
     std::optional<BatteryDisplay> trainerBattery{};
     std::optional<BatteryDisplay> strapBattery{};
     RideKeys keys{};
@@ -49,7 +53,9 @@ struct StripFrame {
     bool hovering = false;
     std::optional<double> miniLimit{};
 
-    bool operator==(const StripFrame&) const = default;
+    // What the strip reads of a ride frame, with the controller's state.
+    static StripFrame from(const RideFrame& ride, const StripPlacement& placement, bool hovering,
+                           std::optional<double> miniLimit);
 
     // The full strip's middle: the control notice while ERG is wanted and
     // another program holds the trainer, else the interval block.

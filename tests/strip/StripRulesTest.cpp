@@ -6,6 +6,7 @@
 #include "ride/MiniLevels.h"
 #include "ride/RideKeyHints.h"
 #include "ride/RideText.h"
+#include "ride/RideFrame.h"
 #include "ride/StripControls.h"
 #include "screens/BatteryText.h"
 
@@ -182,6 +183,7 @@ TEST(NumberPhrase, EmphasisesTheFirstOccurrenceOnly)
     EXPECT_EQ(NumberPhrase::split("left", ""), (NumberPhrase{"left", "", ""}));
 }
 
+// The rule the strip shares with the ride window.
 TEST(StripBattery, OnlyACriticalLiveLevelShows)
 {
     const auto display = [](int percent, bool charging, BatteryDisplay::Freshness freshness) {
@@ -189,22 +191,12 @@ TEST(StripBattery, OnlyACriticalLiveLevelShows)
     };
     const auto live = BatteryDisplay::Freshness::live();
     const auto lastKnown = BatteryDisplay::Freshness::lastKnown(BatteryAge{3, BatteryAge::Unit::minutes});
-    EXPECT_TRUE(StripBattery::critical(display(9, false, live)));
-    EXPECT_TRUE(StripBattery::critical(display(10, false, live)));
-    EXPECT_FALSE(StripBattery::critical(display(11, false, live)));
-    EXPECT_FALSE(StripBattery::critical(display(9, true, live)));
-    EXPECT_FALSE(StripBattery::critical(display(9, false, lastKnown)));
-    EXPECT_FALSE(StripBattery::critical(std::nullopt));
-}
-
-TEST(Pulse, HeartBeatsAtItsRate)
-{
-    EXPECT_DOUBLE_EQ(Pulse::heartSpeed(120), 2.0);
-    EXPECT_DOUBLE_EQ(Pulse::heartSpeed(90), 1.5);
-    EXPECT_DOUBLE_EQ(Pulse::heartSpeed(std::nullopt), 1.0);
-    EXPECT_DOUBLE_EQ(Pulse::opacity(0, 2), 1.0);
-    EXPECT_NEAR(Pulse::opacity(0.25, 2), 0.35, 1e-9);
-    EXPECT_NEAR(Pulse::opacity(0.5, 2), 1.0, 1e-9);
+    EXPECT_TRUE(RideFrame::low(display(9, false, live)));
+    EXPECT_TRUE(RideFrame::low(display(10, false, live)));
+    EXPECT_FALSE(RideFrame::low(display(11, false, live)));
+    EXPECT_FALSE(RideFrame::low(display(9, true, live)));
+    EXPECT_FALSE(RideFrame::low(display(9, false, lastKnown)));
+    EXPECT_FALSE(RideFrame::low(std::nullopt));
 }
 
 TEST(MiniLevels, ItemsAndPaddingPerLevel)

@@ -13,12 +13,15 @@
 #include "model/StripPanel.h"
 #include "platform/FakeMotion.h"
 #include "platform/FakeScreenSource.h"
+#include "screens/ride/IntervalBlock.h"
+#include "screens/ride/StripBlocks.h"
 #include "screens/strip/GlassButton.h"
 #include "screens/strip/MiniStrip.h"
 #include "screens/strip/StripControlsRow.h"
 #include "screens/strip/StripRight.h"
+#include "screens/strip/StripSource.h"
 #include "screens/strip/StripView.h"
-#include "shell/CapsuleButton.h"
+#include "platform/ReduceMotion.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -46,12 +49,12 @@ protected:
         screens.set({{QStringLiteral("Built-in"), visible}});
         installStripView(strip, *rig.bluetooth, rig.clock);
         // Changes apply at once; the hover fade has a test of its own.
-        qputenv("VELTRANO_REDUCE_MOTION", "1");
+        ReduceMotion::shared().setOn(true);
         installTranslation(*QCoreApplication::instance(), {}, VELTRANO_TEST_CATALOGUES);
     }
     ~StripViewTest() override
     {
-        qunsetenv("VELTRANO_REDUCE_MOTION");
+        ReduceMotion::shared().setOn(false);
         for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
             QCoreApplication::removeTranslator(t);
             delete t;
@@ -139,6 +142,87 @@ TEST_F(StripViewTest, MiniSaysWhereTheRiderIsSecondBySecond)
     EXPECT_TRUE(view().frame()->state.title.is<StripTitle::Changing>());
     EXPECT_EQ(view().frame()->state.timeLeft, QString("0:10"));
     EXPECT_EQ(spoken(Item::segment), QString("Interval in 0:10, 10 seconds left"));
+}
+
+TEST_F(StripViewTest, FullStripBlocksSecondBySecond)
+{
+    start(RideView::strip);
+    ride(5);
+    StripPowerBlockView& power = *view().powerBlock();
+    EXPECT_EQ(power.model().color, Theme::Color::green) << "on target";
+    EXPECT_EQ(power.model().figure, QString("150"));
+    EXPECT_EQ(power.model().target, QString("/ 150 W"));
+    EXPECT_FALSE(view().intervalBlock()->isHidden());
+    EXPECT_EQ(view().intervalBlock()->accessibleName(), view().intervalBlock()->model().spoken);
+    EXPECT_EQ(view().cadenceBlock()->model().value, 90);
+    EXPECT_EQ(power.accessibleName(), power.model().spoken);
+
+    rig.pedalling = std::pair{90, 162};
+    ride(4);
+    EXPECT_EQ(power.model().color, Theme::Color::yellow);
+    ASSERT_TRUE(power.model().note);
+    EXPECT_EQ(power.model().note->text, QString("+12 W"));
+
+    // Paused: the secondary time and the paused hint.
+    rig.press(HotkeyAction::pause);
+    settle();
+    const IntervalBlockModel paused = view().intervalBlock()->model();
+    EXPECT_EQ(paused.title, QString("Paused"));
+    EXPECT_EQ(paused.timeColor, Theme::Color::secondaryText);
+    ASSERT_TRUE(paused.hint);
+    EXPECT_TRUE(paused.hint->text.contains(QString("to resume"))) << paused.hint->text.toStdString();
+    rig.press(HotkeyAction::pause);
+
+    // Ten seconds before the change: cyan, the bare clock.
+    ride(41);
+    const IntervalBlockModel changing = view().intervalBlock()->model();
+    EXPECT_EQ(changing.titleColor, Theme::Color::cyan);
+    EXPECT_EQ(changing.timeLeft, QString("0:10"));
+}
+
+TEST_F(StripViewTest, TrainerDroppedShowsReconnecting)
+{
+    start(RideView::strip);
+    ride(3);
+    rig.sim->dropLink(kSimTrainer);
+    rig.sim->setInRange(kSimTrainer, false);
+    ride(2);
+    EXPECT_EQ(view().frame()->state.powerNote, PowerNote::reconnecting());
+    EXPECT_EQ(view().powerBlock()->model().color, Theme::Color::red);
+    ASSERT_TRUE(view().powerBlock()->model().note);
+    EXPECT_TRUE(view().powerBlock()->model().note->text.contains(QString("Trainer")))
+        << view().powerBlock()->model().note->text.toStdString();
+    // No power reading: the red bar in the power block, "—" in the mini strip.
+    EXPECT_EQ(view().powerBlock()->model().figure, std::nullopt);
+    EXPECT_EQ(view().frame()->powerFigure, QString("—"));
+    // Still not found a while later: the yellow trainer line, over the paused hint.
+    rig.pedalling.reset();
+    ride(60);
+    if (rig.bluetooth->trainerNotFound()) {
+        const IntervalBlockModel block = view().intervalBlock()->model();
+        ASSERT_TRUE(block.hint);
+        EXPECT_TRUE(block.hintIsTrainer);
+        EXPECT_EQ(block.hint->color, Theme::Color::yellow);
+    }
+}
+
+TEST_F(StripViewTest, ControlDeniedShowsTheNoticeUntilErgIsOff)
+{
+    rig.sim->script(kSimTrainer, 0x00, SimReply::refuse(0x05));
+    start(RideView::strip);
+    ride(4);
+    ASSERT_TRUE(rig.bluetooth->controlDenied());
+    EXPECT_TRUE(view().notice()->isVisible() || !view().notice()->isHidden());
+    EXPECT_TRUE(view().intervalBlock()->isHidden());
+    EXPECT_TRUE(view().notice()->model().message.startsWith(QString("Trainer is being controlled")))
+        << view().notice()->model().message.toStdString();
+
+    click(view().notice()->rideWithoutErgButton());
+    settle();
+    EXPECT_FALSE(session().ergOn());
+    EXPECT_TRUE(view().notice()->isHidden());
+    EXPECT_FALSE(view().intervalBlock()->isHidden()) << "ERG off: the interval block, though control is denied";
+    EXPECT_EQ(view().right()->ergText(), QString("ERG off"));
 }
 
 TEST_F(StripViewTest, ButtonsActAsTheHotKeysDo)
@@ -248,10 +332,11 @@ TEST_F(StripViewTest, FreeRideSaysErgOff)
 
 TEST_F(StripViewTest, HoverFadesOverItsTime)
 {
-    qunsetenv("VELTRANO_REDUCE_MOTION");
+    ReduceMotion::shared().setOn(false);
     start(RideView::strip);
     ride(1);
-    hover(true);
+    strip.setHovering(true);
+    view().refresh(); // without running the event loop, so no animation step has passed yet
     EXPECT_LT(view().hoverProgress(), 1) << "the controls come in over 0.18 s";
     ASSERT_TRUE(processEventsUntil([&] { return view().hoverProgress() == 1; }, 2000));
     EXPECT_FALSE(view().right()->status()->isVisible());
@@ -297,6 +382,34 @@ TEST_F(NarrowScreen, MiniShowsTheFirstLevelThatFits)
     // The panel stays at the limit's width, the capsule centred in it.
     EXPECT_EQ(strip.panel()->width(), 476 + 2 * StripView::margin);
     EXPECT_NEAR(mini.capsule().center().x(), mini.width() / 2.0, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The mini strip on a fixed frame: a critically low strap battery follows the
+// heart rate, and its sentence joins the heart-rate block's.
+TEST(MiniStripBattery, CriticalStrapFollowsTheHeartRate)
+{
+    StripFrame frame;
+    frame.placement.compact = true;
+    frame.view = RideView::mini;
+    frame.reading = {200, 90, 141};
+    frame.powerFigure = QStringLiteral("200");
+    frame.miniLimit = 1416;
+    FixedStripSource source(frame);
+    StripView view(source);
+    view.resize(1000, 80);
+    view.refresh();
+    const double without = view.mini()->widths()[0];
+    EXPECT_EQ(source.miniWidth, without) << "the natural width is reported";
+
+    frame.strapBattery = BatteryDisplay{9, false, BatteryDisplay::Freshness::live()};
+    source.setFrame(frame);
+    EXPECT_GT(view.mini()->widths()[0], without);
+    EXPECT_TRUE(view.mini()->block(MiniLevels::Item::heartRate)->accessibleName().contains(QStringLiteral("critically low")))
+        << view.mini()->block(MiniLevels::Item::heartRate)->accessibleName().toStdString();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "model/StripPanel.h"
 #include "platform/FakeMotion.h"
 #include "platform/QtScreenSource.h"
+#include "platform/ReduceMotion.h"
 #include "screens/strip/GlassButton.h"
 #include "screens/strip/MiniStrip.h"
 #include "screens/strip/StripControlsRow.h"
@@ -216,6 +217,7 @@ protected:
 
     StripX()
     {
+        ReduceMotion::shared().setOn(true);
         installStripView(strip, *rig.bluetooth, rig.clock);
         other.setWindowTitle(QStringLiteral("other"));
         other.setGeometry(200, 200, 300, 200);

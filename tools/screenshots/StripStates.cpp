@@ -1,10 +1,12 @@
 // The strip's states: the full-width strip and the mini strip over a desktop,
-// each from a fixed frame, at the panel's size (the strip and its 18-point
+// each from a fixed frame of a sample ride, at the panel's size (the strip and its 18-point
 // shadow margin).
 
 #include "Screenshots.h"
 
+#include "platform/ReduceMotion.h"
 #include "ride/MiniLevels.h"
+#include "ride/Stats.h"
 #include "screens/strip/MiniStrip.h"
 #include "screens/strip/StripSource.h"
 #include "screens/strip/StripView.h"
@@ -52,38 +54,69 @@ RideKeys allKeys()
     return keys;
 }
 
-// A work effort on target, counting down, with a recovery and more work to come.
-StripFrame riding()
+// Warm up 10 min, five times 3 min of work and 2 min of recovery, cool down 5 min.
+Timeline planned()
 {
-    StripFrame f;
-    const auto work = StripTitle::segment(QStringLiteral("Threshold"), 3, 5);
-    f.state = StripState{work, work, QStringLiteral("4:12"), QStringLiteral("23:45"), PowerNote::onTarget(), false,
-                         std::nullopt, RideNext::then(QStringLiteral("Recover"), QStringLiteral("3:00"), 140)};
-    f.reading = {212, 91, 148};
-    f.powerFigure = QStringLiteral("212");
-    f.targetWatts = 210;
-    f.secondsLeft = 252;
-    f.elapsedSeconds = 1425;
-    f.trainerConnected = true;
-    f.strapConnected = true;
-    f.trainerName = QStringLiteral("KICKR CORE 1A2B");
-    f.keys = allKeys();
-    f.view = RideView::strip;
-    f.miniLimit = 1416;
-    return f;
+    const auto segment = [](const char* label, qint64 seconds, qint64 watts, bool work, bool recovery) {
+        return Segment::make(QString::fromLatin1(label), seconds, watts - 10, watts + 10, std::nullopt, std::nullopt,
+                             std::nullopt, work, false, std::nullopt, recovery, false);
+    };
+    Timeline timeline;
+    timeline.segments.push_back(segment("Warm up", 600, 150, false, false));
+    for (int i = 1; i <= 5; ++i) {
+        timeline.segments.push_back(segment(i == 1 ? "Threshold" : "Threshold", 180, 280, true, false));
+        timeline.segments.push_back(segment("Recover", 120, 140, false, true));
+    }
+    timeline.segments.push_back(segment("Cool down", 300, 120, false, false));
+    return timeline;
 }
 
-StripFrame mini(StripFrame f)
+// `seconds` ridden with readings on the targets (off by `offset` watts), the
+// cadence around 90 and the heart rate climbing.
+RideRecorder ridden(const Timeline& timeline, int seconds, int offset = 0)
 {
-    f.placement.compact = true;
-    f.view = RideView::mini;
-    // The work after a recovery: the mini strip names its target.
-    const auto recovery = StripTitle::recovery(QStringLiteral("Recover"), 2, 5);
-    f.state.title = recovery;
-    f.state.place = recovery;
-    f.state.next = RideNext::next(QStringLiteral("5:00"), 250);
-    f.targetWatts = 140;
-    return f;
+    RideRecorder recorder = RideRecorder(QStringLiteral("ride-1"), 725760000, timeline).start();
+    for (int t = 0; t < seconds; ++t) {
+        const int target = int(recorder.targetWatts().value_or(180));
+        const int wobble = (t * 7) % 5 - 2;
+        recorder = std::move(recorder).tick(
+            SensorReading{target + offset + wobble, 88 + (t * 3) % 5, 110 + std::min(50, t / 30)});
+    }
+    return recorder;
+}
+
+// A ride frame of the strip, every device connected, then `change` applied.
+StripFrame frame(RideRecorder recorder, const std::function<void(RideFrame&)>& change = {},
+                 StripPlacement placement = {}, bool hovering = false)
+{
+    RideFrame ride(recorder, StripState::make(recorder, true, 250, false));
+    const auto& last = recorder.samples();
+    ride.reading = last.empty() ? SensorReading{} : SensorReading{last.back().power, last.back().cadence, last.back().hr};
+    ride.averages = SampleSummary(recorder.samples());
+    ride.title = QStringLiteral("Threshold 5 x 3");
+    ride.ftp = 250;
+    ride.trainerConnected = true;
+    ride.strapConnected = true;
+    ride.trainerName = QStringLiteral("KICKR CORE 1A2B");
+    ride.keys = allKeys();
+    ride.view = placement.compact ? RideView::mini : RideView::strip;
+    ride.reduceMotion = true;
+    if (change)
+        change(ride);
+    ride.state = StripState::make(ride.recorder, ride.trainerConnected, 250, false);
+    return StripFrame::from(ride, placement, hovering, 1416);
+}
+
+// In the first work effort, on target.
+StripFrame riding(const std::function<void(RideFrame&)>& change = {}, bool hovering = false)
+{
+    return frame(ridden(planned(), 690), change, {}, hovering);
+}
+
+// In the first recovery: the mini strip names the next work's target.
+StripFrame mini(bool hovering = false, const std::function<void(RideFrame&)>& change = {})
+{
+    return frame(ridden(planned(), 810), change, StripPlacement{StripPlacement::Edge::bottom, true}, hovering);
 }
 
 constexpr int kFullWidth = 1452;
@@ -116,7 +149,7 @@ void add(States& states, const QString& name, std::function<StripFrame()> frame,
 void addMiniLevel(States& states, int drop)
 {
     states.push_back({QStringLiteral("strip-mini-level%1").arg(drop), [drop] {
-                          StripFrame f = mini(riding());
+                          StripFrame f = mini();
                           auto probe = std::make_unique<Desktop>(f);
                           probe->resize(kFullWidth, kMiniHeight);
                           probe->view->refresh();
@@ -131,96 +164,48 @@ void addMiniLevel(States& states, int drop)
 
 void addStripStates(States& states, const Context&)
 {
+    ReduceMotion::shared().setOn(true);
     add(states, QStringLiteral("strip-on-target"), [] { return riding(); });
-    add(states, QStringLiteral("strip-gap"), [] {
-        StripFrame f = riding();
-        f.state.powerNote = PowerNote::gap(QStringLiteral("+12 W"));
-        f.powerFigure = QStringLiteral("222");
-        return f;
-    });
+    add(states, QStringLiteral("strip-gap"), [] { return frame(ridden(planned(), 690, 12)); });
     add(states, QStringLiteral("strip-paused"), [] {
-        StripFrame f = riding();
-        f.state.title = StripTitle::paused();
-        f.state.powerNote = PowerNote::paused();
-        f.paused = true;
-        f.reading = {0, 0, 131};
-        f.powerFigure = QStringLiteral("0");
-        return f;
+        return frame(ridden(planned(), 690).togglePause(), [](RideFrame& r) { r.reading = {0, 0, 131}; });
     });
-    add(states, QStringLiteral("strip-changing"), [] {
-        StripFrame f = riding();
-        f.state.title = StripTitle::changing(QStringLiteral("Recover"), QStringLiteral("0:07"));
-        f.state.timeLeft = QStringLiteral("0:07");
-        f.secondsLeft = 7;
-        return f;
-    });
-    add(states, QStringLiteral("strip-free-ride"), [] {
-        StripFrame f = riding();
-        f.state.title = StripTitle::freeRide();
-        f.state.place = StripTitle::freeRide();
-        f.state.timeLeft.reset();
-        f.state.next.reset();
-        f.state.powerNote = PowerNote::none();
-        f.secondsLeft.reset();
-        f.targetWatts.reset();
-        f.freeRide = true;
-        return f;
-    });
+    add(states, QStringLiteral("strip-changing"), [] { return frame(ridden(planned(), 773)); });
+    add(states, QStringLiteral("strip-free-ride"), [] { return frame(ridden(Timeline{}, 1300)); });
     add(states, QStringLiteral("strip-no-power"), [] {
-        StripFrame f = riding();
-        f.reading.power.reset();
-        f.powerFigure = QStringLiteral("—");
-        f.state.powerNote = PowerNote::reconnecting();
-        f.trainerConnected = false;
-        return f;
+        return riding([](RideFrame& r) {
+            r.reading.power.reset();
+            r.trainerConnected = false;
+        });
     });
     add(states, QStringLiteral("strip-no-strap"), [] {
-        StripFrame f = riding();
-        f.reading.heartRate.reset();
-        f.strapConnected = false;
-        return f;
+        return riding([](RideFrame& r) {
+            r.reading.heartRate.reset();
+            r.strapConnected = false;
+        });
     });
     add(states, QStringLiteral("strip-strap-critical"), [] {
-        StripFrame f = riding();
-        f.strapBattery = BatteryDisplay{8, false, BatteryDisplay::Freshness::live()};
-        return f;
+        return riding([](RideFrame& r) { r.strapBattery = BatteryDisplay{8, false, BatteryDisplay::Freshness::live()}; });
     });
     add(states, QStringLiteral("strip-control-denied"), [] {
-        StripFrame f = riding();
-        f.controlDenied = true;
-        return f;
+        return riding([](RideFrame& r) { r.controlDenied = true; });
     });
-    add(states, QStringLiteral("strip-hovering"), [] {
-        StripFrame f = riding();
-        f.hovering = true;
-        return f;
-    });
+    add(states, QStringLiteral("strip-hovering"), [] { return riding({}, true); });
     add(states, QStringLiteral("strip-confirmation"), [] { return riding(); }, true);
     add(states, QStringLiteral("strip-top-edge"), [] {
-        StripFrame f = riding();
-        f.placement.edge = StripPlacement::Edge::top;
-        f.hovering = true;
-        return f;
+        return frame(ridden(planned(), 690), {}, StripPlacement{StripPlacement::Edge::top, false}, true);
     });
     add(states, QStringLiteral("strip-keys-unavailable"), [] {
-        StripFrame f = riding();
-        f.keys = RideKeys{false, false, {}};
-        return f;
+        return riding([](RideFrame& r) { r.keys = RideKeys{false, false, {}}; });
     });
     for (int drop = 0; drop < MiniLevels::levels; ++drop)
         addMiniLevel(states, drop);
-    add(states, QStringLiteral("strip-mini-hovering"), [] {
-        StripFrame f = mini(riding());
-        f.hovering = true;
-        return f;
-    });
-    add(states, QStringLiteral("strip-mini-confirmation"), [] { return mini(riding()); }, true);
-    add(states, QStringLiteral("strip-mini-strap-critical"), [] {
-        StripFrame f = mini(riding());
-        f.strapBattery = BatteryDisplay{8, false, BatteryDisplay::Freshness::live()};
-        f.state.title = StripTitle::paused();
-        f.paused = true;
-        return f;
+    add(states, QStringLiteral("strip-mini-hovering"), [] { return mini(true); });
+    add(states, QStringLiteral("strip-mini-confirmation"), [] { return mini(); }, true);
+    add(states, QStringLiteral("strip-mini-paused-strap-critical"), [] {
+        return frame(ridden(planned(), 810).togglePause(),
+                     [](RideFrame& r) { r.strapBattery = BatteryDisplay{8, false, BatteryDisplay::Freshness::live()}; },
+                     StripPlacement{StripPlacement::Edge::bottom, true});
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 #include "ride/RideText.h"
+#include "screens/battery/StripBatteryMark.h"
 #include "screens/strip/StripControlsRow.h"
 #include "screens/strip/StripSource.h"
 #include "shell/Fonts.h"
@@ -54,6 +55,11 @@ MiniStrip::MiniStrip(StripSource& source, std::function<void(bool)> setConfirmin
     m_controls->hide();
     m_erg = new Tag(QString(), color(Theme::Color::link), this);
     m_erg->hide();
+    const BatteryDisplay none{};
+    m_trainerMark = new StripBatteryMark(none, BatterySlot::trainer, false, this);
+    m_trainerMark->hide();
+    m_strapMark = new StripBatteryMark(none, BatterySlot::strap, false, this);
+    m_strapMark->hide();
     for (MiniItem item : {MiniItem::power, MiniItem::cadence, MiniItem::heartRate, MiniItem::segment,
                           MiniItem::elapsed}) {
         auto* block = new SpokenBlock(this);
@@ -150,6 +156,15 @@ void MiniStrip::measure()
     m_items[MiniItem::elapsed] = elapsed;
     for (auto& [key, item] : m_items)
         item.width = StripPaint::runWidth(item.pieces, item.spacing);
+    // The battery marks follow their figures.
+    if (f.trainerBattery) {
+        m_trainerMark->setDisplay(*f.trainerBattery, BatterySlot::trainer, f.ergUnavailable);
+        m_items[MiniItem::power].width += 4 + m_trainerMark->sizeHint().width();
+    }
+    if (f.strapBattery) {
+        m_strapMark->setDisplay(*f.strapBattery, BatterySlot::strap, false);
+        m_items[MiniItem::heartRate].width += 5 + m_strapMark->sizeHint().width();
+    }
     // The elapsed phrase follows its symbol with the run's spacing, itself without any.
     const auto phrase = StripPaint::numberPhrase(text("%1 elapsed", f.state.elapsed), f.state.elapsed,
                                                  color(Theme::Color::primaryText));
@@ -217,6 +232,14 @@ void MiniStrip::relayout()
         block->hide();
     m_controls->hide();
     m_erg->hide();
+    m_trainerMark->hide();
+    m_strapMark->hide();
+    const auto placeMark = [&](StripBatteryMark* mark, double right) {
+        const QSize size = mark->sizeHint();
+        mark->setGeometry(int(std::lround(right - size.width())), int(std::lround(box.center().y() - size.height() / 2.0)),
+                          size.width(), size.height());
+        mark->show();
+    };
     for (std::size_t i = 0; i < m_shown.items.size(); ++i) {
         const MiniItem item = m_shown.items[i];
         if (i > 0)
@@ -226,6 +249,10 @@ void MiniStrip::relayout()
         if (QWidget* block = this->block(item)) {
             block->setGeometry(QRectF(x, box.top(), w, box.height()).toAlignedRect());
             block->show();
+            if (item == MiniItem::power && m_frame->trainerBattery)
+                placeMark(m_trainerMark, x + w);
+            if (item == MiniItem::heartRate && m_frame->strapBattery)
+                placeMark(m_strapMark, x + w);
         } else if (item == MiniItem::controls) {
             m_controls->setInput(m_frame->controls(true, m_shown.rideButtons, m_confirming));
             m_controls->move(int(std::lround(x)), int(std::lround(box.center().y() - m_controls->height() / 2.0)));

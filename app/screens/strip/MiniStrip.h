@@ -19,6 +19,7 @@
 
 namespace veltrano {
 
+class StripBatteryMark;
 class StripControlsRow;
 class StripSource;
 class Tag;
@@ -65,6 +66,9 @@ private:
     std::optional<double> m_reported;
     StripControlsRow* m_controls = nullptr;
     Tag* m_erg = nullptr;
+    // Critically low batteries: the trainer's after the power, the strap's after the heart rate.
+    StripBatteryMark* m_trainerMark = nullptr;
+    StripBatteryMark* m_strapMark = nullptr;
     std::map<MiniLevels::Item, QWidget*> m_blocks;
     // Where each painted item sits, from the capsule's left.
     std::vector<std::pair<MiniLevels::Item, double>> m_layout;

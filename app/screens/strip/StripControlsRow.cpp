@@ -1,10 +1,12 @@
 #include "screens/strip/StripControlsRow.h"
 
 #include "base/Text.h"
+#include "screens/ride/ViewSwitcher.h"
 #include "screens/strip/GlassButton.h"
 #include "screens/strip/StripPaint.h"
 #include "screens/strip/StripSource.h"
-#include "shell/CapsuleButton.h"
+#include "screens/ride/RideControls.h"
+#include "screens/ride/RidePaint.h"
 #include "shell/Fonts.h"
 #include "shell/Look.h"
 
@@ -14,17 +16,26 @@
 
 namespace veltrano {
 
-QWidget* makeViewSwitcher(StripSource&, double height, QWidget* parent)
+QWidget* makeViewSwitcher(StripSource& source, double height, QWidget* parent)
 {
-    auto* room = new QWidget(parent);
-    room->setFixedSize(int(std::lround(viewSwitcherWidth(height))), int(std::lround(height)));
-    room->setFocusPolicy(Qt::NoFocus);
-    return room;
+    auto* switcher = new ViewSwitcher(height, parent);
+    switcher->setFixedSize(switcher->sizeHint());
+    for (RideView view : kAllRideViews) {
+        QAbstractButton* button = switcher->button(view);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAttribute(Qt::WA_AlwaysShowToolTips);
+    }
+    switcher->setView(source.frame().view);
+    QObject::connect(switcher, &ViewSwitcher::chosen, &source, &StripSource::setView);
+    QObject::connect(&source, &StripSource::viewChanged, switcher,
+                     [switcher, &source] { switcher->setView(source.frame().view); });
+    return switcher;
 }
 
 double viewSwitcherWidth(double height)
 {
-    return 3 * std::round(height * 1.1);
+    static const double width = ViewSwitcher(height).sizeHint().width();
+    return width;
 }
 
 namespace {
@@ -36,12 +47,27 @@ QString question()
     return text("End ride?");
 }
 
+// End, tinted red, and Cancel: small capsules like the ride window's.
+void dressEnd(PillButton& end)
+{
+    end.setLook({}, 0, text("End"), RidePaint::font(12, QFont::DemiBold), Qt::white, Look::color(Theme::Color::red),
+                10, 22);
+}
+
+void dressCancel(PillButton& cancel)
+{
+    cancel.setLook({}, 0, text("Cancel"), RidePaint::font(12, QFont::Medium), Look::color(Theme::Color::primaryText),
+                   Look::white(0.16), 10, 22);
+}
+
 // The confirmation row's width, the same as it is laid out.
 double confirmationWidth()
 {
     static double width = [] {
-        const CapsuleButton end(text("End"), CapsuleButton::Kind::primary, CapsuleButton::Size::small);
-        const CapsuleButton cancel(text("Cancel"), CapsuleButton::Kind::secondary, CapsuleButton::Size::small);
+        PillButton end;
+        dressEnd(end);
+        PillButton cancel;
+        dressCancel(cancel);
         return std::ceil(StripPaint::width(Fonts::text(12, QFont::DemiBold), question())) + 1 + kConfirmSpacing
                + end.sizeHint().width() + kConfirmSpacing + cancel.sizeHint().width();
     }();
@@ -62,8 +88,12 @@ StripControlsRow::StripControlsRow(StripSource& source, std::function<void(bool)
     QPalette palette = m_question->palette();
     palette.setColor(QPalette::WindowText, Look::color(Theme::Color::primaryText));
     m_question->setPalette(palette);
-    m_end = new CapsuleButton(text("End"), CapsuleButton::Kind::primary, CapsuleButton::Size::small, this);
-    m_cancel = new CapsuleButton(text("Cancel"), CapsuleButton::Kind::secondary, CapsuleButton::Size::small, this);
+    m_end = new PillButton(this);
+    dressEnd(*m_end);
+    m_end->setAccessibleName(text("End"));
+    m_cancel = new PillButton(this);
+    dressCancel(*m_cancel);
+    m_cancel->setAccessibleName(text("Cancel"));
     for (QWidget* w : std::initializer_list<QWidget*>{m_end, m_cancel}) {
         w->setFocusPolicy(Qt::NoFocus);
         w->setAttribute(Qt::WA_AlwaysShowToolTips);
@@ -72,6 +102,16 @@ StripControlsRow::StripControlsRow(StripSource& source, std::function<void(bool)
     connect(m_cancel, &QAbstractButton::clicked, this, [this] { m_setConfirming(false); });
     m_input.confirming = true; // differs from the first input given
     setInput({});
+}
+
+QAbstractButton* StripControlsRow::endButton() const
+{
+    return m_end;
+}
+
+QAbstractButton* StripControlsRow::cancelButton() const
+{
+    return m_cancel;
 }
 
 double StripControlsRow::naturalWidth(const StripControls::Input& input)

@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+class QAbstractButton;
+
 #include <functional>
 #include <vector>
 
@@ -16,8 +18,8 @@ class QLabel;
 
 namespace veltrano {
 
-class CapsuleButton;
 class GlassButton;
+class PillButton;
 class StripSource;
 
 class StripControlsRow final : public QWidget {
@@ -31,8 +33,8 @@ public:
     const StripControls::Input& input() const { return m_input; }
     // The ride buttons shown, in order.
     const std::vector<GlassButton*>& buttons() const { return m_buttons; }
-    CapsuleButton* endButton() const { return m_end; }
-    CapsuleButton* cancelButton() const { return m_cancel; }
+    QAbstractButton* endButton() const;
+    QAbstractButton* cancelButton() const;
 
     // Drawn at `opacity`, scaled by `scale` about the row's trailing edge.
     void setAppearance(double opacity, double scale);
@@ -50,15 +52,16 @@ private:
     StripControls::Input m_input;
     std::vector<GlassButton*> m_buttons;
     QLabel* m_question = nullptr;
-    CapsuleButton* m_end = nullptr;
-    CapsuleButton* m_cancel = nullptr;
+    PillButton* m_end = nullptr;
+    PillButton* m_cancel = nullptr;
     QWidget* m_switcher = nullptr;
     double m_opacity = 1;
     double m_scale = 1;
 };
 
-// Stands in for the shared ride-view switcher until the strip takes it from the
-// ride window: it only keeps the switcher's room.
+// The shared ride-view switcher as the strip uses it: its buttons never take
+// the focus and show their tooltips on the inactive panel; a choice goes to the
+// source, and it follows the source's view.
 QWidget* makeViewSwitcher(StripSource& source, double height, QWidget* parent);
 double viewSwitcherWidth(double height);
 

@@ -21,6 +21,7 @@ namespace veltrano {
 
 class Bluetooth;
 class Clock;
+class LiveRideDisplaySource;
 class RideSession;
 class StripController;
 
@@ -51,8 +52,9 @@ signals:
     void viewChanged();
 };
 
-// The running ride: re-renders on the change signals of the session, the
-// controller and the Bluetooth manager, once per pass of the event loop at most.
+// The running ride: the ride displays' live frame with the controller's state;
+// re-renders on the change signals of the session, the controller and the
+// Bluetooth manager, once per pass of the event loop at most.
 class LiveStripSource final : public StripSource {
     Q_OBJECT
 public:
@@ -69,18 +71,12 @@ public:
     void retryControl() override;
     void rideWithoutErg() override;
 
-    // The power figure: "—" without a reading; the reading while paused; else
-    // the average of the last three seconds, or the reading without one.
-    static QString powerFigure(const RideSession& session, const SensorReading& reading);
-
 private:
     void schedule();
 
     QPointer<RideSession> m_session;
     QPointer<StripController> m_strip;
-    Bluetooth& m_bluetooth;
-    const Clock& m_clock;
-    std::function<void()> m_onEnd;
+    LiveRideDisplaySource* m_ride;
     bool m_pending = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include "model/StripController.h"
 #include "model/StripPanel.h"
+#include "screens/ride/IntervalBlock.h"
+#include "screens/ride/StripBlocks.h"
 #include "screens/strip/MiniStrip.h"
 #include "screens/strip/StripPaint.h"
 #include "screens/strip/StripRight.h"
@@ -9,6 +11,7 @@
 #include "shell/Look.h"
 
 #include <QHBoxLayout>
+#include <QStackedLayout>
 #include <QPainter>
 #include <QVariantAnimation>
 #include <QWindow>
@@ -19,7 +22,9 @@ namespace {
 
 constexpr int kPadding = 24;
 constexpr int kSpacing = 22;
-constexpr std::array<int, 3> kBlockWidths{150, 108, 118};
+constexpr int kPowerWidth = 150;
+constexpr int kCadenceWidth = 108;
+constexpr int kHeartWidth = 118;
 
 } // namespace
 
@@ -36,12 +41,24 @@ StripView::StripView(StripSource& source, StripPanel* panel, QWidget* parent)
     auto* row = new QHBoxLayout(m_full);
     row->setContentsMargins(kPadding, 0, kPadding, 0);
     row->setSpacing(kSpacing);
-    for (std::size_t i = 0; i < m_slots.size(); ++i) {
-        m_slots[i] = new QWidget(m_full);
-        if (i < kBlockWidths.size())
-            m_slots[i]->setFixedWidth(kBlockWidths[i]);
-        row->addWidget(m_slots[i], i < kBlockWidths.size() ? 0 : 1);
-    }
+    m_power = new StripPowerBlockView(m_full);
+    m_power->setFixedWidth(kPowerWidth);
+    m_cadence = new MetricBlockView(m_full);
+    m_cadence->setFixedWidth(kCadenceWidth);
+    m_heart = new HeartBlockView(m_full);
+    m_heart->setFixedWidth(kHeartWidth);
+    // The middle takes the rest: the interval block, or the control notice in its place.
+    m_middle = new QWidget(m_full);
+    auto* middle = new QStackedLayout(m_middle);
+    m_interval = new IntervalBlockView(m_middle);
+    m_notice = new ControlNoticeView(m_middle);
+    middle->addWidget(m_interval);
+    middle->addWidget(m_notice);
+    connect(m_notice, &ControlNoticeView::retry, &source, &StripSource::retryControl);
+    connect(m_notice, &ControlNoticeView::rideWithoutErg, &source, &StripSource::rideWithoutErg);
+    for (QWidget* block : std::initializer_list<QWidget*>{m_power, m_cadence, m_heart})
+        row->addWidget(block, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    row->addWidget(m_middle, 1);
     const auto setConfirming = [this](bool on) { setConfirmingEnd(on); };
     m_right = new StripRight(source, setConfirming, m_full);
     row->addWidget(m_right, 0);
@@ -76,10 +93,24 @@ void StripView::refresh()
     const bool compact = f.placement.compact;
     m_full->setVisible(!compact);
     m_mini->setVisible(compact);
-    if (compact)
+    if (compact) {
         m_mini->setFrame(f, m_confirming);
-    else
+    } else {
+        if (f.ride) {
+            m_power->setModel(f.ride->stripPower());
+            m_cadence->setModel(f.ride->cadenceBlock());
+            m_heart->setModel(f.ride->heartBlock());
+            auto* middle = static_cast<QStackedLayout*>(m_middle->layout());
+            if (f.showsControlNotice()) {
+                m_notice->setModel(f.ride->notice());
+                middle->setCurrentWidget(m_notice);
+            } else {
+                m_interval->setModel(f.ride->intervalBlock());
+                middle->setCurrentWidget(m_interval);
+            }
+        }
         m_right->setFrame(f, m_confirming);
+    }
     hoverTo(f.showsControls(m_confirming));
     layoutContent();
     update();
@@ -138,7 +169,8 @@ void StripView::paintEvent(QPaintEvent*)
     const QPainterPath outline = shape();
     const bool translucent = !m_panel || m_panel->translucent();
     if (translucent) {
-        const double ratio = devicePixelRatioF();
+        // The ratio of what is painted on: the screen's, or an image's when rendered into one.
+        const double ratio = painter.device()->devicePixelRatioF();
         painter.drawImage(QPointF(0, 0), StripPaint::shadow(outline, size(), ratio));
     }
     Look::paintGlass(painter, outline);

@@ -20,8 +20,13 @@ class QVariantAnimation;
 
 namespace veltrano {
 
+class ControlNoticeView;
+class HeartBlockView;
+class IntervalBlockView;
+class MetricBlockView;
 class MiniStrip;
 class StripPanel;
+class StripPowerBlockView;
 class StripRight;
 class StripSource;
 
@@ -48,8 +53,12 @@ public:
     StripRight* right() const { return m_right; }
     MiniStrip* mini() const { return m_mini; }
     QWidget* full() const { return m_full; }
-    // The slots of the full strip's blocks, in order: power, cadence, heart rate, middle.
-    QWidget* slot(int index) const { return m_slots[std::size_t(index)]; }
+    // The full strip's blocks.
+    StripPowerBlockView* powerBlock() const { return m_power; }
+    MetricBlockView* cadenceBlock() const { return m_cadence; }
+    HeartBlockView* heartBlock() const { return m_heart; }
+    IntervalBlockView* intervalBlock() const { return m_interval; }
+    ControlNoticeView* notice() const { return m_notice; }
 
     // The glass outline in this view's coordinates.
     QPainterPath shape() const;
@@ -73,7 +82,12 @@ private:
     std::optional<bool> m_controlsShown;
     QVariantAnimation* m_hover = nullptr;
     QWidget* m_full = nullptr;
-    std::array<QWidget*, 4> m_slots{};
+    StripPowerBlockView* m_power = nullptr;
+    MetricBlockView* m_cadence = nullptr;
+    HeartBlockView* m_heart = nullptr;
+    QWidget* m_middle = nullptr;
+    IntervalBlockView* m_interval = nullptr;
+    ControlNoticeView* m_notice = nullptr;
     StripRight* m_right = nullptr;
     MiniStrip* m_mini = nullptr;
     int m_paints = 0;
