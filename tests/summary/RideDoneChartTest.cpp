@@ -1,5 +1,5 @@
 #include "ride/RideRecorder.h"
-#include "screens/charts/RideChartView.h"
+#include "screens/summary/ScrubChartCanvas.h"
 #include "screens/summary/RideDoneChart.h"
 
 #include <QAccessible>
@@ -64,7 +64,7 @@ TEST_F(RideDoneChartTest, HoverScrubsAndLeavingClears)
     ASSERT_EQ(chart.scrub(), 900.0);
     EXPECT_EQ(chart.readout(), QString::fromUtf8("15:00 · Threshold 1 · 250 W · 150 bpm"));
     EXPECT_EQ(accessibleValue(), chart.readout());
-    EXPECT_EQ(chart.chartView()->chart().scrub, 900.0);
+    EXPECT_EQ(chart.chartView()->scrub(), 900.0);
 
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(chart.chartView(), &leave);

@@ -2,7 +2,7 @@
 
 #include "base/Text.h"
 #include "screens/Symbols.h"
-#include "screens/charts/RideChartView.h"
+#include "screens/summary/ScrubChartCanvas.h"
 #include "screens/ride/TraceSwatch.h"
 #include "screens/summary/TimeAxis.h"
 #include "shell/Caption.h"
@@ -280,7 +280,7 @@ RideDoneChart::RideDoneChart(const RideOutcome& outcome, std::vector<TracePoint>
     auto* stackLayout = new QVBoxLayout(m_stack);
     stackLayout->setContentsMargins(0, 0, 0, 0);
     stackLayout->setSpacing(9);
-    m_chart = new RideChartView(m_stack);
+    m_chart = new ScrubChartCanvas(m_model.chart(std::nullopt), m_stack);
     m_chart->setFixedHeight(int(RideDoneChartModel::chartHeight));
     m_chart->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_chart->setMouseTracking(true);
@@ -290,7 +290,7 @@ RideDoneChart::RideDoneChart(const RideOutcome& outcome, std::vector<TracePoint>
     stackLayout->addWidget(m_axis);
     body()->addWidget(m_stack);
 
-    m_chart->setChart(m_model.chart(m_scrub));
+    m_chart->setScrub(m_scrub);
     strip->show(m_scrub, m_readout);
 }
 
@@ -336,7 +336,7 @@ void RideDoneChart::setScrub(std::optional<double> scrub)
         return;
     m_scrub = scrub;
     m_readout = m_model.readout(m_scrub);
-    m_chart->setChart(m_model.chart(m_scrub));
+    m_chart->setScrub(m_scrub);
     static_cast<ReadoutStrip*>(m_strip)->show(m_scrub, m_readout);
     if (QAccessible::isActive()) {
         QAccessibleValueChangeEvent event(m_stack, m_readout.value_or(QString()));

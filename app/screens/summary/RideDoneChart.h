@@ -15,7 +15,7 @@
 
 namespace veltrano {
 
-class RideChartView;
+class ScrubChartCanvas;
 class TimeAxisView;
 
 class RideDoneChart : public DonePanel {
@@ -36,7 +36,7 @@ public:
 
     // The focusable chart and axis, one accessibility element.
     QWidget* stack() const { return m_stack; }
-    RideChartView* chartView() const { return m_chart; }
+    ScrubChartCanvas* chartView() const { return m_chart; }
 
     // The readout bubble over the scrub, kept inside `strip`.
     static void paintReadout(QPainter& painter, const RideDoneChartModel& model, const QRectF& strip, double scrub,
@@ -60,7 +60,7 @@ private:
     QWidget* m_legend = nullptr;
     QWidget* m_strip = nullptr;
     QWidget* m_stack = nullptr;
-    RideChartView* m_chart = nullptr;
+    ScrubChartCanvas* m_chart = nullptr;
     TimeAxisView* m_axis = nullptr;
 };
 
