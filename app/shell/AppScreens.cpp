@@ -1,13 +1,61 @@
 #include "shell/AppScreens.h"
 
+#include "model/AppModel.h"
+#include "screens/account/BluetoothBlockedView.h"
+#include "screens/account/ResumeView.h"
+#include "screens/account/SettingsView.h"
+#include "screens/account/SignInView.h"
+#include "screens/account/WelcomeView.h"
+#include "screens/devices/DevicesView.h"
+#include "screens/ride/RideDisplaySource.h"
+#include "screens/ride/RideWindowView.h"
+#include "screens/today/TodayView.h"
+#include "screens/workouts/WorkoutsView.h"
+
+#include <QPointer>
+
 namespace veltrano {
+
+namespace {
+
+// The ride window reads the running ride through a live source that lives as
+// long as the view; the view's End asks the model to end the ride.
+QWidget* rideWindow(AppModel& model, const Clock& clock, QWidget* parent)
+{
+    RideSession* session = model.session();
+    if (!session)
+        return ScreenFactories::placeholder("Ride window")(model, parent);
+    auto* source = new LiveRideDisplaySource(*session, model.strip(), model.bluetooth(), clock,
+                                             [guard = QPointer<AppModel>(&model)] {
+                                                 if (guard)
+                                                     guard->endRide();
+                                             });
+    auto* view = new RideWindowView(*source, parent);
+    source->setParent(view);
+    return view;
+}
+
+} // namespace
 
 ScreenFactories appScreenFactories(const Clock& clock)
 {
-    Q_UNUSED(clock);
     ScreenFactories screens;
-    // Each screen's view takes its place here, e.g.
-    //   screens.today = [&clock](AppModel& model, QWidget* parent) { return new TodayView(model, clock, parent); };
+    screens.welcome = [](AppModel& model, QWidget* parent) { return new WelcomeView(model, parent); };
+    screens.signIn = [](AppModel& model, QWidget* parent) { return new SignInView(model, parent); };
+    screens.bluetoothBlocked = [](AppModel& model, QWidget* parent) {
+        return new BluetoothBlockedView(model.bluetooth(), parent);
+    };
+    screens.resume = [&clock](AppModel& model, QWidget* parent) -> QWidget* {
+        const RideCheckpoint* checkpoint = model.screen().checkpoint();
+        if (!checkpoint)
+            return ScreenFactories::placeholder("Resume ride")(model, parent);
+        return new ResumeView(model, *checkpoint, clock, parent);
+    };
+    screens.settings = [&clock](AppModel& model, QWidget* parent) { return new SettingsView(model, clock, parent); };
+    screens.today = [&clock](AppModel& model, QWidget* parent) { return new TodayView(model, clock, parent); };
+    screens.devices = [&clock](AppModel& model, QWidget* parent) { return new DevicesView(model, clock, parent); };
+    screens.workouts = [&clock](AppModel& model, QWidget* parent) { return new WorkoutsView(model, clock, parent); };
+    screens.rideWindow = [&clock](AppModel& model, QWidget* parent) { return rideWindow(model, clock, parent); };
     return screens;
 }
 

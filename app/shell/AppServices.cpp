@@ -3,6 +3,7 @@
 #include "bluetooth/Bluetooth.h"
 #include "model/StripController.h"
 #include "model/StripPanel.h"
+#include "screens/strip/StripView.h"
 #include "platform/BleCentral.h"
 #include "platform/Clock.h"
 #include "platform/KeychainTokenStore.h"
@@ -135,6 +136,9 @@ AppServices::AppServices(Preferences& preferences, Motion& motion, const Clock& 
         .registrar = l.registrar,
         .strip = &l.strip,
     });
+
+    // The strip panel shows the running ride.
+    installStripView(l.strip, l.bluetooth, clock);
 
     // A quit stops the ride that runs at that moment.
     AppModel* model = m_model.get();

@@ -15,7 +15,7 @@ LiveStripSource::LiveStripSource(RideSession& session, StripController& strip, B
     : StripSource(parent)
     , m_session(&session)
     , m_strip(&strip)
-    , m_ride(new LiveRideDisplaySource(session, strip, bluetooth, clock, std::move(onEnd), this))
+    , m_ride(new LiveRideDisplaySource(session, &strip, bluetooth, clock, std::move(onEnd), this))
 {
     for (auto signal : {&RideSession::recorderChanged, &RideSession::ergOnChanged,
                         &RideSession::checkpointErrorChanged})
