@@ -44,6 +44,11 @@
         <translation>%1 in %2</translation>
     </message>
     <message>
+        <location filename="../app/screens/battery/BatteryNudgeRow.cpp" line="72"/>
+        <source>%1 is at %2. It may drop out mid-ride.</source>
+        <translation>%1 is at %2. It may drop out mid-ride.</translation>
+    </message>
+    <message>
         <location filename="../core/ride/RideSpoken.cpp" line="55"/>
         <source>%1 left</source>
         <translation>%1 left</translation>
@@ -64,19 +69,9 @@
         <translation>%1 minutes ago</translation>
     </message>
     <message>
-        <location filename="../core/screens/RideSummary.cpp" line="101"/>
-        <source>%1 of %2 on target</source>
-        <translation>%1 of %2 on target</translation>
-    </message>
-    <message>
         <location filename="../core/screens/AccountTexts.cpp" line="88"/>
         <source>%1 stopped at %2. Pick up where you left off?</source>
         <translation>%1 stopped at %2. Pick up where you left off?</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/RideSummary.cpp" line="42"/>
-        <source>%1 · %2</source>
-        <translation>%1 · %2</translation>
     </message>
     <message>
         <location filename="../core/ride/RideText.cpp" line="34"/>
@@ -133,9 +128,19 @@
         <translation>1 minute ago</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="267"/>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="25"/>
         <source>About Veltrano</source>
         <translation>About Veltrano</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="303"/>
+        <source>Account</source>
+        <translation>Account</translation>
     </message>
     <message>
         <location filename="../core/screens/AccountTexts.cpp" line="31"/>
@@ -148,19 +153,9 @@
         <translation>Apple sign-in is unavailable right now.</translation>
     </message>
     <message>
-        <location filename="../core/screens/RideSummary.cpp" line="74"/>
-        <source>Avg cadence</source>
-        <translation>Avg cadence</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/RideSummary.cpp" line="73"/>
-        <source>Avg heart rate</source>
-        <translation>Avg heart rate</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/RideSummary.cpp" line="71"/>
-        <source>Avg power</source>
-        <translation>Avg power</translation>
+        <location filename="../app/screens/account/AccountParts.cpp" line="225"/>
+        <source>Back</source>
+        <translation>Back</translation>
     </message>
     <message>
         <location filename="../core/screens/BatteryText.cpp" line="60"/>
@@ -203,6 +198,26 @@
         <translation>Cancel</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="119"/>
+        <source>Connected</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="115"/>
+        <source>Connecting…</source>
+        <translation>Connecting…</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SocialButtons.cpp" line="44"/>
+        <source>Continue with Apple</source>
+        <translation>Continue with Apple</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SocialButtons.cpp" line="37"/>
+        <source>Continue with Google</source>
+        <translation>Continue with Google</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="32"/>
         <source>Copy</source>
         <translation>Copy</translation>
@@ -218,6 +233,11 @@
         <translation>Corvanta sent something this app can't read. Try updating the app.</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="144"/>
+        <source>Corvanta starts from the opposite idea: training is everything you do. Sleep, stress and the effort nobody planned all count, and they are counted, so the plan bends around your life instead of your life bending around the plan.</source>
+        <translation>Corvanta starts from the opposite idea: training is everything you do. Sleep, stress and the effort nobody planned all count, and they are counted, so the plan bends around your life instead of your life bending around the plan.</translation>
+    </message>
+    <message>
         <location filename="../core/screens/SettingsFlow.cpp" line="218"/>
         <source>Couldn't delete your account</source>
         <translation>Couldn't delete your account</translation>
@@ -226,11 +246,6 @@
         <location filename="../app/model/RideLifecycle.cpp" line="136"/>
         <source>Couldn't load this ride. Check your connection and try again.</source>
         <translation>Couldn't load this ride. Check your connection and try again.</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/RideSummary.cpp" line="22"/>
-        <source>Couldn't save the ride</source>
-        <translation>Couldn't save the ride</translation>
     </message>
     <message>
         <location filename="../app/ride/RideClose.cpp" line="22"/>
@@ -253,14 +268,14 @@
         <translation>Couldn't save your sign-in to the keyring.</translation>
     </message>
     <message>
-        <location filename="../core/screens/UploadCard.cpp" line="44"/>
-        <source>Couldn't upload: %1</source>
-        <translation>Couldn't upload: %1</translation>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="165"/>
+        <source>Create a free account with email</source>
+        <translation>Create a free account with email</translation>
     </message>
     <message>
-        <location filename="../core/screens/UploadCard.cpp" line="49"/>
-        <source>Counts toward today's plan</source>
-        <translation>Counts toward today's plan</translation>
+        <location filename="../app/screens/account/SignInView.cpp" line="194"/>
+        <source>Create account</source>
+        <translation>Create account</translation>
     </message>
     <message>
         <location filename="../core/ride/Hotkeys.cpp" line="78"/>
@@ -286,6 +301,11 @@
         <location filename="../core/screens/SettingsFlow.cpp" line="177"/>
         <source>Delete your Corvanta account?</source>
         <translation>Delete your Corvanta account?</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="255"/>
+        <source>Devices</source>
+        <translation>Devices</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="41"/>
@@ -323,6 +343,11 @@
         <translation>Edit</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="273"/>
+        <source>Email</source>
+        <translation>Email</translation>
+    </message>
+    <message>
         <location filename="../core/screens/AccountTexts.cpp" line="99"/>
         <source>End ride</source>
         <translation>End ride</translation>
@@ -333,19 +358,29 @@
         <translation>Endurance</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="140"/>
+        <source>Every training plan I followed treated me like a machine that only existed during workouts. It never saw the short nights, or the long hike on a rest day, and it kept prescribing while I kept breaking down.</source>
+        <translation>Every training plan I followed treated me like a machine that only existed during workouts. It never saw the short nights, or the long hike on a rest day, and it kept prescribing while I kept breaking down.</translation>
+    </message>
+    <message>
         <location filename="../core/screens/WorkoutPick.cpp" line="121"/>
         <source>Extra ride</source>
         <translation>Extra ride</translation>
     </message>
     <message>
-        <location filename="../core/screens/UploadCard.cpp" line="70"/>
-        <source>FIT file kept on this computer</source>
-        <translation>FIT file kept on this computer</translation>
+        <location filename="../app/screens/account/SettingsView.cpp" line="248"/>
+        <source>FTP</source>
+        <translation>FTP</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="59"/>
         <source>File</source>
         <translation>File</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SignInView.cpp" line="154"/>
+        <source>Forgot password?</source>
+        <translation>Forgot password?</translation>
     </message>
     <message>
         <location filename="../core/ride/RideText.cpp" line="37"/>
@@ -358,6 +393,11 @@
         <translation>Full-Width Strip</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="158"/>
+        <source>Get started free</source>
+        <translation>Get started free</translation>
+    </message>
+    <message>
         <location filename="../app/model/SignIn.cpp" line="50"/>
         <source>Google sign-in is unavailable right now.</source>
         <translation>Google sign-in is unavailable right now.</translation>
@@ -368,19 +408,24 @@
         <translation>Heart rate</translation>
     </message>
     <message>
-        <location filename="../core/screens/RideDoneChartModel.cpp" line="126"/>
-        <source>Heart rate over %1 minutes, average %2, maximum %3</source>
-        <translation>Heart rate over %1 minutes, average %2, maximum %3</translation>
-    </message>
-    <message>
         <location filename="../core/ride/RideSpoken.cpp" line="90"/>
         <source>Heart rate, %1 beats per minute</source>
         <translation>Heart rate, %1 beats per minute</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="236"/>
+        <source>Heart-rate strap</source>
+        <translation>Heart-rate strap</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="27"/>
         <source>Hide Veltrano</source>
         <translation>Hide Veltrano</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="174"/>
+        <source>I already have an account</source>
+        <translation>I already have an account</translation>
     </message>
     <message>
         <location filename="../core/ride/RideSpoken.cpp" line="62"/>
@@ -398,11 +443,6 @@
         <translation>Intensity up</translation>
     </message>
     <message>
-        <location filename="../core/screens/RideDoneChartModel.cpp" line="131"/>
-        <source>Intervals</source>
-        <translation>Intervals</translation>
-    </message>
-    <message>
         <location filename="../core/screens/MenuState.cpp" line="46"/>
         <source>Keep Ride Window on Top</source>
         <translation>Keep Ride Window on Top</translation>
@@ -411,6 +451,11 @@
         <location filename="../core/screens/BatteryText.cpp" line="62"/>
         <source>Last read %1</source>
         <translation>Last read %1</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/battery/BatteryMark.cpp" line="69"/>
+        <source>Low</source>
+        <translation>Low</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="16"/>
@@ -426,6 +471,11 @@
         <location filename="../core/screens/MenuState.cpp" line="29"/>
         <source>New Ride</source>
         <translation>New Ride</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SignInView.cpp" line="193"/>
+        <source>New to Corvanta?</source>
+        <translation>New to Corvanta?</translation>
     </message>
     <message>
         <location filename="../core/ride/RideText.cpp" line="69"/>
@@ -453,11 +503,6 @@
         <translation>No heart-rate strap</translation>
     </message>
     <message>
-        <location filename="../core/screens/UploadCard.cpp" line="32"/>
-        <source>No internet. It uploads on its own when you're back online.</source>
-        <translation>No internet. It uploads on its own when you're back online.</translation>
-    </message>
-    <message>
         <location filename="../core/ride/RideSpoken.cpp" line="70"/>
         <source>No reading</source>
         <translation>No reading</translation>
@@ -471,11 +516,6 @@
         <location filename="../core/screens/AccountTexts.cpp" line="132"/>
         <source>No trainer yet</source>
         <translation>No trainer yet</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/RideSummary.cpp" line="72"/>
-        <source>Normalized</source>
-        <translation>Normalized</translation>
     </message>
     <message>
         <location filename="../app/model/AccountDeletion.cpp" line="98"/>
@@ -508,6 +548,11 @@
         <translation>Open your desktop's Bluetooth settings.</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/SignInView.cpp" line="145"/>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="33"/>
         <source>Paste</source>
         <translation>Paste</translation>
@@ -531,11 +576,6 @@
         <location filename="../core/screens/SettingsFlow.cpp" line="240"/>
         <source>Please try again or contact support.</source>
         <translation>Please try again or contact support.</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/UploadCard.cpp" line="53"/>
-        <source>Posting to Strava</source>
-        <translation>Posting to Strava</translation>
     </message>
     <message>
         <location filename="../core/screens/BatteryText.cpp" line="83"/>
@@ -588,16 +628,6 @@
         <translation>Ride keys unavailable</translation>
     </message>
     <message>
-        <location filename="../core/screens/RideSummary.cpp" line="18"/>
-        <source>Ride not saved</source>
-        <translation>Ride not saved</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/RideSummary.cpp" line="20"/>
-        <source>Ride saved</source>
-        <translation>Ride saved</translation>
-    </message>
-    <message>
         <location filename="../core/screens/RootRoute.cpp" line="79"/>
         <source>Ride summary</source>
         <translation>Ride summary</translation>
@@ -608,19 +638,14 @@
         <translation>Rides not uploaded yet: %1. Deleting the account loses them.</translation>
     </message>
     <message>
-        <location filename="../core/screens/UploadCard.cpp" line="49"/>
-        <source>Saved as an extra ride</source>
-        <translation>Saved as an extra ride</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/UploadCard.cpp" line="48"/>
-        <source>Saved to Corvanta</source>
-        <translation>Saved to Corvanta</translation>
-    </message>
-    <message>
         <location filename="../core/screens/MenuState.cpp" line="34"/>
         <source>Select All</source>
         <translation>Select All</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/ProfileButton.cpp" line="22"/>
+        <source>Settings</source>
+        <translation>Settings</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="26"/>
@@ -628,12 +653,7 @@
         <translation>Settings…</translation>
     </message>
     <message>
-        <location filename="../core/screens/UploadCard.cpp" line="71"/>
-        <source>Show in Files</source>
-        <translation>Show in Files</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/UploadCard.cpp" line="39"/>
+        <location filename="../app/screens/account/SignInView.cpp" line="30"/>
         <source>Sign in</source>
         <translation>Sign in</translation>
     </message>
@@ -642,13 +662,10 @@
         <source>Sign in to start a ride.</source>
         <translation>Sign in to start a ride.</translation>
     </message>
-    <message numerus="yes">
-        <location filename="../core/screens/UploadCard.cpp" line="38"/>
-        <source>Sign in to upload %n ride(s)</source>
-        <translation>
-            <numerusform>Sign in to upload %n ride</numerusform>
-            <numerusform>Sign in to upload %n rides</numerusform>
-        </translation>
+    <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="283"/>
+        <source>Sign out</source>
+        <translation>Sign out</translation>
     </message>
     <message>
         <location filename="../app/model/SignIn.cpp" line="95"/>
@@ -659,6 +676,11 @@
         <location filename="../core/screens/MenuState.cpp" line="36"/>
         <source>Skip interval</source>
         <translation>Skip interval</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="235"/>
+        <source>Smart trainer</source>
+        <translation>Smart trainer</translation>
     </message>
     <message>
         <location filename="../core/service/APIError.cpp" line="10"/>
@@ -731,14 +753,14 @@
         <translation>Threshold</translation>
     </message>
     <message>
-        <location filename="../core/screens/RideSummary.cpp" line="70"/>
-        <source>Time</source>
-        <translation>Time</translation>
-    </message>
-    <message>
         <location filename="../core/screens/WorkoutPick.cpp" line="95"/>
         <source>Today</source>
         <translation>Today</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="148"/>
+        <source>Train hard, live fully, and let the plan keep up.</source>
+        <translation>Train hard, live fully, and let the plan keep up.</translation>
     </message>
     <message>
         <location filename="../core/screens/BatteryText.cpp" line="84"/>
@@ -756,11 +778,6 @@
         <translation>Turn Bluetooth on in Settings › Bluetooth, then Retry.</translation>
     </message>
     <message>
-        <location filename="../core/screens/RideSummary.cpp" line="90"/>
-        <source>Under a minute of riding, so there was nothing to keep.</source>
-        <translation>Under a minute of riding, so there was nothing to keep.</translation>
-    </message>
-    <message>
         <location filename="../core/screens/MenuState.cpp" line="30"/>
         <source>Undo</source>
         <translation>Undo</translation>
@@ -771,14 +788,14 @@
         <translation>Unnamed device</translation>
     </message>
     <message>
-        <location filename="../core/screens/UploadCard.cpp" line="34"/>
-        <source>Uploading…</source>
-        <translation>Uploading…</translation>
-    </message>
-    <message>
         <location filename="../core/screens/WorkoutPick.cpp" line="143"/>
         <source>VO2 max</source>
         <translation>VO2 max</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SignInView.cpp" line="132"/>
+        <source>Veltrano</source>
+        <translation>Veltrano</translation>
     </message>
     <message>
         <location filename="../core/screens/AccountTexts.cpp" line="18"/>
@@ -786,24 +803,24 @@
         <translation>Veltrano needs Bluetooth</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="260"/>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="62"/>
         <source>View</source>
         <translation>View</translation>
     </message>
     <message>
-        <location filename="../core/screens/UploadCard.cpp" line="25"/>
-        <source>Waiting to upload</source>
-        <translation>Waiting to upload</translation>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="139"/>
+        <source>Why Corvanta exists</source>
+        <translation>Why Corvanta exists</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="63"/>
         <source>Window</source>
         <translation>Window</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/RideSummary.cpp" line="75"/>
-        <source>Work</source>
-        <translation>Work</translation>
     </message>
     <message>
         <location filename="../app/platform/LoopbackListener.cpp" line="118"/>
@@ -816,6 +833,16 @@
         <translation>Your Corvanta account and its data on every device are deleted within 30 days. This disconnects Garmin and Strava and removes you from any coach or team.</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="304"/>
+        <source>Your account and its data on every device are deleted within 30 days.</source>
+        <translation>Your account and its data on every device are deleted within 30 days.</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="96"/>
+        <source>Your account has been deleted.</source>
+        <translation>Your account has been deleted.</translation>
+    </message>
+    <message>
         <location filename="../core/screens/AccountTexts.cpp" line="83"/>
         <source>Your ride stopped</source>
         <translation>Your ride stopped</translation>
@@ -826,19 +853,14 @@
         <translation>Your session expired. Sign in again, then delete your account.</translation>
     </message>
     <message>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="121"/>
+        <source>ZORV</source>
+        <translation>ZORV</translation>
+    </message>
+    <message>
         <location filename="../core/ride/RideSpoken.cpp" line="77"/>
         <source>average %1 so far</source>
         <translation>average %1 so far</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/RideDoneChartModel.cpp" line="111"/>
-        <source>avg %1 · max %2 bpm</source>
-        <translation>avg %1 · max %2 bpm</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/RideDoneChartModel.cpp" line="116"/>
-        <source>avg %1 · max %2 rpm</source>
-        <translation>avg %1 · max %2 rpm</translation>
     </message>
     <message>
         <location filename="../core/screens/BatteryText.cpp" line="28"/>
@@ -869,11 +891,6 @@
         <location filename="../core/screens/BatteryText.cpp" line="71"/>
         <source>battery read %1</source>
         <translation>battery read %1</translation>
-    </message>
-    <message>
-        <location filename="../core/screens/RideDoneChartModel.cpp" line="129"/>
-        <source>cadence average %1, maximum %2</source>
-        <translation>cadence average %1, maximum %2</translation>
     </message>
     <message>
         <location filename="../core/screens/WorkoutPick.cpp" line="111"/>
@@ -924,6 +941,11 @@
         <location filename="../core/screens/Formats.cpp" line="46"/>
         <source>open</source>
         <translation>open</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SignInView.cpp" line="183"/>
+        <source>or</source>
+        <translation>or</translation>
     </message>
     <message>
         <location filename="../core/ride/RideSpoken.cpp" line="74"/>

@@ -220,6 +220,13 @@ public:
     void chooseFreeRide();
     RidePick ridePick() const;
     void closeWorkouts();
+    // The workout browser's choice of a built-in workout: no planned session,
+    // no document and no free ride, then the workout. The screen stays.
+    void chooseBuiltIn(CatalogWorkout workout);
+    // The workout browser's Back: a ride choice put back, in the order planned
+    // session, its document, built-in workout, free ride. `workoutFor` is the
+    // planned session the document was fetched for. The screen stays.
+    void restoreChoice(RidePick pick, std::optional<QString> workoutFor);
 
     // --- the ride ---
     // Starts the chosen ride (free ride, built-in workout or planned ride, in

@@ -129,8 +129,11 @@ std::optional<FinishedRide> AppModel::finishedToday() const
 
 TodayCard AppModel::todayCard() const
 {
-    return veltrano::todayCard(m_isFreeRide, m_catalogPick.has_value(), m_workout && m_selected,
-                               finishedToday().has_value(), m_busy);
+    // The previous session's document, still held while the selected one's is
+    // on its way, is no card for the selected session.
+    const bool planned =
+        plannedWorkoutCounts(m_workout ? &m_workout->detail : nullptr, m_selected ? &*m_selected : nullptr);
+    return veltrano::todayCard(m_isFreeRide, m_catalogPick.has_value(), planned, finishedToday().has_value(), m_busy);
 }
 
 void AppModel::keepForToday(const FinishedRide& ride)
@@ -165,6 +168,22 @@ void AppModel::chooseFreeRide()
 AppModel::RidePick AppModel::ridePick() const
 {
     return RidePick{m_selected, m_workout, m_catalogPick, m_isFreeRide};
+}
+
+void AppModel::chooseBuiltIn(CatalogWorkout workout)
+{
+    setSelected(std::nullopt);
+    setWorkout(std::nullopt, std::nullopt);
+    setIsFreeRide(false);
+    setCatalogPick(std::move(workout));
+}
+
+void AppModel::restoreChoice(RidePick pick, std::optional<QString> workoutFor)
+{
+    setSelected(std::move(pick.selected));
+    setWorkout(std::move(pick.workout), std::move(workoutFor));
+    setCatalogPick(std::move(pick.catalog));
+    setIsFreeRide(pick.free);
 }
 
 void AppModel::closeWorkouts()

@@ -71,6 +71,10 @@ void StripController::show(RideSession* session, std::function<void()> onEnd)
 
     m_panel = new StripPanel(session, std::move(onEnd));
     connect(m_panel, &StripPanel::hoverChanged, this, &StripController::setHovering);
+    if (makeContent) {
+        if (QWidget* content = makeContent(*m_panel))
+            m_panel->setContent(content);
+    }
 
     place();
     if (m_view != RideView::window)

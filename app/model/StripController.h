@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QRect>
 
+class QWidget;
+
 #include <functional>
 #include <optional>
 
@@ -61,6 +63,9 @@ public:
     std::function<void(RideView)> onPresent = [](RideView) {};
     // Told the new windowOnTop whenever it flips.
     std::function<void(bool)> onWindowOnTop = [](bool) {};
+    // Makes the strip's view for a new panel (which then owns it); the panel
+    // stays empty while this is unset.
+    std::function<QWidget*(StripPanel&)> makeContent;
 
     // Once per ride, after the session has begun: the ride shows in the view and
     // at the place remembered for the current screen. `onEnd` is what the strip's

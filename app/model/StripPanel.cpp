@@ -62,13 +62,13 @@ StripPanel::StripPanel(RideSession* session, std::function<void()> onEnd)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
     , m_session(session)
     , m_onEnd(std::move(onEnd))
-    , m_translucent(composited())
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setFocusPolicy(Qt::NoFocus);
-    if (m_translucent)
-        setAttribute(Qt::WA_TranslucentBackground);
+    // An alpha channel always: with a compositor the margin is see-through;
+    // without one its pixels turn black and the mask cuts them away.
+    setAttribute(Qt::WA_TranslucentBackground);
 
     // The strip's content goes here; until then a transparent placeholder.
     auto* layout = new QVBoxLayout(this);
@@ -77,13 +77,59 @@ StripPanel::StripPanel(RideSession* session, std::function<void()> onEnd)
     content->setObjectName(QStringLiteral("stripContent"));
     content->setAttribute(Qt::WA_TranslucentBackground);
     layout->addWidget(content);
+    m_content = content;
+}
+
+void StripPanel::setContent(QWidget* content)
+{
+    if (m_content == content)
+        return;
+    delete m_content.data();
+    m_content = content;
+    content->setParent(this);
+    layout()->addWidget(content);
+}
+
+void StripPanel::setShape(const QPainterPath& shape)
+{
+    if (m_shape == shape)
+        return;
+    m_shape = shape;
+    updateMask();
+}
+
+QPainterPath StripPanel::shape() const
+{
+    if (m_shape)
+        return *m_shape;
+    QPainterPath inner;
+    inner.addRoundedRect(QRectF(rect()).adjusted(shadowMargin, shadowMargin, -shadowMargin, -shadowMargin), 24, 24);
+    return inner;
 }
 
 void StripPanel::setVisible(bool visible)
 {
-    if (visible && !isVisible())
+    if (visible && !isVisible()) {
+        // A compositor may have started or stopped since the last show.
+        const bool translucent = composited();
+        const bool changed = translucent != m_translucent;
+        m_translucent = translucent;
+        updateMask();
         markForEveryDesktop();
+        if (changed)
+            emit translucentChanged(m_translucent);
+    }
     QWidget::setVisible(visible);
+}
+
+void StripPanel::updateMask()
+{
+    if (m_translucent) {
+        if (!mask().isEmpty())
+            clearMask();
+        return;
+    }
+    setMask(QRegion(shape().toFillPolygon().toPolygon()));
 }
 
 // The window manager drops a window's desktop and state when it is hidden, so
@@ -134,8 +180,10 @@ void StripPanel::leaveEvent(QEvent* event)
 void StripPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (!m_translucent)
-        setMask(QRegion(rect().adjusted(shadowMargin, shadowMargin, -shadowMargin, -shadowMargin)));
+    // The content gives its shape again once it has laid itself out; until
+    // then the default follows the size.
+    if (!m_shape)
+        updateMask();
 }
 
 } // namespace veltrano

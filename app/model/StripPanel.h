@@ -4,9 +4,12 @@
 // every desktop, never taking the focus or activating the application, with a
 // transparent margin in which the strip draws its shadow.
 
+#include <QPainterPath>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace veltrano {
 
@@ -23,14 +26,25 @@ public:
     RideSession* session() const { return m_session; }
     // What the strip's end-ride control calls.
     const std::function<void()>& onEnd() const { return m_onEnd; }
-    // Whether the window system composites windows: the panel is translucent
-    // then, else cut to the strip's shape without the shadow margin.
+    // Whether the window system composites windows, as found at the last show:
+    // the panel is translucent then, else cut to the strip's shape and drawn
+    // without its shadow.
     bool translucent() const { return m_translucent; }
+
+    // The strip's view; it fills the panel. The panel owns it.
+    void setContent(QWidget* content);
+    QWidget* content() const { return m_content; }
+    // The strip's outline in the panel's coordinates: what stays of the panel
+    // without a compositor. Until it is given, the rounded inner rectangle.
+    void setShape(const QPainterPath& shape);
+    QPainterPath shape() const;
 
     // Shows the panel above everything on every desktop without taking focus.
     void setVisible(bool visible) override;
 
 signals:
+    // Whether the panel is translucent changed at a show.
+    void translucentChanged(bool translucent);
     // The pointer entered (true) or left (false) the panel, margin included.
     void hoverChanged(bool hovering);
 
@@ -41,10 +55,13 @@ protected:
 
 private:
     void markForEveryDesktop();
+    void updateMask();
 
     RideSession* m_session;
     std::function<void()> m_onEnd;
-    bool m_translucent;
+    bool m_translucent = true;
+    QPointer<QWidget> m_content;
+    std::optional<QPainterPath> m_shape;
 };
 
 } // namespace veltrano

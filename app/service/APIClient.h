@@ -13,7 +13,7 @@
 #include "service/APIError.h"
 #include "service/APIResponse.h"
 #include "service/AccountProfile.h"
-#include "service/LoadedWorkout.h"
+#include "workout/LoadedWorkout.h"
 #include "workout/Models.h"
 #include "workout/PlanWindow.h"
 #include "base/Result.h"

@@ -241,6 +241,13 @@ struct CompactMetricModel {
     QString unit;
     Theme::Color tint = Theme::Color::primaryText;
     bool operator==(const CompactMetricModel&) const = default;
+
+    static CompactMetricModel make(QString symbol, QString label, std::optional<qint64> value, QString unit,
+                                   Theme::Color tint)
+    {
+        return CompactMetricModel{std::move(symbol), std::move(label),
+                                  value ? QString::number(*value) : QStringLiteral("—"), std::move(unit), tint};
+    }
 };
 
 struct RideFrame {

@@ -37,6 +37,12 @@ namespace RideKeyHints {
 // "Ride keys unavailable" when none is.
 QString line(const RideKeys& keys);
 
+// The strip's shorter summary: the keys alone after one shared prefix,
+// "Ctrl+Alt + Space · ↑↓ · → · E · 1 2 3"; when the keys are bound with two
+// different modifier sets each item carries its own ("Ctrl+Alt+Super+Space ·
+// Ctrl+Alt+↑↓ · …"); "Ride keys unavailable" when none is bound.
+QString strip(const RideKeys& keys);
+
 } // namespace RideKeyHints
 
 } // namespace veltrano

@@ -38,4 +38,13 @@ constexpr TodayCard todayCard(bool isFreeRide, bool hasReadyMade, bool hasPlanne
     return TodayCard::empty;
 }
 
+// Start ride can be pressed while no start is under way, no ride runs and
+// something is chosen to ride: the free ride, a built-in workout, or a planned
+// ride whose workout is loaded (plannedWorkoutCounts). A selected session whose
+// document has not arrived yet leaves it disabled.
+constexpr bool canStartRide(bool starting, bool riding, bool isFreeRide, bool hasReadyMade, bool hasPlannedWorkout)
+{
+    return !starting && !riding && chosenRide(isFreeRide, hasReadyMade, hasPlannedWorkout) != RideChoice::nothing;
+}
+
 } // namespace veltrano

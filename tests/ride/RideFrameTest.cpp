@@ -459,3 +459,9 @@ TEST_F(RideFrameTest, StripMetricBlocks)
     EXPECT_EQ(f.stripPower().figure, std::nullopt);
     EXPECT_EQ(f.stripPower().target, "/ 200 W");
 }
+
+TEST_F(RideFrameTest, CompactMetricWritesADashWithoutAValue)
+{
+    EXPECT_EQ(CompactMetricModel::make("heart.fill", "Heart rate", std::nullopt, "bpm", Theme::Color::red).value, "—");
+    EXPECT_EQ(CompactMetricModel::make("bolt.fill", "Power", 210, "W", Theme::Color::primaryText).value, "210");
+}

@@ -191,7 +191,11 @@ TEST_F(StripPanelX11, WritesItsDesktopAndStateBeforeEveryShow)
     // No compositor runs here: the panel is cut to the strip and has no shadow.
     EXPECT_FALSE(panel->translucent());
     const int margin = StripPanel::shadowMargin;
-    EXPECT_EQ(panel->mask(), QRegion(panel->rect().adjusted(margin, margin, -margin, -margin)));
+    const QRect inner = panel->rect().adjusted(margin, margin, -margin, -margin);
+    const QRegion mask = panel->mask();
+    EXPECT_EQ(mask.boundingRect(), inner);
+    EXPECT_TRUE(mask.contains(inner.center()));
+    EXPECT_FALSE(mask.contains(inner.topLeft())) << "the rounded corners are cut away";
 }
 
 TEST_F(StripPanelX11, UnderAWindowManagerFloatsOnEveryDesktopAndLeavesTheFocusAlone)

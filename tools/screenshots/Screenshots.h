@@ -34,6 +34,11 @@ struct State {
 using States = std::vector<State>;
 
 void addShellStates(States& states, const Context& context);
+void addAccountStates(States& states, const Context& context);
+void addRideStates(States& states, const Context& context);
+void addTodayStates(States& states, const Context& context);
+void addWorkoutsStates(States& states, const Context& context);
 void addSummaryStates(States& states, const Context& context);
+void addStripStates(States& states, const Context& context);
 
 } // namespace veltrano::screenshots

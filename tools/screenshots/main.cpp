@@ -55,7 +55,12 @@ int main(int argc, char** argv)
     const screenshots::Context context{clock, scheduler};
     screenshots::States states;
     screenshots::addShellStates(states, context);
+    screenshots::addAccountStates(states, context);
+    screenshots::addRideStates(states, context);
+    screenshots::addTodayStates(states, context);
+    screenshots::addWorkoutsStates(states, context);
     screenshots::addSummaryStates(states, context);
+    screenshots::addStripStates(states, context);
 
     const QDir out(list ? QString() : args.first());
     if (!list && !QDir().mkpath(out.path())) {

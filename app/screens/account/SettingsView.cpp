@@ -98,10 +98,13 @@ SettingsView::DeviceRow::DeviceRow(const QString& symbol, const QColor& tint, co
     texts->addWidget(m_subtitle);
     m_row->addLayout(texts, 1);
     m_row->addSpacing(8);
+    // The link state's dot, then the battery mark 4 points after it.
+    m_status = new QHBoxLayout;
+    m_status->setSpacing(4);
     m_dot = new StatusDot;
     m_dot->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_row->addWidget(m_dot);
-    // The battery mark goes here, 4 points after the dot.
+    m_status->addWidget(m_dot);
+    m_row->addLayout(m_status);
     auto* chevron = new SymbolGlyph(QStringLiteral("chevron.right"), 12, Look::color(Theme::Color::tertiaryText));
     m_row->addWidget(chevron);
 }
@@ -128,15 +131,11 @@ void SettingsView::DeviceRow::showState(const QString& subtitle, LinkState link,
         if (!m_battery) {
             m_battery = new BatteryMark(*battery, true, 12);
             m_battery->setAttribute(Qt::WA_TransparentForMouseEvents);
-            const int at = m_row->indexOf(m_dot) + 1;
-            m_row->insertWidget(at, m_battery);
-            m_row->insertSpacing(at, 4 - m_row->spacing());
+            m_status->addWidget(m_battery);
         } else {
             m_battery->setDisplay(*battery);
         }
     } else if (m_battery) {
-        const int at = m_row->indexOf(m_battery);
-        delete m_row->takeAt(at - 1); // the spacing before it
         delete m_battery;
         m_battery = nullptr;
     }

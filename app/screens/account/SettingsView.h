@@ -97,6 +97,7 @@ private:
     StatusDot* m_dot;
     BatteryMark* m_battery = nullptr;
     QHBoxLayout* m_row;
+    QHBoxLayout* m_status;
     bool m_hovered = false;
 };
 

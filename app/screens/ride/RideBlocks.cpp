@@ -193,7 +193,7 @@ double PlaceBlockView::idealWidth() const
     if (m_model.timeLeft)
         time = RidePaint::width(RidePaint::font(m_model.timeSize, QFont::DemiBold), *m_model.timeLeft, true) + 5
                + RidePaint::width(leftFont(), text("left"));
-    const double next = RidePaint::width(nextFont(), m_model.nextLine, true) * 0.8;
+    const double next = RidePaint::width(nextFont(), m_model.nextLine);
     return std::ceil(std::max({caption, time, next}));
 }
 
@@ -235,7 +235,7 @@ void PlaceBlockView::paintEvent(QPaintEvent*)
     // The next line, shrinking to 0.8 of its size before it is cut.
     const double nextTop = rowTop + rowHeight + kRowSpacing;
     QFont next = nextFont();
-    const double full = RidePaint::width(next, m_model.nextLine, true);
+    const double full = RidePaint::width(next, m_model.nextLine);
     if (full > right && full > 0)
         next.setPointSizeF(next.pointSizeF() * std::max(0.8, right / full));
     RidePaint::elided(painter, QRectF(0, nextTop, right, kNextRow), next, m_model.nextLine,

@@ -23,11 +23,12 @@ void RideDisplaySource::scheduleRender()
         Qt::QueuedConnection);
 }
 
-LiveRideDisplaySource::LiveRideDisplaySource(RideSession& session, StripController& strip, Bluetooth& bluetooth,
+LiveRideDisplaySource::LiveRideDisplaySource(RideSession& session, StripController* strip, Bluetooth& bluetooth,
                                              const Clock& clock, std::function<void()> onEnd, QObject* parent)
     : RideDisplaySource(parent)
     , m_session(&session)
-    , m_strip(&strip)
+    , m_strip(strip)
+    , m_hasStrip(strip != nullptr)
     , m_bluetooth(&bluetooth)
     , m_clock(clock)
     , m_onEnd(std::move(onEnd))
@@ -36,16 +37,23 @@ LiveRideDisplaySource::LiveRideDisplaySource(RideSession& session, StripControll
     connect(&session, &RideSession::recorderChanged, this, render);
     connect(&session, &RideSession::ergOnChanged, this, render);
     connect(&session, &RideSession::checkpointErrorChanged, this, render);
-    connect(&strip, &StripController::viewChanged, this, render);
-    connect(&strip, &StripController::viewChanged, this, &RideDisplaySource::viewChanged);
-    connect(&strip, &StripController::windowOnTopChanged, this, render);
-    connect(&strip, &StripController::windowHoveringChanged, this, render);
+    if (strip) {
+        connect(strip, &StripController::viewChanged, this, render);
+        connect(strip, &StripController::viewChanged, this, &RideDisplaySource::viewChanged);
+        connect(strip, &StripController::windowOnTopChanged, this, render);
+        connect(strip, &StripController::windowHoveringChanged, this, render);
+    }
     for (auto signal : {&Bluetooth::trainerNameChanged, &Bluetooth::trainerLinkChanged, &Bluetooth::strapLinkChanged,
                         &Bluetooth::trainerNotFoundChanged, &Bluetooth::controlDeniedChanged,
                         &Bluetooth::refusedTargetChanged, &Bluetooth::ergUnavailableChanged,
                         &Bluetooth::batteryChanged})
         connect(&bluetooth, signal, this, render);
     connect(&ReduceMotion::shared(), &ReduceMotion::changed, this, render);
+}
+
+bool LiveRideDisplaySource::alive() const
+{
+    return m_session && m_bluetooth && (m_strip || !m_hasStrip);
 }
 
 RideFrame LiveRideDisplaySource::frame() const
@@ -71,9 +79,11 @@ RideFrame LiveRideDisplaySource::frame() const
     f.strapBattery = bluetooth.batteryDisplay(BatterySlot::strap, now);
     const HotkeyCenter& keys = session.hotkeys();
     f.keys = RideKeys{keys.available(), keys.isRegistered(), keys.bindings()};
-    f.view = m_strip->view();
-    f.onTop = m_strip->windowOnTop();
-    f.windowHovering = m_strip->windowHovering();
+    if (m_strip) {
+        f.view = m_strip->view();
+        f.onTop = m_strip->windowOnTop();
+        f.windowHovering = m_strip->windowHovering();
+    }
     f.reduceMotion = ReduceMotion::isOn();
     return f;
 }

@@ -29,6 +29,8 @@ class RideDisplaySource : public QObject {
 public:
     using QObject::QObject;
 
+    // False once what it reads is gone (the ride ended): nothing to render.
+    virtual bool alive() const { return true; }
     virtual RideFrame frame() const = 0;
 
     // A ride action, as the keys and the Ride menu take it.
@@ -57,9 +59,11 @@ private:
 class LiveRideDisplaySource final : public RideDisplaySource {
     Q_OBJECT
 public:
-    LiveRideDisplaySource(RideSession& session, StripController& strip, Bluetooth& bluetooth, const Clock& clock,
+    // Without a strip controller the ride shows in the window, not on top.
+    LiveRideDisplaySource(RideSession& session, StripController* strip, Bluetooth& bluetooth, const Clock& clock,
                           std::function<void()> onEnd, QObject* parent = nullptr);
 
+    bool alive() const override;
     RideFrame frame() const override;
     void perform(HotkeyAction action) override;
     void endRide() override;
@@ -71,6 +75,7 @@ public:
 private:
     QPointer<RideSession> m_session;
     QPointer<StripController> m_strip;
+    bool m_hasStrip;
     QPointer<Bluetooth> m_bluetooth;
     const Clock& m_clock;
     std::function<void()> m_onEnd;

@@ -1,0 +1,122 @@
+#include "screens/devices/DevicesCard.h"
+
+#include "bluetooth/Bluetooth.h"
+#include "model/AppModel.h"
+#include "platform/Clock.h"
+#include "screens/DeviceStatus.h"
+#include "screens/devices/DeviceLinks.h"
+#include "screens/devices/DeviceTile.h"
+#include "screens/stats/Glyph.h"
+#include "screens/stats/PlainLabel.h"
+#include "shell/Fonts.h"
+#include "shell/InsetSection.h"
+#include "shell/Look.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace veltrano {
+
+DevicesCard::DevicesCard(AppModel& model, const Clock& clock, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_clock(clock)
+    , m_ftp(model.ftp())
+    , m_riding(model.session() != nullptr)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_section = new InsetSection(this);
+    outer->addWidget(m_section);
+    m_section->layout()->setSpacing(0);
+
+    auto* tiles = new QHBoxLayout;
+    tiles->setSpacing(24);
+    m_trainer = new DeviceTile(QStringLiteral("bicycle"), m_section);
+    m_strap = new DeviceTile(QStringLiteral("heart.fill"), m_section);
+    tiles->addWidget(m_trainer, 1, Qt::AlignTop);
+    tiles->addWidget(m_strap, 1, Qt::AlignTop);
+
+    auto* ftp = new QWidget(m_section);
+    ftp->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* ftpRow = new QHBoxLayout(ftp);
+    ftpRow->setContentsMargins(0, 0, 0, 0);
+    ftpRow->setSpacing(12);
+    m_ftpSymbol = new Glyph(QStringLiteral("gauge.with.dots.needle.67percent"), 18,
+                            Look::color(Theme::Color::yellow), 22, ftp);
+    ftpRow->addWidget(m_ftpSymbol, 0, Qt::AlignTop);
+    auto* ftpTexts = new QVBoxLayout;
+    ftpTexts->setSpacing(3);
+    m_ftpTitle = plainLabel(QString(), 13, QFont::DemiBold, Theme::Color::primaryText, ftp);
+    m_ftpTitle->setWordWrap(true);
+    m_ftpSource = plainLabel(QString(), 11, QFont::Normal, Theme::Color::tertiaryText, ftp);
+    ftpTexts->addWidget(m_ftpTitle);
+    ftpTexts->addWidget(m_ftpSource);
+    ftpTexts->addStretch();
+    ftpRow->addLayout(ftpTexts, 1);
+    tiles->addWidget(ftp, 1, Qt::AlignTop);
+    m_section->layout()->addLayout(tiles);
+
+    connect(m_trainer, &DeviceTile::pair, &model, &AppModel::openDevices);
+    connect(m_strap, &DeviceTile::pair, &model, &AppModel::openDevices);
+    Bluetooth& bluetooth = model.bluetooth();
+    for (auto signal : {&Bluetooth::trainerNameChanged, &Bluetooth::strapNameChanged, &Bluetooth::trainerLinkChanged,
+                        &Bluetooth::strapLinkChanged, &Bluetooth::ergUnavailableChanged, &Bluetooth::batteryChanged})
+        connect(&bluetooth, signal, this, &DevicesCard::refresh);
+    refresh();
+}
+
+void DevicesCard::setRiderState(std::optional<qint64> ftp, bool riding)
+{
+    m_ftp = ftp;
+    m_riding = riding;
+    refresh();
+}
+
+void DevicesCard::refresh()
+{
+    const Bluetooth& bluetooth = m_model.bluetooth();
+    const Instant now = m_clock.now();
+
+    const auto trainer = DeviceStatus::trainerTile(bluetooth.trainerName(), bluetooth.ergUnavailable());
+    m_trainer->set(trainer.name, trainer.detail, shownLink(bluetooth.trainerLink()),
+                   bluetooth.batteryDisplay(BatterySlot::trainer, now));
+    const auto strap = DeviceStatus::strapTile(bluetooth.strapName());
+    m_strap->set(strap.name, strap.detail, shownLink(bluetooth.strapLink()),
+                 bluetooth.batteryDisplay(BatterySlot::strap, now));
+
+    const DeviceStatus::FtpTile ftp = DeviceStatus::ftpTile(m_ftp);
+    m_ftpSymbol->setColor(Look::color(ftp.symbolColor));
+    m_ftpTitle->setText(ftp.title);
+    if (ftp.source) {
+        m_ftpTitle->setFont(Fonts::text(13, QFont::DemiBold));
+        setLabelColor(m_ftpTitle, Theme::Color::primaryText);
+    } else {
+        m_ftpTitle->setFont(Fonts::text(12));
+        setLabelColor(m_ftpTitle, Theme::Color::yellow);
+    }
+    m_ftpSource->setText(ftp.source.value_or(QString()));
+    m_ftpSource->setVisible(ftp.source.has_value());
+
+    const std::optional<BatterySlot> slot = bluetooth.batteryNudge(m_riding, now);
+    const std::optional<BatteryDisplay> display =
+        slot ? bluetooth.batteryDisplay(*slot, now) : std::optional<BatteryDisplay>();
+    showNudge(display ? slot : std::nullopt, display);
+}
+
+void DevicesCard::showNudge(std::optional<BatterySlot> slot, const std::optional<BatteryDisplay>& display)
+{
+    if (slot == m_nudge && display == m_nudgeDisplay)
+        return;
+    m_nudge = slot;
+    m_nudgeDisplay = display;
+    delete m_nudgeRow;
+    m_nudgeRow = nullptr;
+    if (!slot)
+        return;
+    // The nudge row arrives with the battery indicators.
+}
+
+} // namespace veltrano

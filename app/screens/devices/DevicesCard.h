@@ -1,0 +1,61 @@
+#pragma once
+
+// The Today screen's devices card: the trainer, strap and FTP tiles side by
+// side and, when a battery is low before a ride, the nudge naming its device.
+// It follows the Bluetooth manager and the rider's FTP; battery freshness and
+// the nudge are worked out at the current time whenever it renders.
+
+#include "ble/Battery.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace veltrano {
+
+class AppModel;
+class Clock;
+class DeviceTile;
+class Glyph;
+class InsetSection;
+
+class DevicesCard : public QWidget {
+    Q_OBJECT
+public:
+    DevicesCard(AppModel& model, const Clock& clock, QWidget* parent = nullptr);
+
+    // The rider's FTP and whether a ride runs, as the screen renders them.
+    void setRiderState(std::optional<qint64> ftp, bool riding);
+    void refresh();
+
+    DeviceTile* trainerTile() const { return m_trainer; }
+    DeviceTile* strapTile() const { return m_strap; }
+    QLabel* ftpTitle() const { return m_ftpTitle; }
+    QLabel* ftpSource() const { return m_ftpSource; }
+    Glyph* ftpSymbol() const { return m_ftpSymbol; }
+    // The slot the low-battery nudge names, while it shows.
+    std::optional<BatterySlot> nudgeSlot() const { return m_nudge; }
+    QWidget* nudgeRow() const { return m_nudgeRow; }
+
+private:
+    void showNudge(std::optional<BatterySlot> slot, const std::optional<BatteryDisplay>& display);
+
+    AppModel& m_model;
+    const Clock& m_clock;
+    std::optional<qint64> m_ftp;
+    bool m_riding = false;
+    InsetSection* m_section;
+    DeviceTile* m_trainer;
+    DeviceTile* m_strap;
+    Glyph* m_ftpSymbol;
+    QLabel* m_ftpTitle;
+    QLabel* m_ftpSource;
+    std::optional<BatterySlot> m_nudge;
+    std::optional<BatteryDisplay> m_nudgeDisplay;
+    QWidget* m_nudgeRow = nullptr;
+};
+
+} // namespace veltrano

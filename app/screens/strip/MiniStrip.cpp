@@ -1,0 +1,286 @@
+#include "screens/strip/MiniStrip.h"
+
+#include "base/Text.h"
+#include "ride/RideText.h"
+#include "screens/strip/StripControlsRow.h"
+#include "screens/strip/StripSource.h"
+#include "shell/Fonts.h"
+#include "shell/Look.h"
+#include "shell/Tag.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace veltrano {
+
+using MiniItem = MiniLevels::Item;
+using StripPaint::Piece;
+
+namespace {
+
+QColor color(Theme::Color name)
+{
+    return Look::color(name);
+}
+
+// A block a screen reader reads as one element; it paints nothing.
+class SpokenBlock final : public QWidget {
+public:
+    explicit SpokenBlock(QWidget* parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+};
+
+// The line all items stand on: the large figures' capitals centred in the capsule.
+double baseline()
+{
+    static const double offset = QFontMetricsF(Fonts::text(20, QFont::DemiBold)).capHeight() / 2;
+    return MiniLevels::height / 2 + offset;
+}
+
+} // namespace
+
+MiniStrip::MiniStrip(StripSource& source, std::function<void(bool)> setConfirming, QWidget* parent)
+    : QWidget(parent)
+    , m_source(source)
+{
+    setFocusPolicy(Qt::NoFocus);
+    m_controls = new StripControlsRow(source, std::move(setConfirming), this);
+    m_controls->hide();
+    m_erg = new Tag(QString(), color(Theme::Color::link), this);
+    m_erg->hide();
+    for (MiniItem item : {MiniItem::power, MiniItem::cadence, MiniItem::heartRate, MiniItem::segment,
+                          MiniItem::elapsed}) {
+        auto* block = new SpokenBlock(this);
+        block->hide();
+        m_blocks[item] = block;
+    }
+}
+
+QWidget* MiniStrip::block(MiniLevels::Item item) const
+{
+    const auto found = m_blocks.find(item);
+    return found == m_blocks.end() ? nullptr : found->second;
+}
+
+void MiniStrip::setFrame(const StripFrame& frame, bool confirming)
+{
+    m_frame = frame;
+    m_confirming = confirming;
+    measure();
+    relayout();
+    update();
+}
+
+std::vector<std::vector<Piece>> MiniStrip::segmentGroups(const MiniLevels::Level& level) const
+{
+    const StripFrame& f = *m_frame;
+    const bool paused = f.state.title.is<StripTitle::Paused>();
+    const bool changing = f.state.title.is<StripTitle::Changing>();
+    std::vector<std::vector<Piece>> groups;
+    if (level.segmentTitle)
+        groups.push_back({{RideText::title(f.state.title), Fonts::text(13, QFont::DemiBold),
+                           color(changing ? Theme::Color::cyan : Theme::Color::primaryText)}});
+    if (f.state.timeLeft)
+        groups.push_back(StripPaint::numberPhrase(text("%1 left", *f.state.timeLeft), *f.state.timeLeft,
+                                                  color(paused ? Theme::Color::secondaryText
+                                                               : Theme::Color::primaryText)));
+    if (level.nextTarget) {
+        if (const auto target = RideText::nextTarget(f.state.next))
+            groups.push_back({{*target, Fonts::text(12, QFont::Medium), color(Theme::Color::secondaryText), true, 4}});
+    }
+    return groups;
+}
+
+double MiniStrip::itemWidth(MiniItem item, const MiniLevels::Level& level) const
+{
+    if (item == MiniItem::segment) {
+        double total = 0;
+        const auto groups = segmentGroups(level);
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            total += (i > 0 ? 10 : 0) + StripPaint::runWidth(groups[i], 0);
+        return total;
+    }
+    if (item == MiniItem::rule)
+        return 1;
+    if (item == MiniItem::controls)
+        return StripControlsRow::naturalWidth(m_frame->controls(true, level.rideButtons, m_confirming));
+    if (item == MiniItem::ergTag)
+        return m_erg->sizeHint().width();
+    const auto found = m_items.find(item);
+    return found == m_items.end() ? 0 : found->second.width;
+}
+
+void MiniStrip::measure()
+{
+    const StripFrame& f = *m_frame;
+    const QColor tertiary = color(Theme::Color::tertiaryText);
+    const QColor c = color(RidePower::color(f.state.powerNote));
+    const QFont value = Fonts::text(15, QFont::DemiBold);
+    const QFont small = Fonts::text(11);
+
+    m_items.clear();
+    Item power;
+    power.pieces = {StripPaint::symbol(QStringLiteral("bolt.fill"), 12, c),
+                    {f.powerFigure, Fonts::text(20, QFont::DemiBold), c, true}};
+    if (f.targetWatts)
+        power.pieces.push_back(
+            {text("/ %1 W", *f.targetWatts), Fonts::text(13, QFont::Medium), color(Theme::Color::secondaryText), true});
+    m_items[MiniItem::power] = power;
+
+    const auto compact = [&](const QString& symbol, Theme::Color tint, std::optional<int> v, const QString& unit) {
+        Item item;
+        item.pieces = {StripPaint::symbol(symbol, 11, color(tint)),
+                       {v ? QString::number(*v) : QStringLiteral("—"), value, color(Theme::Color::primaryText), true},
+                       {unit, small, tertiary}};
+        return item;
+    };
+    m_items[MiniItem::cadence] = compact(QStringLiteral("arrow.triangle.2.circlepath"), Theme::Color::cyan,
+                                         f.reading.cadence, QStringLiteral("rpm"));
+    m_items[MiniItem::heartRate] =
+        compact(QStringLiteral("heart.fill"), Theme::Color::red, f.reading.heartRate, QStringLiteral("bpm"));
+
+    Item elapsed;
+    elapsed.pieces = {StripPaint::symbol(QStringLiteral("clock"), 11, tertiary)};
+    m_items[MiniItem::elapsed] = elapsed;
+    for (auto& [key, item] : m_items)
+        item.width = StripPaint::runWidth(item.pieces, item.spacing);
+    // The elapsed phrase follows its symbol with the run's spacing, itself without any.
+    const auto phrase = StripPaint::numberPhrase(text("%1 elapsed", f.state.elapsed), f.state.elapsed,
+                                                 color(Theme::Color::primaryText));
+    m_items[MiniItem::elapsed].width += 4 + StripPaint::runWidth(phrase, 0);
+
+    const ErgTag erg = f.ergTag();
+    if (m_erg->accessibleName() != erg.text)
+        m_erg->setText(erg.text);
+    m_erg->setColor(color(erg.color));
+
+    const MiniLevels::Flags flags = f.miniFlags(m_confirming);
+    for (int drop = 0; drop < MiniLevels::levels; ++drop) {
+        const auto level = MiniLevels::level(drop, flags);
+        m_widths[std::size_t(drop)] =
+            std::ceil(MiniLevels::width(level, [&](MiniItem item) { return itemWidth(item, level); }));
+    }
+    // The controller's limit; before it is known, the room this strip has.
+    std::optional<double> offered = f.miniLimit;
+    if (!offered && width() > 0)
+        offered = width();
+    m_level = MiniLevels::choose(m_widths, offered);
+    m_shown = MiniLevels::level(m_level, flags);
+
+    if (m_reported != m_widths[0]) {
+        m_reported = m_widths[0];
+        m_source.setMiniWidth(m_widths[0]);
+    }
+
+    // What a screen reader says for each block.
+    m_blocks[MiniItem::power]->setAccessibleName(
+        MiniLevels::spokenPower(f.powerFigure, f.targetWatts, f.trainerBattery, f.ergUnavailable));
+    m_blocks[MiniItem::cadence]->setAccessibleName(
+        MiniLevels::spokenMetric(text("Cadence"), f.reading.cadence, QStringLiteral("rpm")));
+    m_blocks[MiniItem::heartRate]->setAccessibleName(MiniLevels::spokenHeartRate(f.reading.heartRate, f.strapBattery));
+    m_blocks[MiniItem::segment]->setAccessibleName(MiniLevels::spokenSegment(f.state, f.secondsLeft));
+    m_blocks[MiniItem::elapsed]->setAccessibleName(MiniLevels::spokenElapsed(f.elapsedSeconds));
+}
+
+QRectF MiniStrip::capsule() const
+{
+    const double w = std::min<double>(m_widths[std::size_t(m_level)], width());
+    return {std::round((width() - w) / 2), (height() - MiniLevels::height) / 2, w, MiniLevels::height};
+}
+
+QPainterPath MiniStrip::shape() const
+{
+    return Look::capsule(capsule());
+}
+
+void MiniStrip::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_frame) {
+        measure();
+        relayout();
+    }
+}
+
+void MiniStrip::relayout()
+{
+    const QRectF box = capsule();
+    m_layout.clear();
+    double x = box.left() + MiniLevels::leadingPadding;
+    for (auto& [item, block] : m_blocks)
+        block->hide();
+    m_controls->hide();
+    m_erg->hide();
+    for (std::size_t i = 0; i < m_shown.items.size(); ++i) {
+        const MiniItem item = m_shown.items[i];
+        if (i > 0)
+            x += MiniLevels::spacing;
+        const double w = itemWidth(item, m_shown);
+        m_layout.emplace_back(item, x - box.left());
+        if (QWidget* block = this->block(item)) {
+            block->setGeometry(QRectF(x, box.top(), w, box.height()).toAlignedRect());
+            block->show();
+        } else if (item == MiniItem::controls) {
+            m_controls->setInput(m_frame->controls(true, m_shown.rideButtons, m_confirming));
+            m_controls->move(int(std::lround(x)), int(std::lround(box.center().y() - m_controls->height() / 2.0)));
+            m_controls->show();
+        } else if (item == MiniItem::ergTag) {
+            const QSize tag = m_erg->sizeHint();
+            m_erg->setGeometry(int(std::lround(x)), int(std::lround(box.center().y() - tag.height() / 2.0)),
+                               tag.width(), tag.height());
+            m_erg->show();
+        }
+        x += w;
+    }
+}
+
+void MiniStrip::paintEvent(QPaintEvent*)
+{
+    if (!m_frame)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF box = capsule();
+    painter.setClipPath(shape());
+    const double line = box.top() + baseline();
+    for (const auto& [item, offset] : m_layout) {
+        const double x = box.left() + offset;
+        switch (item) {
+        case MiniItem::rule:
+            painter.fillRect(QRectF(x, box.center().y() - 9, 1, 18), Look::white(0.1));
+            break;
+        case MiniItem::segment: {
+            double at = x;
+            for (const auto& group : segmentGroups(m_shown))
+                at = StripPaint::drawRun(painter, group, 0, at, line) + 10;
+            break;
+        }
+        case MiniItem::elapsed: {
+            const Item& elapsed = m_items.at(MiniItem::elapsed);
+            const double at = StripPaint::drawRun(painter, elapsed.pieces, 4, x, line) + 4;
+            StripPaint::drawRun(painter,
+                                StripPaint::numberPhrase(text("%1 elapsed", m_frame->state.elapsed),
+                                                         m_frame->state.elapsed, color(Theme::Color::primaryText)),
+                                0, at, line);
+            break;
+        }
+        case MiniItem::controls:
+        case MiniItem::ergTag:
+            break;
+        default: {
+            const Item& painted = m_items.at(item);
+            StripPaint::drawRun(painter, painted.pieces, painted.spacing, x, line);
+            break;
+        }
+        }
+    }
+}
+
+} // namespace veltrano

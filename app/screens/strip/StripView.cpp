@@ -1,0 +1,162 @@
+#include "screens/strip/StripView.h"
+
+#include "model/StripController.h"
+#include "model/StripPanel.h"
+#include "screens/strip/MiniStrip.h"
+#include "screens/strip/StripPaint.h"
+#include "screens/strip/StripRight.h"
+#include "screens/strip/StripSource.h"
+#include "shell/Look.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVariantAnimation>
+#include <QWindow>
+
+namespace veltrano {
+
+namespace {
+
+constexpr int kPadding = 24;
+constexpr int kSpacing = 22;
+constexpr std::array<int, 3> kBlockWidths{150, 108, 118};
+
+} // namespace
+
+StripView::StripView(StripSource& source, StripPanel* panel, QWidget* parent)
+    : QWidget(parent)
+    , m_source(source)
+    , m_panel(panel)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAutoFillBackground(false);
+
+    m_full = new QWidget(this);
+    auto* row = new QHBoxLayout(m_full);
+    row->setContentsMargins(kPadding, 0, kPadding, 0);
+    row->setSpacing(kSpacing);
+    for (std::size_t i = 0; i < m_slots.size(); ++i) {
+        m_slots[i] = new QWidget(m_full);
+        if (i < kBlockWidths.size())
+            m_slots[i]->setFixedWidth(kBlockWidths[i]);
+        row->addWidget(m_slots[i], i < kBlockWidths.size() ? 0 : 1);
+    }
+    const auto setConfirming = [this](bool on) { setConfirmingEnd(on); };
+    m_right = new StripRight(source, setConfirming, m_full);
+    row->addWidget(m_right, 0);
+
+    m_mini = new MiniStrip(source, setConfirming, this);
+    m_mini->hide();
+
+    m_hover = new QVariantAnimation(this);
+    m_hover->setDuration(int(hoverSeconds * 1000));
+    m_hover->setEasingCurve(Look::easing(Theme::easeOut));
+    connect(m_hover, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setProgress(v.toDouble()); });
+
+    connect(&source, &StripSource::changed, this, &StripView::refresh);
+    connect(&source, &StripSource::viewChanged, this, [this] { setConfirmingEnd(false); });
+    if (m_panel)
+        connect(m_panel, &StripPanel::translucentChanged, this, qOverload<>(&QWidget::update));
+    refresh();
+}
+
+void StripView::setConfirmingEnd(bool confirming)
+{
+    if (m_confirming == confirming)
+        return;
+    m_confirming = confirming;
+    refresh();
+}
+
+void StripView::refresh()
+{
+    m_frame = m_source.frame();
+    const StripFrame& f = *m_frame;
+    const bool compact = f.placement.compact;
+    m_full->setVisible(!compact);
+    m_mini->setVisible(compact);
+    if (compact)
+        m_mini->setFrame(f, m_confirming);
+    else
+        m_right->setFrame(f, m_confirming);
+    hoverTo(f.showsControls(m_confirming));
+    layoutContent();
+    update();
+}
+
+void StripView::hoverTo(bool showing)
+{
+    if (m_controlsShown == showing)
+        return;
+    const bool first = !m_controlsShown;
+    m_controlsShown = showing;
+    m_hover->stop();
+    const double target = showing ? 1 : 0;
+    if (first || m_source.reduceMotion()) {
+        setProgress(target);
+        return;
+    }
+    m_hover->setStartValue(m_progress);
+    m_hover->setEndValue(target);
+    m_hover->start();
+}
+
+void StripView::setProgress(double progress)
+{
+    m_progress = progress;
+    m_right->setProgress(progress);
+}
+
+void StripView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutContent();
+}
+
+void StripView::layoutContent()
+{
+    const QRect inner = rect().adjusted(margin, margin, -margin, -margin);
+    m_full->setGeometry(inner);
+    m_mini->setGeometry(inner);
+    if (m_panel && m_panel->isAncestorOf(this))
+        m_panel->setShape(shape().translated(mapTo(m_panel, QPoint(0, 0))));
+}
+
+QPainterPath StripView::shape() const
+{
+    if (m_frame && m_frame->placement.compact)
+        return m_mini->shape().translated(m_mini->pos());
+    return Look::continuousRect(QRectF(rect()).adjusted(margin, margin, -margin, -margin), radius);
+}
+
+void StripView::paintEvent(QPaintEvent*)
+{
+    ++m_paints;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath outline = shape();
+    const bool translucent = !m_panel || m_panel->translucent();
+    if (translucent) {
+        const double ratio = devicePixelRatioF();
+        painter.drawImage(QPointF(0, 0), StripPaint::shadow(outline, size(), ratio));
+    }
+    Look::paintGlass(painter, outline);
+}
+
+void installStripView(StripController& strip, Bluetooth& bluetooth, const Clock& clock)
+{
+    strip.makeContent = [&strip, &bluetooth, &clock](StripPanel& panel) -> QWidget* {
+        if (!panel.session())
+            return nullptr;
+        auto* view = new QWidget;
+        view->setAttribute(Qt::WA_TranslucentBackground);
+        auto* source = new LiveStripSource(*panel.session(), strip, bluetooth, clock, panel.onEnd(), view);
+        auto* layout = new QHBoxLayout(view);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new StripView(*source, &panel, view));
+        return view;
+    };
+}
+
+} // namespace veltrano

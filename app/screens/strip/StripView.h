@@ -1,0 +1,89 @@
+#pragma once
+
+// The strip panel's root view: the full-width strip (a rounded glass bar 88
+// high with the power, cadence and heart-rate blocks, the interval block or the
+// control notice, and the right side) or the mini strip, over a shadow in the
+// panel's 18-point margin. The shadow is an image made once per size and pixel
+// ratio, and left out where no compositor runs. The view holds the one piece of
+// state of its own: whether the end confirmation is open, which a change of
+// ride view closes.
+
+#include "model/StripPanel.h"
+#include "ride/StripFrame.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QVariantAnimation;
+
+namespace veltrano {
+
+class MiniStrip;
+class StripPanel;
+class StripRight;
+class StripSource;
+
+class StripView final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int margin = 18;
+    static constexpr double radius = 24;
+    static constexpr double hoverSeconds = 0.18;
+
+    // `panel`: the panel that holds the view, told the strip's shape; none in
+    // tests and screenshots, which draw as if a compositor ran.
+    StripView(StripSource& source, StripPanel* panel = nullptr, QWidget* parent = nullptr);
+
+    bool confirmingEnd() const { return m_confirming; }
+    void setConfirmingEnd(bool confirming);
+
+    // Takes a new frame from the source and lays the content out.
+    void refresh();
+    const std::optional<StripFrame>& frame() const { return m_frame; }
+    // 0 while the status corner shows, 1 while the controls show.
+    double hoverProgress() const { return m_progress; }
+
+    StripRight* right() const { return m_right; }
+    MiniStrip* mini() const { return m_mini; }
+    QWidget* full() const { return m_full; }
+    // The slots of the full strip's blocks, in order: power, cadence, heart rate, middle.
+    QWidget* slot(int index) const { return m_slots[std::size_t(index)]; }
+
+    // The glass outline in this view's coordinates.
+    QPainterPath shape() const;
+    // Paint events so far, for tests that count renders.
+    int paints() const { return m_paints; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void setProgress(double progress);
+    void hoverTo(bool showing);
+    void layoutContent();
+
+    StripSource& m_source;
+    QPointer<StripPanel> m_panel;
+    std::optional<StripFrame> m_frame;
+    bool m_confirming = false;
+    double m_progress = 0;
+    std::optional<bool> m_controlsShown;
+    QVariantAnimation* m_hover = nullptr;
+    QWidget* m_full = nullptr;
+    std::array<QWidget*, 4> m_slots{};
+    StripRight* m_right = nullptr;
+    MiniStrip* m_mini = nullptr;
+    int m_paints = 0;
+};
+
+// The panel's content for the running ride.
+class Bluetooth;
+class Clock;
+class StripController;
+// Makes the strip's views for each panel the controller shows.
+void installStripView(StripController& strip, Bluetooth& bluetooth, const Clock& clock);
+
+} // namespace veltrano

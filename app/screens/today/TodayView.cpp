@@ -1,0 +1,265 @@
+#include "screens/today/TodayView.h"
+
+#include "base/Text.h"
+#include "model/AppModel.h"
+#include "platform/Clock.h"
+#include "platform/ReduceMotion.h"
+#include "screens/Formats.h"
+#include "screens/devices/DevicesCard.h"
+#include "screens/stats/Glyph.h"
+#include "screens/stats/PlainLabel.h"
+#include "screens/stats/Spinner.h"
+#include "screens/today/TodayCards.h"
+#include "shell/CapsuleButton.h"
+#include "shell/Caption.h"
+#include "shell/Fonts.h"
+#include "shell/Look.h"
+
+#include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace veltrano {
+
+namespace {
+
+constexpr double kLoadingHeight = 220;
+// The small spinner inside Start ride, and the room it takes.
+constexpr double kStartSpinner = 12;
+constexpr double kStartSpinnerRoom = 2 * (kStartSpinner + 8);
+
+// A borderless button whose text is in the link colour.
+class LinkButton : public QAbstractButton {
+public:
+    LinkButton(const QString& text, QWidget* parent)
+        : QAbstractButton(parent)
+    {
+        setText(text);
+        setAccessibleName(text);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override
+    {
+        const QFontMetricsF metrics(Fonts::text(13));
+        return QSize(int(std::ceil(metrics.horizontalAdvance(text()))), int(std::ceil(metrics.height())));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(Fonts::text(13));
+        painter.setPen(Look::faded(Look::color(Theme::Color::link), isDown() ? 0.6 : 1.0));
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+};
+
+// Start ride: the screen's main button, with a small spinner before its text
+// while a start is under way.
+class StartRideButton : public CapsuleButton {
+public:
+    explicit StartRideButton(QWidget* parent)
+        : CapsuleButton(veltrano::text("Start ride"), Kind::primary, Size::large, parent)
+    {
+        m_spinner = new Spinner(kStartSpinner, this);
+        m_spinner->hide();
+    }
+    Spinner* spinner() const { return m_spinner; }
+    void setStarting(bool starting)
+    {
+        if (starting == !m_spinner->isHidden())
+            return;
+        m_spinner->setVisible(starting);
+        updateGeometry();
+        placeSpinner();
+    }
+    QSize sizeHint() const override
+    {
+        QSize size = CapsuleButton::sizeHint();
+        if (!m_spinner->isHidden())
+            size.rwidth() += int(kStartSpinnerRoom);
+        return size;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        CapsuleButton::resizeEvent(event);
+        placeSpinner();
+    }
+
+private:
+    void placeSpinner()
+    {
+        const QSize s = m_spinner->sizeHint();
+        m_spinner->setGeometry(QRect(QPoint(16, (rect().height() - s.height()) / 2), s));
+    }
+    Spinner* m_spinner;
+};
+
+} // namespace
+
+TodayView::TodayView(AppModel& model, const Clock& clock, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_clock(clock)
+{
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(32, 8, 32, 32);
+    stack->setSpacing(24);
+
+    auto* header = new QHBoxLayout;
+    m_header = header;
+    m_date = new Caption(QString(), QString(), Look::color(Theme::Color::tertiaryText), this);
+    header->addWidget(m_date, 0, Qt::AlignVCenter);
+    header->addStretch();
+    stack->addLayout(header);
+
+    m_cardArea = new QVBoxLayout;
+    m_cardArea->setContentsMargins(0, 0, 0, 0);
+    stack->addLayout(m_cardArea);
+
+    m_devices = new DevicesCard(model, clock, this);
+    stack->addWidget(m_devices);
+
+    m_errorRow = new QWidget(this);
+    auto* error = new QHBoxLayout(m_errorRow);
+    error->setContentsMargins(0, 0, 0, 0);
+    error->setSpacing(8);
+    error->addWidget(new Glyph(QStringLiteral("exclamationmark.circle.fill"), 13, Look::color(Theme::Color::red), 0,
+                               m_errorRow),
+                     0, Qt::AlignVCenter);
+    m_errorText = plainLabel(QString(), 13, QFont::Normal, Theme::Color::secondaryText, m_errorRow);
+    error->addWidget(m_errorText, 0, Qt::AlignVCenter);
+    m_retry = new LinkButton(text("Retry"), m_errorRow);
+    error->addWidget(m_retry, 0, Qt::AlignVCenter);
+    error->addStretch();
+    stack->addWidget(m_errorRow);
+    connect(static_cast<QAbstractButton*>(m_retry), &QAbstractButton::clicked, this, [this] { m_model.loadPlan(); });
+
+    auto* actions = new QHBoxLayout;
+    m_choose = new CapsuleButton(text("Choose another ride"), CapsuleButton::Kind::secondary);
+    auto* start = new StartRideButton(this);
+    m_start = start;
+    m_startSpinner = start->spinner();
+    actions->addWidget(m_choose, 0, Qt::AlignVCenter);
+    actions->addStretch();
+    actions->addWidget(m_start, 0, Qt::AlignVCenter);
+    // 8 points above the actions, besides the stack's spacing.
+    auto* actionsFrame = new QVBoxLayout;
+    actionsFrame->setContentsMargins(0, 8, 0, 0);
+    actionsFrame->addLayout(actions);
+    stack->addLayout(actionsFrame);
+    stack->addStretch();
+    m_start->makeDefault(this);
+    connect(m_choose, &CapsuleButton::clicked, this, [this] { m_model.setScreen(Screen::chooseRide()); });
+    connect(m_start, &CapsuleButton::clicked, this, [this] {
+        if (m_state.canStart)
+            m_model.startRide();
+    });
+
+    // Changes of the workout and of the built-in pick move the screen; others
+    // apply at once.
+    connect(&model, &AppModel::workoutChanged, this, [this] { m_animateNext = true; });
+    connect(&model, &AppModel::catalogPickChanged, this, [this] { m_animateNext = true; });
+    for (auto signal : {&AppModel::todayCardChanged, &AppModel::catalogPickChanged, &AppModel::selectedChanged,
+                        &AppModel::workoutChanged, &AppModel::ftpChanged, &AppModel::lastRideChanged,
+                        &AppModel::errorTextChanged, &AppModel::startingChanged, &AppModel::sessionChanged,
+                        &AppModel::isFreeRideChanged, &AppModel::busyChanged, &AppModel::tokenChanged})
+        connect(&model, signal, this, &TodayView::renderModel);
+    renderModel();
+}
+
+void TodayView::renderModel() { render(TodayState::of(m_model)); }
+
+bool TodayView::cardChanged(const TodayState& state) const
+{
+    if (!m_rendered || !m_card)
+        return true;
+    return state.card != m_state.card || state.workout != m_state.workout || state.session != m_state.session
+           || state.catalog != m_state.catalog || state.finished != m_state.finished || state.ftp != m_state.ftp;
+}
+
+QWidget* TodayView::makeCard(const TodayState& state)
+{
+    switch (state.card) {
+    case TodayCard::freeRide:
+        return new FreeRideCardView(this);
+    case TodayCard::readyMade:
+        if (state.catalog)
+            return new CatalogCardView(*state.catalog, state.ftp, this);
+        break;
+    case TodayCard::planned:
+        if (state.workout && state.session)
+            return new WorkoutCardView(*state.workout, *state.session, state.ftp, this);
+        break;
+    case TodayCard::finished:
+        if (state.finished)
+            return new FinishedRideCardView(*state.finished, this);
+        break;
+    case TodayCard::loading: {
+        auto* frame = new QWidget(this);
+        frame->setMinimumHeight(int(kLoadingHeight));
+        auto* layout = new QVBoxLayout(frame);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* spinner = new Spinner(20, frame);
+        spinner->setAccessibleName(text("Loading"));
+        layout->addWidget(spinner, 0, Qt::AlignCenter);
+        return frame;
+    }
+    case TodayCard::empty:
+        break;
+    }
+    return new EmptyRideCardView([this] { m_model.chooseFreeRide(); }, this);
+}
+
+void TodayView::fadeIn(QWidget* card)
+{
+    auto* effect = new QGraphicsOpacityEffect(card);
+    effect->setOpacity(0);
+    card->setGraphicsEffect(effect);
+    auto* fade = new QPropertyAnimation(effect, "opacity", card);
+    fade->setDuration(Look::springDurationMs());
+    fade->setEasingCurve(Look::springCurve());
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    connect(fade, &QPropertyAnimation::finished, card, [card] { card->setGraphicsEffect(nullptr); });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void TodayView::render(const TodayState& state)
+{
+    m_date->setText(Formats::longDay(m_clock.now()));
+
+    const bool animate = std::exchange(m_animateNext, false) && m_rendered && !ReduceMotion::isOn();
+    if (cardChanged(state)) {
+        delete m_card;
+        m_card = makeCard(state);
+        m_cardArea->addWidget(m_card);
+        if (animate)
+            fadeIn(m_card);
+    }
+
+    m_devices->setRiderState(state.ftp, state.riding);
+
+    m_errorRow->setVisible(state.errorText.has_value());
+    m_errorText->setText(state.errorText.value_or(QString()));
+    m_errorText->setVisible(state.errorText && !state.errorText->isEmpty());
+
+    m_start->setEnabled(state.canStart);
+    static_cast<StartRideButton*>(m_start)->setStarting(state.starting);
+
+    m_state = state;
+    m_rendered = true;
+}
+
+} // namespace veltrano

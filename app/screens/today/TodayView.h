@@ -1,0 +1,80 @@
+#pragma once
+
+// The Today screen: the date, one card for today's ride choice, the devices
+// card, the error line with Retry while the model holds an error, and the two
+// actions: choose another ride, or Start ride (also Return, while enabled).
+// It renders from the app model on each change it reads and acts only through
+// the model; "now" is the clock's.
+
+#include "screens/today/TodayState.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QShortcut;
+class QVBoxLayout;
+
+namespace veltrano {
+
+class AppModel;
+class CapsuleButton;
+class Caption;
+class Clock;
+class DevicesCard;
+class Spinner;
+
+class TodayView : public QWidget {
+    Q_OBJECT
+public:
+    TodayView(AppModel& model, const Clock& clock, QWidget* parent = nullptr);
+
+    // Shows `state`; the model's state comes through here on every change. The
+    // screenshot program shows made-up states with it.
+    void render(const TodayState& state);
+    const TodayState& shown() const { return m_state; }
+
+    // The card on screen (a WorkoutCardView, CatalogCardView, ..., or the
+    // loading spinner's frame).
+    QWidget* card() const { return m_card; }
+    Caption* dateLine() const { return m_date; }
+    DevicesCard* devicesCard() const { return m_devices; }
+    QWidget* errorRow() const { return m_errorRow; }
+    QLabel* errorLabel() const { return m_errorText; }
+    QWidget* retryButton() const { return m_retry; }
+    CapsuleButton* chooseButton() const { return m_choose; }
+    CapsuleButton* startButton() const { return m_start; }
+    Spinner* startSpinner() const { return m_startSpinner; }
+    // Where the profile button goes.
+    QLayout* headerRow() const { return m_header; }
+
+private:
+    void renderModel();
+    // True when the card on screen no longer shows `state`'s card.
+    bool cardChanged(const TodayState& state) const;
+    QWidget* makeCard(const TodayState& state);
+    void fadeIn(QWidget* card);
+
+    AppModel& m_model;
+    const Clock& m_clock;
+    TodayState m_state;
+    bool m_rendered = false;
+    // The next render follows a change of the workout or the built-in pick:
+    // its new card fades in.
+    bool m_animateNext = false;
+
+    QLayout* m_header;
+    Caption* m_date;
+    QVBoxLayout* m_cardArea;
+    QWidget* m_card = nullptr;
+    DevicesCard* m_devices;
+    QWidget* m_errorRow;
+    QLabel* m_errorText;
+    QWidget* m_retry;
+    CapsuleButton* m_choose;
+    CapsuleButton* m_start;
+    Spinner* m_startSpinner;
+};
+
+} // namespace veltrano

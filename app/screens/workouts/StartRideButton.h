@@ -1,0 +1,38 @@
+#pragma once
+
+// The Start ride button: the screen's main button, with the Return-key hint. It
+// starts whatever ride the app model has chosen; `before` runs first (a
+// preview closes itself there). Disabled without a pick, while a start is
+// under way (then a small spinner turns beside the text) and while a ride runs.
+
+#include "shell/CapsuleButton.h"
+
+#include <functional>
+
+namespace veltrano {
+
+class AppModel;
+
+class StartRideButton : public CapsuleButton {
+    Q_OBJECT
+public:
+    explicit StartRideButton(AppModel& model, QWidget* parent = nullptr);
+
+    void setPickEnabled(bool enabled);
+    void setBefore(std::function<void()> before) { m_before = std::move(before); }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+    void start();
+
+    AppModel& m_model;
+    bool m_pickEnabled = false;
+    std::function<void()> m_before;
+};
+
+} // namespace veltrano

@@ -1,0 +1,393 @@
+#include "screens/workouts/WorkoutDetailPane.h"
+
+#include "base/Text.h"
+#include "bluetooth/Bluetooth.h"
+#include "model/AppModel.h"
+#include "platform/Clock.h"
+#include "screens/RideChart.h"
+#include "screens/Symbols.h"
+#include "screens/WorkoutBrowserTexts.h"
+#include "screens/charts/ChartPainter.h"
+#include "screens/charts/RideChartView.h"
+#include "screens/workouts/BrowserLook.h"
+#include "screens/workouts/StartRideButton.h"
+#include "shell/Caption.h"
+#include "shell/Fonts.h"
+#include "shell/Look.h"
+#include "shell/TabularText.h"
+#include "workout/RideFormat.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace veltrano {
+
+using BrowserLook::label;
+namespace Text = WorkoutBrowserText;
+
+namespace detail {
+
+// The minute labels spread from the left edge, the total at the right.
+class MinuteAxis : public QWidget {
+public:
+    MinuteAxis(qint64 minutes, QWidget* parent)
+        : QWidget(parent)
+        , m_minutes(minutes)
+        , m_ticks(WorkoutText::ticks(minutes))
+    {
+        setFixedHeight(int(std::ceil(QFontMetricsF(font()).height())));
+    }
+
+protected:
+    QFont font() const { return Fonts::text(10, QFont::Medium); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(Look::color(Theme::Color::tertiaryText));
+        const QFont f = font();
+        const double baseline = QFontMetricsF(f).ascent();
+        const QString total = text("%1 min", m_minutes);
+        const double totalWidth = TabularText::width(f, total);
+        // Each label takes an equal share of the room left of the total.
+        const double share = m_ticks.isEmpty() ? 0 : (width() - totalWidth) / m_ticks.size();
+        for (qsizetype i = 0; i < m_ticks.size(); ++i)
+            TabularText::draw(painter, QPointF(i * share, baseline), f, m_ticks.at(i));
+        TabularText::draw(painter, QPointF(width() - totalWidth, baseline), f, total);
+    }
+
+private:
+    qint64 m_minutes;
+    QStringList m_ticks;
+};
+
+class PickStat : public QWidget {
+public:
+    PickStat(const QString& caption, const QString& value, const std::optional<QString>& unit, QWidget* parent)
+        : QWidget(parent)
+    {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(4);
+        column->addWidget(new Caption(caption, {}, Look::color(Theme::Color::tertiaryText)));
+        auto* row = new QHBoxLayout;
+        row->setSpacing(3);
+        row->addWidget(label(value, 17, Theme::Color::primaryText, QFont::DemiBold), 0, Qt::AlignBaseline);
+        if (unit)
+            row->addWidget(label(*unit, 11, Theme::Color::tertiaryText, QFont::Medium), 0, Qt::AlignBaseline);
+        row->addStretch();
+        column->addLayout(row);
+        setAccessibleName(caption + QLatin1Char(' ') + value + (unit ? QLatin1Char(' ') + *unit : QString()));
+    }
+};
+
+class ColorBar : public QWidget {
+public:
+    ColorBar(QColor color, QWidget* parent)
+        : QWidget(parent)
+        , m_color(color)
+    {
+        setFixedSize(4, 16);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(Look::continuousRect(QRectF(rect()), 2), m_color);
+    }
+
+private:
+    QColor m_color;
+};
+
+class PlanNote : public QWidget {
+public:
+    PlanNote(const std::optional<WorkoutPick::Day>& day, const PickTag& tag, QWidget* parent)
+        : QWidget(parent)
+    {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(12, 9, 12, 9);
+        row->setSpacing(9);
+        auto* symbol = new QLabel(Symbols::glyph(day ? u"calendar.badge.checkmark" : u"plus.circle.fill"));
+        symbol->setFont(Fonts::symbol(14));
+        symbol->setFixedWidth(16);
+        BrowserLook::setColor(symbol, Look::color(day ? Theme::Color::green : Theme::Color::secondaryText));
+        row->addWidget(symbol);
+        auto* tagView = new BrowserLook::TagView;
+        tagView->setTag(tag);
+        row->addWidget(tagView);
+        const QString sentence = Text::planNote(day);
+        auto* note = label(sentence, 12, Theme::Color::secondaryText);
+        note->setWordWrap(true);
+        row->addWidget(note, 1);
+        setAccessibleName(tag.text + QLatin1Char(' ') + sentence);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(Look::continuousRect(QRectF(rect()), 10), Look::white(0.06));
+    }
+};
+
+// The trainer and strap lines.
+class PickerDevices : public QWidget {
+public:
+    PickerDevices(Bluetooth& bluetooth, const Clock& clock, QWidget* parent)
+        : QWidget(parent)
+        , m_bluetooth(bluetooth)
+        , m_clock(clock)
+    {
+        for (auto signal : {&Bluetooth::trainerNameChanged, &Bluetooth::trainerLinkChanged,
+                            &Bluetooth::ergUnavailableChanged, &Bluetooth::strapNameChanged,
+                            &Bluetooth::strapLinkChanged, &Bluetooth::batteryChanged})
+            connect(&bluetooth, signal, this, [this] {
+                updateGeometry();
+                update();
+            });
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetricsF metrics(font());
+        const double w = std::max(TabularText::width(font(), trainer()), TabularText::width(font(), strap())) + 14;
+        return QSize(int(std::ceil(w)), int(std::ceil(2 * metrics.height() + 3)));
+    }
+    QSize minimumSizeHint() const override { return QSize(40, sizeHint().height()); }
+
+protected:
+    QFont font() const { return Fonts::text(11, QFont::Medium); }
+    static Text::Link link(LinkState state)
+    {
+        switch (state) {
+        case LinkState::none:
+            return Text::Link::none;
+        case LinkState::connecting:
+            return Text::Link::connecting;
+        case LinkState::connected:
+            break;
+        }
+        return Text::Link::connected;
+    }
+    QString trainer() const
+    {
+        return Text::trainerLine(m_bluetooth.trainerName(), link(m_bluetooth.trainerLink()),
+                                 m_bluetooth.ergUnavailable());
+    }
+    QString strap() const
+    {
+        std::optional<int> percent;
+        if (const auto display = m_bluetooth.batteryDisplay(BatterySlot::strap, m_clock.now()))
+            percent = int(display->percent);
+        return Text::strapLine(m_bluetooth.strapName(), link(m_bluetooth.strapLink()), percent);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QFont f = font();
+        const QFontMetricsF metrics(f);
+        const double line = metrics.height();
+        const QColor secondary = Look::color(Theme::Color::secondaryText);
+        const QColor quiet = Look::color(Theme::Color::tertiaryText);
+        const bool trainerOn = m_bluetooth.trainerLink() == LinkState::connected;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(trainerOn ? Look::color(Theme::Color::green) : quiet);
+        painter.drawEllipse(QRectF(1, (line - 7) / 2, 7, 7));
+        painter.setPen(secondary);
+        const QString t = metrics.elidedText(trainer(), Qt::ElideRight, width() - 14);
+        TabularText::draw(painter, QPointF(14, metrics.ascent()), f, t);
+
+        const bool strapOn = m_bluetooth.strapLink() == LinkState::connected;
+        painter.setFont(Fonts::symbol(9));
+        painter.setPen(strapOn ? Look::color(Theme::Color::red) : quiet);
+        painter.drawText(QRectF(0, line + 3, 9, line), Qt::AlignCenter, Symbols::glyph(u"heart.fill"));
+        painter.setPen(secondary);
+        const QString s = metrics.elidedText(strap(), Qt::ElideRight, width() - 14);
+        TabularText::draw(painter, QPointF(14, line + 3 + metrics.ascent()), f, s);
+        const_cast<PickerDevices*>(this)->setAccessibleName(trainer() + QLatin1Char('\n') + strap());
+    }
+
+private:
+    Bluetooth& m_bluetooth;
+    const Clock& m_clock;
+};
+
+} // namespace detail
+
+QWidget* makePickDetail(const WorkoutPick& pick, std::optional<qint64> ftp)
+{
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(13);
+
+    // Header.
+    auto* header = new QVBoxLayout;
+    header->setSpacing(6);
+    auto* tagRow = new QHBoxLayout;
+    tagRow->setSpacing(8);
+    auto* tag = new BrowserLook::TagView;
+    tag->setTag(PickTag{pick.type, pick.typeColor});
+    tagRow->addWidget(tag);
+    if (ftp)
+        tagRow->addWidget(label(Text::ftp(*ftp), 11, Theme::Color::tertiaryText, QFont::Medium));
+    tagRow->addStretch();
+    header->addLayout(tagRow);
+    auto* name = label(pick.name, 22, Theme::Color::primaryText, QFont::Bold);
+    name->setWordWrap(true);
+    name->setAccessibleName(pick.name);
+    name->setObjectName(QStringLiteral("pickName"));
+    header->addWidget(name);
+    if (pick.blurb && !pick.blurb->isEmpty()) {
+        auto* blurb = label(*pick.blurb, 13, Theme::Color::secondaryText);
+        blurb->setWordWrap(true);
+        header->addWidget(blurb);
+    }
+    column->addLayout(header);
+
+    column->addWidget(new detail::PlanNote(pick.day, pick.planTag(), body));
+
+    const qint64 seconds = Text::seconds(pick);
+    if (!pick.segments.empty()) {
+        auto* chartBlock = new QVBoxLayout;
+        chartBlock->setSpacing(4);
+        auto* chart = new RideChartView;
+        RideChart c;
+        c.segments = pick.segments;
+        c.ftp = ftp;
+        c.showHeartRate = true;
+        c.ftpLine = true;
+        c.endDot = true;
+        c.gap = 2;
+        c.radius = 3;
+        c.pad = 3;
+        chart->setChart(std::move(c));
+        chart->setFixedHeight(90);
+        chart->setObjectName(QStringLiteral("pickChart"));
+        chartBlock->addWidget(chart);
+        chartBlock->addWidget(new detail::MinuteAxis(seconds / 60, body));
+        column->addLayout(chartBlock);
+    }
+
+    auto* stats = new QHBoxLayout;
+    stats->setSpacing(4);
+    if (pick.estimate || pick.minutes)
+        stats->addWidget(new detail::PickStat(text("Duration"), RideFormat::clock(seconds), std::nullopt, body));
+    if (pick.tss) {
+        stats->addStretch();
+        stats->addWidget(new detail::PickStat(text("Est. TSS"), QString::number(*pick.tss), std::nullopt, body));
+    }
+    if (pick.estimate) {
+        stats->addStretch();
+        stats->addWidget(new detail::PickStat(text("Est. work"), QString::number(pick.estimate->kilojoules),
+                                              QStringLiteral("kJ"), body));
+        stats->addStretch();
+        stats->addWidget(new detail::PickStat(text("Intensity"), Text::intensity(pick.estimate->intensityFactor),
+                                              QStringLiteral("IF"), body));
+    }
+    column->addLayout(stats);
+
+    auto* divider = new QWidget;
+    divider->setFixedHeight(1);
+    divider->setAutoFillBackground(true);
+    QPalette p = divider->palette();
+    p.setColor(QPalette::Window, Look::white(0.1));
+    divider->setPalette(p);
+    column->addWidget(divider);
+
+    auto* structure = new QVBoxLayout;
+    structure->setSpacing(7);
+    structure->addWidget(new Caption(text("Structure"), {}, Look::color(Theme::Color::tertiaryText)));
+    for (const CatalogRow& row : pick.rows) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(10);
+        line->addWidget(new detail::ColorBar(ChartPainter::color(RideChart::color(row.intensity)), body));
+        auto* duration = label(Formats::lookedUp(row.duration), 12, Theme::Color::primaryText, QFont::DemiBold);
+        duration->setFixedWidth(96);
+        line->addWidget(duration);
+        auto* what = label(Formats::lookedUp(row.label), 12, Theme::Color::secondaryText);
+        what->setWordWrap(true);
+        line->addWidget(what, 1);
+        line->addSpacing(4);
+        line->addWidget(label(WorkoutText::target(row, ftp), 12, Theme::Color::secondaryText, QFont::Medium));
+        structure->addLayout(line);
+    }
+    for (const StepLine& stepLine : pick.lines) {
+        auto* l = stepLine.isRepeat ? label(stepLine.text, 12, Theme::Color::primaryText, QFont::DemiBold)
+                                    : label(stepLine.text, 12, Theme::Color::secondaryText);
+        l->setWordWrap(true);
+        structure->addWidget(l);
+    }
+    column->addLayout(structure);
+    column->addStretch();
+    return body;
+}
+
+WorkoutDetailPane::WorkoutDetailPane(AppModel& model, const Clock& clock, bool closable, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 6, 24, 18);
+    column->setSpacing(13);
+    m_scroll = new QScrollArea;
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    column->addWidget(m_scroll, 1);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(12);
+    m_devices = new detail::PickerDevices(model.bluetooth(), clock, this);
+    bottom->addWidget(m_devices, 1);
+    if (closable) {
+        m_done = new CapsuleButton(text("Done"), CapsuleButton::Kind::secondary, CapsuleButton::Size::large);
+        m_done->setFocusPolicy(Qt::NoFocus);
+        connect(m_done, &QAbstractButton::clicked, this, &WorkoutDetailPane::closeRequested);
+        bottom->addWidget(m_done);
+    }
+    m_start = new StartRideButton(model);
+    if (closable)
+        m_start->setBefore([this] { emit closeRequested(); });
+    bottom->addWidget(m_start);
+    column->addLayout(bottom);
+    rebuild();
+}
+
+void WorkoutDetailPane::setPick(const std::optional<WorkoutPick>& pick)
+{
+    if (m_built && pick == m_pick)
+        return;
+    m_pick = pick;
+    rebuild();
+}
+
+void WorkoutDetailPane::rebuild()
+{
+    m_built = true;
+    auto* holder = new QWidget;
+    holder->setAutoFillBackground(false);
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (m_pick)
+        layout->addWidget(makePickDetail(*m_pick, m_model.ftp()));
+    else
+        layout->addStretch();
+    m_scroll->setWidget(holder); // the previous body goes
+    m_start->setPickEnabled(m_pick.has_value());
+}
+
+} // namespace veltrano

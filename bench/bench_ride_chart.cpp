@@ -1,0 +1,91 @@
+// The ride window's chart and the whole window, drawn offscreen into images at
+// twice the pixel density.
+//
+// Goals: one frame of the large chart of a 4-hour ride (14,400 samples), with
+// the points taken from the recorder inside the loop as every render takes
+// them, under 4 ms; the traces are thinned to about one point per 2.2 points of
+// width, never drawn sample by sample. A whole render of the large ride window
+// under 10 ms.
+
+#include "platform/ReduceMotion.h"
+#include "ride/RideTrace.h"
+#include "screens/charts/RideChartView.h"
+#include "screens/ride/RideDisplaySource.h"
+#include "screens/ride/RideSamples.h"
+#include "screens/ride/RideWindowView.h"
+#include "shell/Fonts.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+using namespace veltrano;
+
+namespace {
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "bench_ride_chart";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    static const bool fonts = Fonts::load();
+    (void)fonts;
+    return app;
+}
+
+// Four hours of the planned workout's pattern, repeated: 14,400 samples.
+const RideRecorder& fourHourRide()
+{
+    static const RideRecorder ride = [] {
+        Timeline timeline;
+        const Timeline block = RideSamples::plannedTimeline();
+        while (timeline.totalSeconds() < 4 * 3600)
+            timeline.segments.insert(timeline.segments.end(), block.segments.begin(), block.segments.end());
+        return RideSamples::ridden(timeline, 4 * 3600);
+    }();
+    return ride;
+}
+
+void BM_LargeChartFrame(benchmark::State& state)
+{
+    application();
+    const RideFrame frame = RideSamples::frame(fourHourRide(), 760);
+    const RideWindowMetrics m = frame.metrics();
+    const QSizeF size(760 - 2 * m.side, m.chart + 6);
+    QImage image((size * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        // What one render does: the points from the recorder, the chart laid out and painted.
+        RideChart chart = frame.liveChart(true, m.barGap, m.radius, 3, m.lineWidth);
+        QPainter painter(&image);
+        paintRideChart(painter, QRectF(QPointF(0, 0), size), chart);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["samples"] = double(fourHourRide().samples().size());
+}
+BENCHMARK(BM_LargeChartFrame)->Unit(benchmark::kMillisecond);
+
+void BM_LargeRideWindow(benchmark::State& state)
+{
+    application();
+    ReduceMotion::shared().setOn(true);
+    FixedRideDisplaySource source(RideSamples::frame(fourHourRide(), 760));
+    RideWindowView view(source);
+    view.resize(760, view.sizeHint().height());
+    QImage image(view.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    for (auto _ : state) {
+        view.render();
+        QWidget& widget = view;
+        widget.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_LargeRideWindow)->Unit(benchmark::kMillisecond);
+
+} // namespace

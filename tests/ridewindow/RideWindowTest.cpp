@@ -1,0 +1,322 @@
+#include "base/Text.h"
+#include "platform/ReduceMotion.h"
+#include "screens/ride/IntervalBlock.h"
+#include "screens/ride/RideBlocks.h"
+#include "screens/ride/RideControls.h"
+#include "screens/ride/RideDisplaySource.h"
+#include "screens/ride/RideSamples.h"
+#include "screens/ride/RideWindowView.h"
+#include "screens/ride/StripBlocks.h"
+#include "screens/ride/ViewSwitcher.h"
+#include "shell/Fonts.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+#include <QTranslator>
+
+using namespace veltrano;
+
+namespace {
+
+using Call = FixedRideDisplaySource::Call;
+using Action = FixedRideDisplaySource::Action;
+
+RideFrame planned(double width)
+{
+    return RideSamples::frame(RideSamples::ridden(RideSamples::plannedTimeline(), 700), width);
+}
+
+// The window inside a larger top-level, so the pointer can leave it.
+struct Harness {
+    explicit Harness(RideFrame frame)
+        : source(frame)
+    {
+        view = new RideWindowView(source, &host);
+        host.resize(int(frame.width) + 40, 600);
+        view->setGeometry(0, 0, int(frame.width), view->sizeHint().height());
+        host.show();
+        QApplication::processEvents();
+        // The pointer starts outside the window.
+        QTest::mouseMove(&host, QPoint(10, 10));
+        QApplication::processEvents();
+        QTest::mouseMove(&host, QPoint(host.width() - 5, host.height() - 5));
+        QApplication::processEvents();
+    }
+    FixedRideDisplaySource source;
+    QWidget host;
+    RideWindowView* view = nullptr;
+};
+
+QString accessibleName(QWidget* widget)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+QAccessible::State accessibleState(QWidget* widget)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->state() : QAccessible::State();
+}
+
+class RideWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Fonts::load();
+        ReduceMotion::shared().setOn(true);
+        installTranslation(*QCoreApplication::instance(), {}, VELTRANO_TEST_CATALOGUES);
+    }
+    void TearDown() override
+    {
+        ReduceMotion::shared().setOn(false);
+        for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(RideWindowTest, WidthGivesClassControlsFootnoteAndHeight)
+{
+    struct Case {
+        int width;
+        RideWindowLayout layout;
+        int height;
+        bool inlineControls;
+    };
+    const Case cases[] = {
+        {519, RideWindowLayout::compact, 231, false},
+        {520, RideWindowLayout::regular, 364, true},
+        {760, RideWindowLayout::large, 473, true},
+    };
+    for (const Case& c : cases) {
+        Harness h(planned(c.width));
+        EXPECT_EQ(h.view->model().m.layout, c.layout) << c.width;
+        EXPECT_EQ(h.view->height(), c.height) << c.width;
+        EXPECT_EQ(h.view->inlineControls()->isVisible(), c.inlineControls) << c.width;
+        EXPECT_EQ(h.view->footnote()->isVisible(), c.inlineControls) << c.width;
+        EXPECT_FALSE(h.view->overlay()->isVisible()) << c.width << h.view->overlayShown() << h.view->frame().hovering << h.view->frame().windowHovering;
+    }
+}
+
+TEST_F(RideWindowTest, RendersAs520BeforeItIsMeasured)
+{
+    FixedRideDisplaySource source(planned(400));
+    RideWindowView view(source);
+    EXPECT_EQ(view.model().m.layout, RideWindowLayout::regular);
+    EXPECT_EQ(view.sizeHint().height(), 364);
+}
+
+TEST_F(RideWindowTest, PointerShowsTheCompactControlsAndAConfirmationKeepsThem)
+{
+    Harness h(planned(400));
+    QTest::mouseMove(&h.host, QPoint(200, 100));
+    QApplication::processEvents();
+    EXPECT_TRUE(h.view->overlayShown());
+    EXPECT_TRUE(h.view->overlay()->isVisible());
+
+    QTest::mouseMove(&h.host, QPoint(420, 500));
+    QApplication::processEvents();
+    EXPECT_FALSE(h.view->overlayShown());
+    EXPECT_FALSE(h.view->overlay()->isVisible());
+
+    // In again, press End ride: the confirmation alone fills the capsule and stays after the pointer leaves.
+    QTest::mouseMove(&h.host, QPoint(200, 100));
+    QApplication::processEvents();
+    RideControls* controls = h.view->overlayControls();
+    controls->roundEndButton()->click();
+    EXPECT_TRUE(h.view->confirmingEnd());
+    EXPECT_FALSE(controls->pauseButton()->isVisible());
+    EXPECT_TRUE(controls->confirmEndButton()->isVisible());
+    EXPECT_TRUE(controls->cancelEndButton()->hasFocus());
+    QTest::mouseMove(&h.host, QPoint(420, 500));
+    QApplication::processEvents();
+    EXPECT_TRUE(h.view->overlay()->isVisible());
+
+    // A change of view drops the confirmation, and the capsule goes.
+    h.source.changeView(RideView::strip);
+    QApplication::processEvents();
+    EXPECT_FALSE(h.view->confirmingEnd());
+    EXPECT_FALSE(h.view->overlay()->isVisible());
+}
+
+TEST_F(RideWindowTest, EndRideNeedsTheConfirmation)
+{
+    Harness h(planned(520));
+    RideControls* controls = h.view->inlineControls();
+    controls->wideEndButton()->click();
+    EXPECT_TRUE(controls->confirmEndButton()->isVisible());
+    EXPECT_TRUE(controls->pauseButton()->isVisible()); // wide: the four controls stay
+    EXPECT_TRUE(h.source.calls().empty());
+    controls->cancelEndButton()->click();
+    EXPECT_FALSE(h.view->confirmingEnd());
+    EXPECT_TRUE(controls->wideEndButton()->isVisible());
+    controls->wideEndButton()->click();
+    controls->confirmEndButton()->click();
+    EXPECT_EQ(h.source.calls(), (std::vector<Call>{{Action::endRide, std::nullopt, std::nullopt}}));
+    // Return does not end a ride: the buttons take focus by Tab only.
+    EXPECT_EQ(controls->confirmEndButton()->focusPolicy(), Qt::TabFocus);
+}
+
+TEST_F(RideWindowTest, ButtonsActThroughTheSource)
+{
+    Harness h(planned(520));
+    RideControls* controls = h.view->inlineControls();
+    controls->pauseButton()->click();
+    controls->skipButton()->click();
+    controls->intensityUp()->click();
+    controls->intensityDown()->click();
+    controls->ergButton()->click();
+    h.view->pinButton()->click();
+    h.view->viewSwitcher()->button(RideView::mini)->click();
+    const std::vector<Call> expected{
+        {Action::perform, HotkeyAction::pause, std::nullopt},
+        {Action::perform, HotkeyAction::skip, std::nullopt},
+        {Action::perform, HotkeyAction::intensityUp, std::nullopt},
+        {Action::perform, HotkeyAction::intensityDown, std::nullopt},
+        {Action::perform, HotkeyAction::ergToggle, std::nullopt},
+        {Action::toggleWindowOnTop, std::nullopt, std::nullopt},
+        {Action::setView, std::nullopt, RideView::mini},
+    };
+    EXPECT_EQ(h.source.calls(), expected);
+    // The switch and the pin follow the source, not their clicks.
+    EXPECT_TRUE(h.view->viewSwitcher()->button(RideView::window)->isChecked());
+    EXPECT_FALSE(h.view->viewSwitcher()->button(RideView::mini)->isChecked());
+    EXPECT_FALSE(h.view->pinButton()->isChecked());
+}
+
+TEST_F(RideWindowTest, AccessibleNamesAndStates)
+{
+    RideFrame frame = planned(520);
+    frame.onTop = true;
+    Harness h(frame);
+    EXPECT_TRUE(accessibleName(h.view->chartBlock()).startsWith("Workout chart. Work 1 of 5, 11 minutes, 40 seconds"))
+        << accessibleName(h.view->chartBlock()).toStdString();
+    EXPECT_TRUE(accessibleName(h.view->powerBlock()).startsWith("Power, "));
+    EXPECT_TRUE(accessibleName(h.view->cadenceReadout()).startsWith("Cadence, "));
+    EXPECT_TRUE(accessibleName(h.view->heartReadout()).startsWith("Heart rate, "));
+    EXPECT_EQ(accessibleName(h.view->placeBlock()), h.view->placeBlock()->model().spoken);
+
+    RideControls* controls = h.view->inlineControls();
+    EXPECT_EQ(accessibleName(controls->pauseButton()), "Pause");
+    EXPECT_EQ(controls->pauseButton()->toolTip(), "Pause");
+    EXPECT_EQ(accessibleName(controls->ergButton()), "ERG");
+    EXPECT_TRUE(accessibleState(controls->ergButton()).checked);
+    EXPECT_EQ(controls->ergButton()->toolTip(), "ERG off");
+    EXPECT_EQ(accessibleName(controls->intensityValue()), "Intensity 100 %");
+    EXPECT_TRUE(accessibleState(h.view->pinButton()).checked);
+    EXPECT_EQ(accessibleName(h.view->pinButton()), "Keep Ride Window on Top");
+    EXPECT_EQ(accessibleName(h.view->viewSwitcher()->button(RideView::strip)), "View: Full-Width Strip, 2 of 3");
+    EXPECT_TRUE(accessibleState(h.view->viewSwitcher()->button(RideView::window)).checked);
+
+    // A free ride: ERG off, disabled.
+    Harness free(RideSamples::frame(RideSamples::ridden(Timeline{}, 120), 520));
+    QAbstractButton* erg = free.view->inlineControls()->ergButton();
+    EXPECT_EQ(accessibleName(erg), "ERG off");
+    EXPECT_FALSE(erg->isEnabled());
+    EXPECT_TRUE(accessibleState(erg).disabled);
+}
+
+TEST_F(RideWindowTest, ControlNoticeTakesTheChartsPlace)
+{
+    RideFrame frame = planned(520);
+    frame.controlDenied = true;
+    frame.trainerName = "<b>T</b>";
+    Harness h(frame);
+    EXPECT_TRUE(h.view->notice()->isVisible());
+    EXPECT_FALSE(h.view->chartBlock()->isVisible());
+    EXPECT_EQ(h.view->notice()->height(), 106);
+    EXPECT_TRUE(accessibleName(h.view->notice()).startsWith("<b>T</b> is being controlled"));
+    h.view->notice()->rideWithoutErgButton()->click();
+    h.view->notice()->retryButton()->click();
+    EXPECT_EQ(h.source.calls(), (std::vector<Call>{{Action::rideWithoutErg, std::nullopt, std::nullopt},
+                                                   {Action::retryControl, std::nullopt, std::nullopt}}));
+    frame.ergOn = false;
+    h.source.setFrame(frame);
+    QApplication::processEvents();
+    EXPECT_FALSE(h.view->notice()->isVisible());
+    EXPECT_TRUE(h.view->chartBlock()->isVisible());
+}
+
+TEST_F(RideWindowTest, OutsideTextsShowLiterally)
+{
+    RideFrame frame = planned(520);
+    frame.title = "<b>T</b>";
+    frame.trainerConnected = false;
+    frame.trainerNotFound = true;
+    Harness h(frame);
+    EXPECT_EQ(accessibleName(h.view->titleLabel()), "<b>T</b>");
+    EXPECT_TRUE(accessibleName(h.view->footnote()).startsWith("Not finding your trainer?"));
+}
+
+TEST_F(RideWindowTest, ChangesRenderOncePerPass)
+{
+    Harness h(planned(520));
+    int renders = 0;
+    QObject::connect(&h.source, &RideDisplaySource::changed, [&] { ++renders; });
+    RideFrame frame = planned(520);
+    for (int i = 0; i < 5; ++i)
+        h.source.setFrame(frame);
+    EXPECT_EQ(renders, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(renders, 1);
+}
+
+TEST_F(RideWindowTest, StripBlocksShowTheirModels)
+{
+    RideFrame frame = planned(520);
+    frame.strapConnected = false;
+    frame.reading.heartRate = std::nullopt;
+    HeartBlockView heart;
+    heart.setModel(frame.heartBlock());
+    EXPECT_FALSE(heart.pulsing());
+    EXPECT_EQ(accessibleName(&heart), "Heart rate, No reading, bpm, No strap");
+    frame.strapConnected = true;
+    frame.reading.heartRate = 120;
+    heart.setModel(frame.heartBlock());
+    EXPECT_TRUE(heart.pulsing());
+    ReduceMotion::shared().setOn(true);
+    frame.reduceMotion = true;
+    heart.setModel(frame.heartBlock());
+    EXPECT_FALSE(heart.pulsing());
+
+    IntervalBlockView interval;
+    interval.setModel(frame.intervalBlock());
+    EXPECT_EQ(accessibleName(&interval), frame.intervalBlock().spoken);
+}
+
+TEST_F(RideWindowTest, PointerOverTheMainWindowShowsTheCompactControlsToo)
+{
+    RideFrame frame = planned(400);
+    frame.windowHovering = true;
+    FixedRideDisplaySource source(frame);
+    RideWindowView view(source);
+    view.resize(400, view.sizeHint().height());
+    view.overlayControls()->roundEndButton()->click();
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(view.confirmingEnd());
+    EXPECT_TRUE(view.overlayControls()->confirmEndButton()->isVisible());
+    EXPECT_TRUE(view.overlayShown());
+    EXPECT_TRUE(view.overlay()->isVisible());
+    const QImage image = view.grab().toImage();
+    // The capsule's glass over the chart's bottom, left of the controls.
+    const QRect capsule = view.overlay()->geometry();
+    EXPECT_NE(image.pixelColor(capsule.left() + 17, capsule.center().y()), QColor(Qt::black));
+}
+
+TEST_F(RideWindowTest, ViewSwitcherSizes)
+{
+    ViewSwitcher switcher(22);
+    EXPECT_EQ(switcher.sizeHint(), QSize(86, 22));
+    EXPECT_EQ(switcher.button(RideView::strip)->height(), 18);
+    EXPECT_EQ(switcher.button(RideView::strip)->toolTip(), "Full-Width Strip");
+}

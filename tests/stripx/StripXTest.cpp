@@ -1,0 +1,426 @@
+// The strip on a real X server (Xvfb at 1440 x 900, see run-xvfb-1440.sh) under
+// openbox, with a real ride session behind it and the pointer moved by xdotool:
+// what the window manager is told and does with the panel, where the panel
+// sits, that it never takes the focus, and how the shape and the hover margin
+// depend on a compositor.
+
+#include "../ride/Fixtures.h"
+#include "RideSessionRig.h"
+#include "TestHelpers.h"
+
+#include "model/StripController.h"
+#include "model/StripPanel.h"
+#include "platform/FakeMotion.h"
+#include "platform/QtScreenSource.h"
+#include "screens/strip/GlassButton.h"
+#include "screens/strip/MiniStrip.h"
+#include "screens/strip/StripControlsRow.h"
+#include "screens/strip/StripRight.h"
+#include "screens/strip/StripView.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+using namespace veltrano;
+using namespace veltrano::test;
+
+namespace {
+
+class X11 {
+public:
+    X11()
+    {
+        m_connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_connection))
+            qFatal("No X display: run under run-xvfb-1440.sh");
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    }
+    ~X11() { xcb_disconnect(m_connection); }
+    X11(const X11&) = delete;
+    X11& operator=(const X11&) = delete;
+
+    xcb_connection_t* connection() const { return m_connection; }
+    xcb_window_t root() const { return m_root; }
+
+    xcb_atom_t atom(const char* name) const
+    {
+        auto* reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t out = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return out;
+    }
+
+    std::vector<uint32_t> property(xcb_window_t window, const char* name) const
+    {
+        auto* reply = xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+            nullptr);
+        std::vector<uint32_t> out;
+        if (reply && reply->format == 32) {
+            const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+            out.assign(values, values + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+        return out;
+    }
+
+    bool has(xcb_window_t window, const char* name, const char* value) const
+    {
+        const auto values = property(window, name);
+        return std::find(values.begin(), values.end(), atom(value)) != values.end();
+    }
+
+    bool managed(xcb_window_t window) const
+    {
+        const auto state = property(window, "WM_STATE");
+        return !state.empty() && state[0] == 1;
+    }
+
+    bool viewable(xcb_window_t window) const
+    {
+        auto* reply =
+            xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr);
+        const bool out = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(reply);
+        return out;
+    }
+
+    bool selectionOwned(const char* selection) const
+    {
+        auto* reply = xcb_get_selection_owner_reply(
+            m_connection, xcb_get_selection_owner(m_connection, atom(selection)), nullptr);
+        const bool out = reply && reply->owner != XCB_NONE;
+        std::free(reply);
+        return out;
+    }
+
+    xcb_window_t inputFocus() const
+    {
+        auto* reply = xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+        const xcb_window_t out = reply ? reply->focus : xcb_window_t(XCB_NONE);
+        std::free(reply);
+        return out;
+    }
+
+    xcb_window_t activeWindow() const
+    {
+        const auto active = property(m_root, "_NET_ACTIVE_WINDOW");
+        return active.empty() ? xcb_window_t(XCB_NONE) : active[0];
+    }
+
+    // The window's rectangle on the root window, and its depth.
+    QRect geometry(xcb_window_t window, int* depth = nullptr) const
+    {
+        auto* geo = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
+        auto* at = xcb_translate_coordinates_reply(
+            m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0), nullptr);
+        QRect out;
+        if (geo && at)
+            out = QRect(at->dst_x, at->dst_y, geo->width, geo->height);
+        if (geo && depth)
+            *depth = geo->depth;
+        std::free(geo);
+        std::free(at);
+        return out;
+    }
+
+    // A dock along the bottom edge that keeps `height` points of the screen.
+    xcb_window_t dock(int height) const
+    {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        const xcb_window_t window = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, 0,
+                          int16_t(screen->height_in_pixels - height), screen->width_in_pixels, uint16_t(height), 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        const xcb_atom_t type = atom("_NET_WM_WINDOW_TYPE_DOCK");
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM,
+                            32, 1, &type);
+        const uint32_t strut[12] = {0, 0, 0, uint32_t(height), 0, 0, 0, 0, 0, 0, 0,
+                                    uint32_t(screen->width_in_pixels - 1)};
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_STRUT_PARTIAL"),
+                            XCB_ATOM_CARDINAL, 32, 12, strut);
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_STRUT"), XCB_ATOM_CARDINAL,
+                            32, 4, strut);
+        xcb_map_window(m_connection, window);
+        xcb_flush(m_connection);
+        return window;
+    }
+
+    void destroy(xcb_window_t window) const
+    {
+        xcb_destroy_window(m_connection, window);
+        xcb_flush(m_connection);
+    }
+
+private:
+    xcb_connection_t* m_connection = nullptr;
+    xcb_window_t m_root = XCB_NONE;
+};
+
+bool run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, arguments);
+    return process.waitForFinished(10000) && process.exitCode() == 0;
+}
+
+// The real pointer, moved to a point of the screen.
+void pointAt(QPoint global)
+{
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())});
+}
+
+// Warm-up 150 W, an interval at 250 W, cool-down 100 W; a minute each.
+Timeline workout()
+{
+    return makeTimeline({{60, 150}, {60, 250, true}, {60, 100}});
+}
+
+class StripX : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new QTemporaryDir;
+        const QString ready = s_dir->filePath(QStringLiteral("openbox-ready"));
+        s_openbox = new QProcess;
+        s_openbox->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        s_openbox->start(QStringLiteral("openbox"),
+                         {QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("touch ") + ready});
+        ASSERT_TRUE(s_openbox->waitForStarted(10000));
+        ASSERT_TRUE(processEventsUntil([&] { return QFile::exists(ready); }, 10000)) << "openbox did not come up";
+    }
+    static void TearDownTestSuite()
+    {
+        s_openbox->terminate();
+        s_openbox->waitForFinished(10000);
+        delete s_openbox;
+        delete s_dir;
+    }
+
+    StripX()
+    {
+        installStripView(strip, *rig.bluetooth, rig.clock);
+        other.setWindowTitle(QStringLiteral("other"));
+        other.setGeometry(200, 200, 300, 200);
+    }
+    ~StripX() override
+    {
+        strip.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        pointAt({1, 1});
+    }
+
+    QString screenName() const { return QGuiApplication::primaryScreen()->name(); }
+
+    void start(RideView view, StripPlacement::Edge edge = StripPlacement::Edge::bottom)
+    {
+        preferences.setValue(rideViewDefaultsKey(screenName()), rawValue(view));
+        preferences.setValue(StripPlacement::defaultsKey(screenName()),
+                             StripPlacement{edge, view == RideView::mini}.encoded());
+        rig.pedalling = std::pair{90, 150};
+        RideSession& session = rig.ride(RideRecorder(QStringLiteral("ride-1"), kStart, workout()));
+        strip.show(&session, [] {});
+        rig.advance(2);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(processEventsUntil([&] { return x11.managed(window()); }));
+    }
+
+    // The other program's window, shown and made active as a pager would.
+    void activateOther()
+    {
+        if (!other.isVisible()) {
+            other.show();
+            ASSERT_TRUE(processEventsUntil([&] { return x11.managed(otherWindow()); }));
+        }
+        run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(otherWindow())});
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return x11.activeWindow() == otherWindow() && x11.inputFocus() == otherWindow(); }));
+    }
+
+    StripPanel& panel() const { return *strip.panel(); }
+    xcb_window_t window() const { return xcb_window_t(strip.panel()->winId()); }
+    xcb_window_t otherWindow() const { return xcb_window_t(other.winId()); }
+    StripView& view() const { return *panel().findChild<StripView*>(); }
+    GlassButton* button(const QString& symbol) const
+    {
+        for (GlassButton* b : view().right()->controls()->buttons())
+            if (b->button().symbol == symbol && b->isVisible())
+                return b;
+        return nullptr;
+    }
+    bool geometryIs(const QRect& expected) const
+    {
+        return processEventsUntil([&] { return x11.geometry(window()) == expected; });
+    }
+
+    static inline QTemporaryDir* s_dir = nullptr;
+    static inline QProcess* s_openbox = nullptr;
+
+    X11 x11;
+    SessionRig rig;
+    QTemporaryDir dir;
+    SettingsPreferences preferences{dir.filePath(QStringLiteral("preferences.ini"))};
+    QtScreenSource screens;
+    FakeMotion motion;
+    StripController strip{preferences, screens, motion};
+    QWidget other;
+};
+
+TEST_F(StripX, AUtilityWindowAboveEverythingWithoutFocus)
+{
+    start(RideView::strip);
+    for (int showing = 1; showing <= 2; ++showing) {
+        SCOPED_TRACE(showing);
+        ASSERT_TRUE(processEventsUntil([&] { return x11.managed(window()); }));
+        EXPECT_TRUE(x11.has(window(), "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_UTILITY"));
+        EXPECT_EQ(x11.property(window(), "_NET_FRAME_EXTENTS"), (std::vector<uint32_t>{0, 0, 0, 0}))
+            << "no decorations";
+        const auto hints = x11.property(window(), "WM_HINTS");
+        ASSERT_GE(hints.size(), 2u);
+        EXPECT_TRUE(hints[0] & 1);
+        EXPECT_EQ(hints[1], 0u) << "input false";
+        for (const char* state : {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
+            EXPECT_TRUE(x11.has(window(), "_NET_WM_STATE", state)) << state;
+        // Openbox keeps "on every desktop" as the desktop number and leaves
+        // the sticky state out of the list it maintains.
+        EXPECT_EQ(x11.property(window(), "_NET_WM_DESKTOP"), std::vector<uint32_t>{0xFFFFFFFF});
+        if (showing == 1) {
+            strip.setView(RideView::window);
+            ASSERT_TRUE(processEventsUntil([&] { return !x11.managed(window()); }));
+            strip.setView(RideView::strip);
+        }
+    }
+}
+
+TEST_F(StripX, TheOtherWindowKeepsTheFocusAndARealClickPauses)
+{
+    activateOther();
+    start(RideView::strip);
+    EXPECT_EQ(x11.activeWindow(), otherWindow());
+    EXPECT_EQ(x11.inputFocus(), otherWindow());
+
+    // The pointer comes in: the controls show.
+    pointAt(panel().mapToGlobal(panel().rect().center()));
+    ASSERT_TRUE(processEventsUntil([&] { return strip.hovering() && button("pause.fill"); }));
+    GlassButton* pause = button("pause.fill");
+    pointAt(pause->mapToGlobal(pause->rect().center()));
+    run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(processEventsUntil([&] { return rig.session->recorder().state().isPaused(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(x11.activeWindow(), otherWindow());
+    EXPECT_EQ(x11.inputFocus(), otherWindow());
+
+    // Activating the other window leaves the panel above it.
+    activateOther();
+    const auto stacking = x11.property(x11.root(), "_NET_CLIENT_LIST_STACKING");
+    const auto at = [&](xcb_window_t w) { return std::find(stacking.begin(), stacking.end(), w) - stacking.begin(); };
+    ASSERT_LT(at(window()), qsizetype(stacking.size()));
+    EXPECT_GT(at(window()), at(otherWindow()));
+}
+
+TEST_F(StripX, StaysOnAnotherDesktop)
+{
+    activateOther();
+    start(RideView::strip);
+    ASSERT_TRUE(run(QStringLiteral("xdotool"), {QStringLiteral("set_desktop"), QStringLiteral("1")}));
+    EXPECT_TRUE(processEventsUntil([&] { return !x11.viewable(otherWindow()); })) << "the desktop changed";
+    EXPECT_TRUE(x11.viewable(window()));
+    run(QStringLiteral("xdotool"), {QStringLiteral("set_desktop"), QStringLiteral("0")});
+}
+
+TEST_F(StripX, FramesOnTheScreen)
+{
+    // The visible frame is the whole 1440 x 900 screen; the strip's content is
+    // inset 12 and the panel adds the 18-point margin.
+    struct Case {
+        RideView view;
+        StripPlacement::Edge edge;
+    };
+    for (const Case& c : {Case{RideView::strip, StripPlacement::Edge::bottom}, Case{RideView::strip, StripPlacement::Edge::top},
+                          Case{RideView::mini, StripPlacement::Edge::bottom}, Case{RideView::mini, StripPlacement::Edge::top}}) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(rawValue(c.view), rawValue(c.edge)).toStdString());
+        start(c.view, c.edge);
+        QRect expected;
+        if (c.view == RideView::strip) {
+            expected = c.edge == StripPlacement::Edge::bottom ? QRect(-6, 782, 1452, 124) : QRect(-6, -6, 1452, 124);
+        } else {
+            ASSERT_TRUE(strip.miniWidth());
+            const int width = int(*strip.miniWidth());
+            const int x = int(std::round(720 - *strip.miniWidth() / 2));
+            expected = QRect(x - 18, c.edge == StripPlacement::Edge::bottom ? 826 : -6, width + 36, 80);
+        }
+        EXPECT_TRUE(geometryIs(expected)) << x11.geometry(window()).x() << "," << x11.geometry(window()).y() << " "
+                                          << x11.geometry(window()).width() << "x"
+                                          << x11.geometry(window()).height();
+        strip.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        rig.session->teardown();
+    }
+}
+
+TEST_F(StripX, ADockLiftsTheStrip)
+{
+    start(RideView::strip);
+    ASSERT_TRUE(geometryIs(QRect(-6, 782, 1452, 124)));
+    const xcb_window_t dock = x11.dock(40);
+    EXPECT_TRUE(geometryIs(QRect(-6, 742, 1452, 124))) << x11.geometry(window()).y();
+    x11.destroy(dock);
+    EXPECT_TRUE(geometryIs(QRect(-6, 782, 1452, 124)));
+}
+
+TEST_F(StripX, ShapeAndHoverMarginFollowTheCompositor)
+{
+    ASSERT_FALSE(x11.selectionOwned("_NET_WM_CM_S0"));
+    start(RideView::strip);
+    ASSERT_TRUE(geometryIs(QRect(-6, 782, 1452, 124)));
+    // No compositor: cut to the strip; only the shape counts for hovering.
+    EXPECT_FALSE(panel().translucent());
+    EXPECT_FALSE(panel().mask().isEmpty());
+    const QPoint margin = panel().mapToGlobal(QPoint(700, 6));
+    const QPoint inside = panel().mapToGlobal(QPoint(700, 60));
+    pointAt(margin);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(processEventsUntil([&] { return strip.hovering(); }, 300)) << "the margin is not the strip";
+    pointAt(inside);
+    EXPECT_TRUE(processEventsUntil([&] { return strip.hovering(); }));
+    pointAt({720, 300});
+    ASSERT_TRUE(processEventsUntil([&] { return !strip.hovering(); }));
+
+    // A compositor: the panel is shown again with its alpha margin, which counts.
+    QProcess compositor;
+    compositor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    compositor.start(QStringLiteral("xcompmgr"), {});
+    ASSERT_TRUE(compositor.waitForStarted(10000));
+    ASSERT_TRUE(processEventsUntil([&] { return x11.selectionOwned("_NET_WM_CM_S0"); }));
+    strip.setView(RideView::window);
+    strip.setView(RideView::strip);
+    ASSERT_TRUE(processEventsUntil([&] { return x11.managed(window()); }));
+    EXPECT_TRUE(panel().translucent());
+    EXPECT_TRUE(panel().mask().isEmpty());
+    int depth = 0;
+    x11.geometry(window(), &depth);
+    EXPECT_EQ(depth, 32) << "an alpha channel";
+    pointAt(margin);
+    EXPECT_TRUE(processEventsUntil([&] { return strip.hovering(); })) << "the margin counts";
+    compositor.terminate();
+    compositor.waitForFinished(10000);
+}
+
+} // namespace

@@ -1,0 +1,246 @@
+// The Devices screen, the devices card and the device tiles on the real
+// Bluetooth manager over a SimCentral.
+
+#include "TodayFixture.h"
+
+#include "ride/RideSession.h"
+#include "screens/devices/DeviceRow.h"
+#include "screens/devices/DeviceTile.h"
+#include "screens/devices/DevicesCard.h"
+#include "screens/devices/DevicesView.h"
+#include "screens/devices/LinkStatus.h"
+#include "screens/common/StatusDot.h"
+#include "shell/CapsuleButton.h"
+
+#include <QAccessible>
+#include <QLabel>
+
+using namespace veltrano;
+using namespace veltrano::test;
+
+namespace {
+
+const QString kTrainer = QStringLiteral("AA:00:00:00:00:01");
+const QString kStrap = QStringLiteral("AA:00:00:00:00:02");
+const QString kSecond = QStringLiteral("AA:00:00:00:00:03");
+
+// What a row's link status shows: its dot's text, or its button's title.
+QString linkText(const LinkStatus* status)
+{
+    return status->look().isButton ? status->pairButton()->text() : status->dot()->text();
+}
+
+class DevicesTest : public ScreenTest {
+protected:
+    AppModel& ready()
+    {
+        AppModel& m = signedIn();
+        advance(0);
+        return m;
+    }
+    static QStringList names(const DevicesView& view)
+    {
+        QStringList out;
+        for (const DeviceRow* row : view.rows())
+            out << row->name();
+        return out;
+    }
+};
+
+TEST_F(DevicesTest, OpeningScansAndListsDevicesInOrderOfFirstSight)
+{
+    AppModel& m = ready();
+    DevicesView view(m, clock);
+    EXPECT_FALSE(bluetooth->browsing()) << "not the current screen yet";
+    m.openDevices();
+    advance(0);
+    EXPECT_TRUE(bluetooth->browsing());
+    EXPECT_GE(sim().scanStarts(), 1);
+    EXPECT_FALSE(view.nothingFound()->isHidden());
+
+    add(SimDevice::trainer(kTrainer, QStringLiteral("Trainer One")));
+    add(SimDevice::heartRateStrap(kStrap, QStringLiteral("Strap")));
+    add(SimDevice::trainer(kSecond, QStringLiteral("Trainer Two")));
+    advance(0);
+    EXPECT_EQ(names(view), QStringList({"Trainer One", "Strap", "Trainer Two"}));
+    EXPECT_TRUE(view.nothingFound()->isHidden());
+    const DeviceRow* first = view.rows().front();
+    EXPECT_EQ(first->detail(), QStringLiteral("Smart trainer \u00B7 signal strong"));
+    EXPECT_EQ(view.rows()[1]->detail(), QStringLiteral("Heart rate \u00B7 signal strong"));
+    EXPECT_EQ(linkText(first->linkStatus()), QStringLiteral("Connect"));
+
+    // Seen again, weaker: the same row, in its place, now weak.
+    sim().advertise(kTrainer, -75);
+    advance(0);
+    EXPECT_EQ(names(view), QStringList({"Trainer One", "Strap", "Trainer Two"}));
+    EXPECT_EQ(view.rows().front(), first);
+    EXPECT_EQ(first->detail(), QStringLiteral("Smart trainer \u00B7 signal weak (a neighbour?)"));
+}
+
+TEST_F(DevicesTest, ConnectLinksTheDeviceAndASecondTrainerTakesOver)
+{
+    AppModel& m = ready();
+    DevicesView view(m, clock);
+    m.openDevices();
+    add(SimDevice::trainer(kTrainer, QStringLiteral("Trainer One")));
+    add(SimDevice::trainer(kSecond, QStringLiteral("Trainer Two")));
+    add(SimDevice::heartRateStrap(kStrap, QStringLiteral("Strap")));
+    advance(0);
+    ASSERT_EQ(view.rows().size(), 3u);
+    DeviceRow* one = view.rows()[0];
+    DeviceRow* two = view.rows()[1];
+    DeviceRow* strap = view.rows()[2];
+
+    one->linkStatus()->pairButton()->click();
+    EXPECT_EQ(linkText(one->linkStatus()), QStringLiteral("Connecting\u2026"));
+    EXPECT_TRUE(one->linkStatus()->dot()->pulsing());
+    advance(1);
+    EXPECT_EQ(linkText(one->linkStatus()), QStringLiteral("Connected"));
+    EXPECT_EQ(linkText(two->linkStatus()), QStringLiteral("Connect"));
+    EXPECT_EQ(linkText(strap->linkStatus()), QStringLiteral("Connect")) << "the strap reads the strap's link";
+
+    two->linkStatus()->pairButton()->click();
+    advance(1);
+    EXPECT_EQ(bluetooth->trainer(), kSecond);
+    EXPECT_EQ(linkText(two->linkStatus()), QStringLiteral("Connected"));
+    EXPECT_EQ(linkText(one->linkStatus()), QStringLiteral("Connect"));
+
+    strap->linkStatus()->pairButton()->click();
+    advance(1);
+    EXPECT_EQ(linkText(strap->linkStatus()), QStringLiteral("Connected"));
+    sim().setInRange(kStrap, false);
+    advance(0.1);
+    EXPECT_NE(linkText(strap->linkStatus()), QStringLiteral("Connected"));
+    EXPECT_EQ(linkText(two->linkStatus()), QStringLiteral("Connected"));
+}
+
+TEST_F(DevicesTest, NothingFoundForFifteenSecondsShowsTheHint)
+{
+    AppModel& m = ready();
+    DevicesView view(m, clock);
+    m.openDevices();
+    advance(14);
+    EXPECT_FALSE(view.nothingFound()->isHidden());
+    EXPECT_TRUE(view.notFindingHint()->isHidden());
+    advance(1.5);
+    EXPECT_FALSE(view.nothingFound()->isHidden());
+    EXPECT_FALSE(view.notFindingHint()->isHidden());
+}
+
+TEST_F(DevicesTest, DoneReturnsWhereDevicesWasOpenedFromAndStopsBrowsing)
+{
+    for (const Screen& from : {Screen::today(), Screen::settings()}) {
+        AppModel& m = ready();
+        m.setScreen(from);
+        DevicesView view(m, clock);
+        m.openDevices();
+        ASSERT_TRUE(bluetooth->browsing());
+        EXPECT_TRUE(view.doneButton()->shortcut().isEmpty());
+        view.doneButton()->click();
+        EXPECT_EQ(m.screen(), from);
+        EXPECT_FALSE(bluetooth->browsing());
+    }
+}
+
+TEST_F(DevicesTest, AnotherScreenReplacingDevicesStopsBrowsingButHidingDoesNot)
+{
+    AppModel& m = ready();
+    auto view = std::make_unique<DevicesView>(m, clock);
+    m.openDevices();
+    view->show();
+    view->hide(); // a minimised window hides its screens too
+    EXPECT_TRUE(bluetooth->browsing());
+    m.openSettings(SettingsFocus::top);
+    EXPECT_FALSE(bluetooth->browsing());
+    m.openDevices();
+    EXPECT_TRUE(bluetooth->browsing());
+    view.reset();
+    EXPECT_FALSE(bluetooth->browsing());
+}
+
+TEST_F(DevicesTest, ADeviceNamedLikeMarkupIsShownLiterally)
+{
+    AppModel& m = ready();
+    DevicesView view(m, clock);
+    m.openDevices();
+    add(SimDevice::trainer(kTrainer, QStringLiteral("<b>x</b>")));
+    advance(0);
+    ASSERT_EQ(view.rows().size(), 1u);
+    EXPECT_EQ(view.rows().front()->name(), QStringLiteral("<b>x</b>"));
+    for (const QLabel* label : view.rows().front()->findChildren<QLabel*>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+}
+
+class DevicesCardTest : public ScreenTest {};
+
+TEST_F(DevicesCardTest, LowBatteryNudgeNamesTheTrainerFirstThenTheStrapAndNoneWhileRiding)
+{
+    AppModel& m = signedIn();
+    advance(0);
+    DevicesCard card(m, clock);
+    connectDevice(withBattery(SimDevice::trainer(kTrainer, QStringLiteral("Trainer")), 8), DeviceKind::trainer);
+    connectDevice(withBattery(SimDevice::heartRateStrap(kStrap, QStringLiteral("Strap")), 9), DeviceKind::heartRate);
+    ASSERT_EQ(bluetooth->trainerLink(), LinkState::connected);
+    ASSERT_EQ(bluetooth->strapLink(), LinkState::connected);
+    EXPECT_EQ(card.nudgeSlot(), BatterySlot::trainer);
+
+    m.chooseFreeRide();
+    awaitTask(m.startRide());
+    ASSERT_NE(m.session(), nullptr);
+    card.setRiderState(m.ftp(), true);
+    EXPECT_EQ(card.nudgeSlot(), std::nullopt);
+    m.endRide();
+    card.setRiderState(m.ftp(), false);
+    EXPECT_EQ(card.nudgeSlot(), BatterySlot::trainer);
+
+    bluetooth->dismissBatteryNudge(BatterySlot::trainer);
+    EXPECT_EQ(card.nudgeSlot(), BatterySlot::strap);
+    bluetooth->dismissBatteryNudge(BatterySlot::strap);
+    EXPECT_EQ(card.nudgeSlot(), std::nullopt);
+}
+
+TEST_F(DevicesCardTest, TilesFollowTheDevicesAndAPowerMeterSaysSo)
+{
+    AppModel& m = signedIn();
+    advance(0);
+    DevicesCard card(m, clock);
+    EXPECT_EQ(card.trainerTile()->name(), QStringLiteral("No trainer yet"));
+    EXPECT_TRUE(card.trainerTile()->linkStatus()->look().isButton);
+    EXPECT_EQ(card.trainerTile()->linkStatus()->pairButton()->text(), QStringLiteral("Pair"));
+    card.trainerTile()->linkStatus()->pairButton()->click();
+    EXPECT_EQ(m.screen(), Screen::devices()) << "Pair opens the Devices screen";
+    EXPECT_EQ(card.ftpTitle()->text(), QStringLiteral("FTP 250 W"));
+
+    connectDevice(SimDevice::powerMeter(kTrainer, QStringLiteral("Meter")), DeviceKind::trainer);
+    advance(2);
+    ASSERT_TRUE(bluetooth->ergUnavailable());
+    EXPECT_EQ(card.trainerTile()->name(), QStringLiteral("Meter"));
+    EXPECT_EQ(card.trainerTile()->shownDetail(), QStringLiteral("Power meter \u00B7 Bluetooth \u00B7 ERG unavailable"));
+    EXPECT_EQ(DeviceStatus::nudgeDevice(BatterySlot::trainer, bluetooth->ergUnavailable()), QStringLiteral("Power meter"));
+}
+
+TEST_F(DevicesCardTest, TileIsOneAccessibleElementWhileLinkedAndOffersPairOtherwise)
+{
+    AppModel& m = signedIn();
+    advance(0);
+    DevicesCard card(m, clock);
+    card.show();
+    DeviceTile* tile = card.trainerTile();
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(tile);
+    ASSERT_NE(element, nullptr);
+    EXPECT_GT(element->childCount(), 0) << "not linked: the Pair button is reachable";
+
+    add(SimDevice::trainer(kTrainer, QStringLiteral("<b>x</b>")));
+    bluetooth->remember(kTrainer, DeviceKind::trainer, QStringLiteral("<b>x</b>"));
+    EXPECT_EQ(element->childCount(), 0);
+    EXPECT_EQ(element->text(QAccessible::Name),
+              QStringLiteral("<b>x</b>, Smart trainer \u00B7 Bluetooth \u00B7 ERG, Connecting\u2026"));
+    sim().connectPeripheral(kTrainer);
+    advance(1);
+    EXPECT_EQ(element->childCount(), 0);
+    EXPECT_TRUE(element->text(QAccessible::Name).startsWith(QStringLiteral("<b>x</b>, Smart trainer")));
+    EXPECT_TRUE(element->text(QAccessible::Name).contains(QStringLiteral("Connected")));
+    EXPECT_EQ(tile->name(), QStringLiteral("<b>x</b>"));
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+// The ride window's states: a running planned ride, a free ride, paused, ERG
+// off and the control notice at the three widths, and the compact window with
+// its floating controls waiting for the end to be confirmed.
+
+#include "Screenshots.h"
+
+#include "platform/ReduceMotion.h"
+#include "screens/ride/RideControls.h"
+#include "screens/ride/RideDisplaySource.h"
+#include "screens/ride/RideSamples.h"
+#include "screens/ride/RideWindowView.h"
+
+namespace veltrano::screenshots {
+
+namespace {
+
+std::unique_ptr<QWidget> windowOf(RideFrame frame)
+{
+    auto* source = new FixedRideDisplaySource(frame);
+    auto view = std::make_unique<RideWindowView>(*source);
+    source->setParent(view.get());
+    view->resize(int(frame.width), view->sizeHint().height());
+    return view;
+}
+
+RideFrame planned(double width)
+{
+    return RideSamples::frame(RideSamples::ridden(RideSamples::plannedTimeline(), 1000), width);
+}
+
+} // namespace
+
+void addRideStates(States& states, const Context&)
+{
+    // The program renders without motion: the floating controls show at once.
+    ReduceMotion::shared().setOn(true);
+    for (const int width : {400, 520, 760}) {
+        const QString suffix = QStringLiteral("-%1").arg(width);
+        states.push_back({QStringLiteral("ride-window-planned") + suffix, [width] { return windowOf(planned(width)); }});
+        states.push_back({QStringLiteral("ride-window-free") + suffix, [width] {
+                              return windowOf(RideSamples::frame(RideSamples::ridden(Timeline{}, 1500, false), width,
+                                                                 250));
+                          }});
+        states.push_back({QStringLiteral("ride-window-paused") + suffix, [width] {
+                              RideRecorder paused = RideSamples::ridden(RideSamples::plannedTimeline(), 1000).togglePause();
+                              return windowOf(RideSamples::frame(paused, width));
+                          }});
+        states.push_back({QStringLiteral("ride-window-erg-off") + suffix, [width] {
+                              RideFrame f = planned(width);
+                              f.ergOn = false;
+                              f.state = StripState::make(f.recorder, true, f.ftp, false);
+                              return windowOf(f);
+                          }});
+        states.push_back({QStringLiteral("ride-window-notice") + suffix, [width] {
+                              RideFrame f = planned(width);
+                              f.controlDenied = true;
+                              return windowOf(f);
+                          }});
+    }
+    states.push_back({QStringLiteral("ride-window-compact-confirming-400"), [] {
+                          RideFrame f = planned(400);
+                          f.windowHovering = true;
+                          auto widget = windowOf(f);
+                          auto* view = static_cast<RideWindowView*>(widget.get());
+                          view->overlayControls()->roundEndButton()->click();
+                          return widget;
+                      }});
+}
+
+} // namespace veltrano::screenshots
