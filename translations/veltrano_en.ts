@@ -24,6 +24,11 @@
         <translation>%1 days ago</translation>
     </message>
     <message>
+        <location filename="../core/ride/RideFrame.cpp" line="228"/>
+        <source>%1 elapsed</source>
+        <translation>%1 elapsed</translation>
+    </message>
+    <message>
         <location filename="../core/screens/Formats.cpp" line="40"/>
         <source>%1 h %2 min</source>
         <translation>%1 h %2 min</translation>
@@ -49,7 +54,12 @@
         <translation>%1 is at %2. It may drop out mid-ride.</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="55"/>
+        <location filename="../core/ride/RideFrame.cpp" line="285"/>
+        <source>%1 is being controlled by another app (Edge, Zwift, Wahoo). Stop it there, then Retry.</source>
+        <translation>%1 is being controlled by another app (Edge, Zwift, Wahoo). Stop it there, then Retry.</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/MiniLevels.cpp" line="52"/>
         <source>%1 left</source>
         <translation>%1 left</translation>
     </message>
@@ -69,9 +79,29 @@
         <translation>%1 minutes ago</translation>
     </message>
     <message>
+        <location filename="../core/screens/RideSummary.cpp" line="101"/>
+        <source>%1 of %2 on target</source>
+        <translation>%1 of %2 on target</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="15"/>
+        <source>%1 of %2 workouts</source>
+        <translation>%1 of %2 workouts</translation>
+    </message>
+    <message>
         <location filename="../core/screens/AccountTexts.cpp" line="88"/>
         <source>%1 stopped at %2. Pick up where you left off?</source>
         <translation>%1 stopped at %2. Pick up where you left off?</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="232"/>
+        <source>%1 to go</source>
+        <translation>%1 to go</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideSummary.cpp" line="42"/>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
     </message>
     <message>
         <location filename="../core/ride/RideText.cpp" line="34"/>
@@ -87,6 +117,11 @@
         <location filename="../core/ride/RideText.cpp" line="77"/>
         <source>%1 · pedal to resume</source>
         <translation>%1 · pedal to resume</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="37"/>
+        <source>%1's ride from your Corvanta plan. It counts toward the plan.</source>
+        <translation>%1's ride from your Corvanta plan. It counts toward the plan.</translation>
     </message>
     <message numerus="yes">
         <location filename="../core/ride/RideSpoken.cpp" line="38"/>
@@ -113,6 +148,11 @@
         </translation>
     </message>
     <message>
+        <location filename="../core/ride/MiniLevels.cpp" line="69"/>
+        <source>/ %1 W</source>
+        <translation>/ %1 W</translation>
+    </message>
+    <message>
         <location filename="../core/screens/BatteryText.cpp" line="16"/>
         <source>1 day ago</source>
         <translation>1 day ago</translation>
@@ -128,7 +168,7 @@
         <translation>1 minute ago</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="267"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="266"/>
         <source>About</source>
         <translation>About</translation>
     </message>
@@ -138,9 +178,19 @@
         <translation>About Veltrano</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="303"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="302"/>
         <source>Account</source>
         <translation>Account</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/today/TodayCards.cpp" line="77"/>
+        <source>Adjusted for today</source>
+        <translation>Adjusted for today</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="349"/>
+        <source>All</source>
+        <translation>All</translation>
     </message>
     <message>
         <location filename="../core/screens/AccountTexts.cpp" line="31"/>
@@ -148,9 +198,29 @@
         <translation>Allow Veltrano to use Bluetooth in Settings › Bluetooth, then Retry.</translation>
     </message>
     <message>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="11"/>
+        <source>Any length</source>
+        <translation>Any length</translation>
+    </message>
+    <message>
         <location filename="../app/model/SignIn.cpp" line="73"/>
         <source>Apple sign-in is unavailable right now.</source>
         <translation>Apple sign-in is unavailable right now.</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideSummary.cpp" line="74"/>
+        <source>Avg cadence</source>
+        <translation>Avg cadence</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideSummary.cpp" line="73"/>
+        <source>Avg heart rate</source>
+        <translation>Avg heart rate</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideSummary.cpp" line="71"/>
+        <source>Avg power</source>
+        <translation>Avg power</translation>
     </message>
     <message>
         <location filename="../app/screens/account/AccountParts.cpp" line="225"/>
@@ -173,12 +243,12 @@
         <translation>Bluetooth is off</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="70"/>
+        <location filename="../core/ride/RideFrame.cpp" line="377"/>
         <source>Cadence</source>
         <translation>Cadence</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="79"/>
+        <location filename="../core/ride/RideFrame.cpp" line="161"/>
         <source>Cadence low</source>
         <translation>Cadence low</translation>
     </message>
@@ -198,12 +268,32 @@
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="119"/>
+        <location filename="../app/screens/today/TodayView.cpp" line="150"/>
+        <source>Choose another ride</source>
+        <translation>Choose another ride</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/PickRowDelegate.cpp" line="162"/>
+        <source>Clear filters</source>
+        <translation>Clear filters</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="222"/>
+        <source>Clear search</source>
+        <translation>Clear search</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="155"/>
+        <source>Connect</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/DeviceStatus.cpp" line="26"/>
         <source>Connected</source>
         <translation>Connected</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="115"/>
+        <location filename="../core/screens/DeviceStatus.cpp" line="24"/>
         <source>Connecting…</source>
         <translation>Connecting…</translation>
     </message>
@@ -248,6 +338,11 @@
         <translation>Couldn't load this ride. Check your connection and try again.</translation>
     </message>
     <message>
+        <location filename="../core/screens/RideSummary.cpp" line="22"/>
+        <source>Couldn't save the ride</source>
+        <translation>Couldn't save the ride</translation>
+    </message>
+    <message>
         <location filename="../app/ride/RideClose.cpp" line="22"/>
         <source>Couldn't save the ride file: %1</source>
         <translation>Couldn't save the ride file: %1</translation>
@@ -266,6 +361,16 @@
         <location filename="../app/model/Startup.cpp" line="130"/>
         <source>Couldn't save your sign-in to the keyring.</source>
         <translation>Couldn't save your sign-in to the keyring.</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/UploadCard.cpp" line="44"/>
+        <source>Couldn't upload: %1</source>
+        <translation>Couldn't upload: %1</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/UploadCard.cpp" line="49"/>
+        <source>Counts toward today's plan</source>
+        <translation>Counts toward today's plan</translation>
     </message>
     <message>
         <location filename="../app/screens/account/WelcomeView.cpp" line="165"/>
@@ -288,6 +393,11 @@
         <translation>Ctrl+Alt+Super+</translation>
     </message>
     <message>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="224"/>
+        <source>Ctrl+F</source>
+        <translation>Ctrl+F</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="31"/>
         <source>Cut</source>
         <translation>Cut</translation>
@@ -303,7 +413,7 @@
         <translation>Delete your Corvanta account?</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="255"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="254"/>
         <source>Devices</source>
         <translation>Devices</translation>
     </message>
@@ -318,22 +428,37 @@
         <translation>Do your FTP test for watt targets</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideKeyHints.cpp" line="44"/>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="43"/>
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/WorkoutDetailPane.cpp" line="285"/>
+        <source>Duration</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="305"/>
         <source>ERG</source>
         <translation>ERG</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="39"/>
+        <location filename="../core/ride/RideFrame.cpp" line="305"/>
         <source>ERG off</source>
         <translation>ERG off</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="160"/>
+        <location filename="../core/ride/RideFrame.cpp" line="308"/>
         <source>ERG on</source>
         <translation>ERG on</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="134"/>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="65"/>
+        <source>ERG ready</source>
+        <translation>ERG ready</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="305"/>
         <source>ERG unavailable</source>
         <translation>ERG unavailable</translation>
     </message>
@@ -343,19 +468,44 @@
         <translation>Edit</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="273"/>
+        <location filename="../core/ride/MiniLevels.cpp" line="61"/>
+        <source>Elapsed, %1</source>
+        <translation>Elapsed, %1</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="272"/>
         <source>Email</source>
         <translation>Email</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="99"/>
+        <location filename="../app/screens/ride/RideControls.cpp" line="241"/>
+        <source>End</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="313"/>
         <source>End ride</source>
         <translation>End ride</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/ride/RideControls.cpp" line="86"/>
+        <source>End ride?</source>
+        <translation>End ride?</translation>
     </message>
     <message>
         <location filename="../core/screens/WorkoutPick.cpp" line="139"/>
         <source>Endurance</source>
         <translation>Endurance</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/WorkoutDetailPane.cpp" line="288"/>
+        <source>Est. TSS</source>
+        <translation>Est. TSS</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/WorkoutDetailPane.cpp" line="292"/>
+        <source>Est. work</source>
+        <translation>Est. work</translation>
     </message>
     <message>
         <location filename="../app/screens/account/WelcomeView.cpp" line="140"/>
@@ -368,9 +518,19 @@
         <translation>Extra ride</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="248"/>
+        <location filename="../core/screens/UploadCard.cpp" line="70"/>
+        <source>FIT file kept on this computer</source>
+        <translation>FIT file kept on this computer</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/account/SettingsView.cpp" line="247"/>
         <source>FTP</source>
         <translation>FTP</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/DeviceStatus.cpp" line="76"/>
+        <source>FTP %1 W</source>
+        <translation>FTP %1 W</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="59"/>
@@ -388,7 +548,12 @@
         <translation>Free ride</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="15"/>
+        <location filename="../app/screens/workouts/WorkoutsView.cpp" line="168"/>
+        <source>From your Corvanta plan. Changes you make in the app show up here.</source>
+        <translation>From your Corvanta plan. Changes you make in the app show up here.</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/ViewSwitcherText.cpp" line="11"/>
         <source>Full-Width Strip</source>
         <translation>Full-Width Strip</translation>
     </message>
@@ -403,9 +568,19 @@
         <translation>Google sign-in is unavailable right now.</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="87"/>
+        <location filename="../core/ride/MiniLevels.cpp" line="82"/>
         <source>Heart rate</source>
         <translation>Heart rate</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideDoneChartModel.cpp" line="126"/>
+        <source>Heart rate over %1 minutes, average %2, maximum %3</source>
+        <translation>Heart rate over %1 minutes, average %2, maximum %3</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/DeviceStatus.cpp" line="69"/>
+        <source>Heart rate · Bluetooth</source>
+        <translation>Heart rate · Bluetooth</translation>
     </message>
     <message>
         <location filename="../core/ride/RideSpoken.cpp" line="90"/>
@@ -413,7 +588,7 @@
         <translation>Heart rate, %1 beats per minute</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="236"/>
+        <location filename="../core/screens/DeviceStatus.cpp" line="82"/>
         <source>Heart-rate strap</source>
         <translation>Heart-rate strap</translation>
     </message>
@@ -428,19 +603,29 @@
         <translation>I already have an account</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="62"/>
+        <location filename="../app/screens/workouts/WorkoutDetailPane.cpp" line="295"/>
+        <source>Intensity</source>
+        <translation>Intensity</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="120"/>
         <source>Intensity %1</source>
         <translation>Intensity %1</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="38"/>
+        <location filename="../core/ride/StripControls.cpp" line="68"/>
         <source>Intensity down</source>
         <translation>Intensity down</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="37"/>
+        <location filename="../core/ride/StripControls.cpp" line="69"/>
         <source>Intensity up</source>
         <translation>Intensity up</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideDoneChartModel.cpp" line="131"/>
+        <source>Intervals</source>
+        <translation>Intervals</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="46"/>
@@ -453,12 +638,22 @@
         <translation>Last read %1</translation>
     </message>
     <message>
+        <location filename="../app/screens/today/TodayView.cpp" line="215"/>
+        <source>Loading</source>
+        <translation>Loading</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="28"/>
+        <source>Looking for trainers and heart-rate straps…</source>
+        <translation>Looking for trainers and heart-rate straps…</translation>
+    </message>
+    <message>
         <location filename="../app/screens/battery/BatteryMark.cpp" line="69"/>
         <source>Low</source>
         <translation>Low</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="16"/>
+        <location filename="../core/ride/ViewSwitcherText.cpp" line="12"/>
         <source>Mini Strip</source>
         <translation>Mini Strip</translation>
     </message>
@@ -466,6 +661,16 @@
         <location filename="../core/screens/MenuState.cpp" line="48"/>
         <source>Minimize</source>
         <translation>Minimize</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/StripControls.cpp" line="74"/>
+        <source>Move to bottom</source>
+        <translation>Move to bottom</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/StripControls.cpp" line="74"/>
+        <source>Move to top</source>
+        <translation>Move to top</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="29"/>
@@ -503,19 +708,59 @@
         <translation>No heart-rate strap</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="70"/>
+        <location filename="../core/screens/UploadCard.cpp" line="32"/>
+        <source>No internet. It uploads on its own when you're back online.</source>
+        <translation>No internet. It uploads on its own when you're back online.</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/MiniLevels.cpp" line="67"/>
         <source>No reading</source>
         <translation>No reading</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="87"/>
+        <location filename="../app/screens/today/TodayCards.cpp" line="206"/>
+        <source>No ride in your plan today</source>
+        <translation>No ride in your plan today</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="189"/>
+        <source>No strap</source>
+        <translation>No strap</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="189"/>
         <source>No strap connected</source>
         <translation>No strap connected</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/today/TodayCards.cpp" line="154"/>
+        <source>No targets · resistance by gear</source>
+        <translation>No targets · resistance by gear</translation>
     </message>
     <message>
         <location filename="../core/screens/AccountTexts.cpp" line="132"/>
         <source>No trainer yet</source>
         <translation>No trainer yet</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideSummary.cpp" line="72"/>
+        <source>Normalized</source>
+        <translation>Normalized</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="74"/>
+        <source>Not finding your trainer? Quit Zwift or the Wahoo app; trainers talk to one app at a time.</source>
+        <translation>Not finding your trainer? Quit Zwift or the Wahoo app; trainers talk to one app at a time.</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="34"/>
+        <source>Not on your plan. It saves as an extra ride and does not count toward the plan.</source>
+        <translation>Not on your plan. It saves as an extra ride and does not count toward the plan.</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="60"/>
+        <source>Nothing found yet.</source>
+        <translation>Nothing found yet.</translation>
     </message>
     <message>
         <location filename="../app/model/AccountDeletion.cpp" line="98"/>
@@ -533,6 +778,11 @@
         <translation>On your plan</translation>
     </message>
     <message>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="88"/>
+        <source>Only one app can steer the trainer</source>
+        <translation>Only one app can steer the trainer</translation>
+    </message>
+    <message>
         <location filename="../core/screens/AccountTexts.cpp" line="36"/>
         <source>Open Settings</source>
         <translation>Open Settings</translation>
@@ -548,6 +798,11 @@
         <translation>Open your desktop's Bluetooth settings.</translation>
     </message>
     <message>
+        <location filename="../core/screens/DeviceStatus.cpp" line="30"/>
+        <source>Pair</source>
+        <translation>Pair</translation>
+    </message>
+    <message>
         <location filename="../app/screens/account/SignInView.cpp" line="145"/>
         <source>Password</source>
         <translation>Password</translation>
@@ -558,7 +813,7 @@
         <translation>Paste</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="35"/>
+        <location filename="../core/ride/RideFrame.cpp" line="296"/>
         <source>Pause</source>
         <translation>Pause</translation>
     </message>
@@ -566,6 +821,11 @@
         <location filename="../core/ride/RideSpoken.cpp" line="51"/>
         <source>Paused</source>
         <translation>Paused</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/today/TodayCards.cpp" line="207"/>
+        <source>Pick another day's ride, or ride free with no targets.</source>
+        <translation>Pick another day's ride, or ride free with no targets.</translation>
     </message>
     <message>
         <location filename="../core/service/APIError.cpp" line="19"/>
@@ -578,14 +838,44 @@
         <translation>Please try again or contact support.</translation>
     </message>
     <message>
+        <location filename="../core/screens/UploadCard.cpp" line="53"/>
+        <source>Posting to Strava</source>
+        <translation>Posting to Strava</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/MiniLevels.cpp" line="67"/>
+        <source>Power</source>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/DeviceStatus.cpp" line="83"/>
+        <source>Power meter</source>
+        <translation>Power meter</translation>
+    </message>
+    <message>
         <location filename="../core/screens/BatteryText.cpp" line="83"/>
         <source>Power meter battery %1 percent, critically low.</source>
         <translation>Power meter battery %1 percent, critically low.</translation>
     </message>
     <message>
+        <location filename="../core/screens/DeviceStatus.cpp" line="64"/>
+        <source>Power meter · Bluetooth · ERG unavailable</source>
+        <translation>Power meter · Bluetooth · ERG unavailable</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="459"/>
+        <source>Preview</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="28"/>
         <source>Quit Veltrano</source>
         <translation>Quit Veltrano</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="99"/>
+        <source>Ready-made</source>
+        <translation>Ready-made</translation>
     </message>
     <message>
         <location filename="../core/ride/RideText.cpp" line="99"/>
@@ -598,7 +888,7 @@
         <translation>Recovery</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="158"/>
+        <location filename="../core/ride/RideFrame.cpp" line="295"/>
         <source>Resume</source>
         <translation>Resume</translation>
     </message>
@@ -608,7 +898,7 @@
         <translation>Resume ride (paused %1 min)</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="41"/>
+        <location filename="../core/ride/RideFrame.cpp" line="286"/>
         <source>Retry</source>
         <translation>Retry</translation>
     </message>
@@ -618,14 +908,24 @@
         <translation>Ride</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="14"/>
+        <location filename="../core/ride/ViewSwitcherText.cpp" line="10"/>
         <source>Ride Window</source>
         <translation>Ride Window</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideKeyHints.cpp" line="49"/>
+        <location filename="../core/ride/RideKeyHints.cpp" line="51"/>
         <source>Ride keys unavailable</source>
         <translation>Ride keys unavailable</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideSummary.cpp" line="18"/>
+        <source>Ride not saved</source>
+        <translation>Ride not saved</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideSummary.cpp" line="20"/>
+        <source>Ride saved</source>
+        <translation>Ride saved</translation>
     </message>
     <message>
         <location filename="../core/screens/RootRoute.cpp" line="79"/>
@@ -633,14 +933,44 @@
         <translation>Ride summary</translation>
     </message>
     <message>
+        <location filename="../core/ride/RideFrame.cpp" line="286"/>
+        <source>Ride without ERG</source>
+        <translation>Ride without ERG</translation>
+    </message>
+    <message>
         <location filename="../core/screens/SettingsFlow.cpp" line="190"/>
         <source>Rides not uploaded yet: %1. Deleting the account loses them.</source>
         <translation>Rides not uploaded yet: %1. Deleting the account loses them.</translation>
     </message>
     <message>
+        <location filename="../core/screens/UploadCard.cpp" line="49"/>
+        <source>Saved as an extra ride</source>
+        <translation>Saved as an extra ride</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/UploadCard.cpp" line="48"/>
+        <source>Saved to Corvanta</source>
+        <translation>Saved to Corvanta</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="213"/>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="458"/>
+        <source>Select</source>
+        <translation>Select</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="34"/>
         <source>Select All</source>
         <translation>Select All</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/WorkoutListModel.cpp" line="90"/>
+        <source>Selected</source>
+        <translation>Selected</translation>
     </message>
     <message>
         <location filename="../app/screens/account/ProfileButton.cpp" line="22"/>
@@ -653,7 +983,12 @@
         <translation>Settings…</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SignInView.cpp" line="30"/>
+        <location filename="../core/screens/UploadCard.cpp" line="71"/>
+        <source>Show in Files</source>
+        <translation>Show in Files</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/UploadCard.cpp" line="39"/>
         <source>Sign in</source>
         <translation>Sign in</translation>
     </message>
@@ -662,8 +997,16 @@
         <source>Sign in to start a ride.</source>
         <translation>Sign in to start a ride.</translation>
     </message>
+    <message numerus="yes">
+        <location filename="../core/screens/UploadCard.cpp" line="38"/>
+        <source>Sign in to upload %n ride(s)</source>
+        <translation>
+            <numerusform>Sign in to upload %n ride</numerusform>
+            <numerusform>Sign in to upload %n rides</numerusform>
+        </translation>
+    </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="283"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="282"/>
         <source>Sign out</source>
         <translation>Sign out</translation>
     </message>
@@ -673,14 +1016,19 @@
         <translation>Sign-in failed. Please try again.</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="36"/>
+        <location filename="../core/ride/RideFrame.cpp" line="297"/>
         <source>Skip interval</source>
         <translation>Skip interval</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="235"/>
+        <location filename="../core/screens/DeviceStatus.cpp" line="83"/>
         <source>Smart trainer</source>
         <translation>Smart trainer</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/DeviceStatus.cpp" line="64"/>
+        <source>Smart trainer · Bluetooth · ERG</source>
+        <translation>Smart trainer · Bluetooth · ERG</translation>
     </message>
     <message>
         <location filename="../core/service/APIError.cpp" line="10"/>
@@ -688,7 +1036,7 @@
         <translation>Something went wrong. Try again.</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideKeyHints.cpp" line="41"/>
+        <location filename="../core/ride/RideKeyHints.cpp" line="43"/>
         <source>Space</source>
         <translation>Space</translation>
     </message>
@@ -696,6 +1044,16 @@
         <location filename="../core/screens/WorkoutPick.cpp" line="145"/>
         <source>Sprint</source>
         <translation>Sprint</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/today/TodayView.cpp" line="71"/>
+        <source>Start ride</source>
+        <translation>Start ride</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="89"/>
+        <source>Stop any workout on your Edge, Zwift or the Wahoo app first. Your Edge can still record, but Veltrano saves the ride, so you don't need it.</source>
+        <translation>Stop any workout on your Edge, Zwift or the Wahoo app first. Your Edge can still record, but Veltrano saves the ride, so you don't need it.</translation>
     </message>
     <message>
         <location filename="../core/ride/RideSpoken.cpp" line="98"/>
@@ -706,6 +1064,11 @@
         <location filename="../core/screens/MenuState.cpp" line="45"/>
         <source>Strip at Top of Screen</source>
         <translation>Strip at Top of Screen</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/WorkoutDetailPane.cpp" line="310"/>
+        <source>Structure</source>
+        <translation>Structure</translation>
     </message>
     <message>
         <location filename="../core/screens/WorkoutPick.cpp" line="149"/>
@@ -748,14 +1111,29 @@
         <translation>This ride file is too large to upload (over 2 MB). It stays on this computer.</translation>
     </message>
     <message>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="99"/>
+        <source>This week</source>
+        <translation>This week</translation>
+    </message>
+    <message>
         <location filename="../core/screens/WorkoutPick.cpp" line="141"/>
         <source>Threshold</source>
         <translation>Threshold</translation>
     </message>
     <message>
+        <location filename="../core/screens/RideSummary.cpp" line="70"/>
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message>
         <location filename="../core/screens/WorkoutPick.cpp" line="95"/>
         <source>Today</source>
         <translation>Today</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="36"/>
+        <source>Today's ride from your Corvanta plan. It counts toward the plan.</source>
+        <translation>Today's ride from your Corvanta plan. It counts toward the plan.</translation>
     </message>
     <message>
         <location filename="../app/screens/account/WelcomeView.cpp" line="148"/>
@@ -778,6 +1156,11 @@
         <translation>Turn Bluetooth on in Settings › Bluetooth, then Retry.</translation>
     </message>
     <message>
+        <location filename="../core/screens/RideSummary.cpp" line="90"/>
+        <source>Under a minute of riding, so there was nothing to keep.</source>
+        <translation>Under a minute of riding, so there was nothing to keep.</translation>
+    </message>
+    <message>
         <location filename="../core/screens/MenuState.cpp" line="30"/>
         <source>Undo</source>
         <translation>Undo</translation>
@@ -786,6 +1169,16 @@
         <location filename="../app/bluetooth/BluetoothDelegate.cpp" line="113"/>
         <source>Unnamed device</source>
         <translation>Unnamed device</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="12"/>
+        <source>Up to %1 min</source>
+        <translation>Up to %1 min</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/UploadCard.cpp" line="34"/>
+        <source>Uploading…</source>
+        <translation>Uploading…</translation>
     </message>
     <message>
         <location filename="../core/screens/WorkoutPick.cpp" line="143"/>
@@ -803,7 +1196,7 @@
         <translation>Veltrano needs Bluetooth</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="260"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="259"/>
         <source>Version</source>
         <translation>Version</translation>
     </message>
@@ -811,6 +1204,26 @@
         <location filename="../core/screens/MenuState.cpp" line="62"/>
         <source>View</source>
         <translation>View</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/ViewSwitcherText.cpp" line="19"/>
+        <source>View: %1, %2 of 3</source>
+        <translation>View: %1, %2 of 3</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="34"/>
+        <source>W</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/UploadCard.cpp" line="25"/>
+        <source>Waiting to upload</source>
+        <translation>Waiting to upload</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="45"/>
+        <source>Wake your trainer by turning the pedals. Bluetooth only, no USB stick needed.</source>
+        <translation>Wake your trainer by turning the pedals. Bluetooth only, no USB stick needed.</translation>
     </message>
     <message>
         <location filename="../app/screens/account/WelcomeView.cpp" line="139"/>
@@ -823,6 +1236,21 @@
         <translation>Window</translation>
     </message>
     <message>
+        <location filename="../core/screens/RideSummary.cpp" line="75"/>
+        <source>Work</source>
+        <translation>Work</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="233"/>
+        <source>Workout chart. %1, %2 elapsed.</source>
+        <translation>Workout chart. %1, %2 elapsed.</translation>
+    </message>
+    <message>
+        <location filename="../app/screens/workouts/WorkoutsView.cpp" line="141"/>
+        <source>Workouts</source>
+        <translation>Workouts</translation>
+    </message>
+    <message>
         <location filename="../app/platform/LoopbackListener.cpp" line="118"/>
         <source>You can close this page and return to Veltrano.</source>
         <translation>You can close this page and return to Veltrano.</translation>
@@ -833,7 +1261,7 @@
         <translation>Your Corvanta account and its data on every device are deleted within 30 days. This disconnects Garmin and Strava and removes you from any coach or team.</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="304"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="303"/>
         <source>Your account and its data on every device are deleted within 30 days.</source>
         <translation>Your account and its data on every device are deleted within 30 days.</translation>
     </message>
@@ -853,6 +1281,11 @@
         <translation>Your session expired. Sign in again, then delete your account.</translation>
     </message>
     <message>
+        <location filename="../core/ride/RideFrame.cpp" line="283"/>
+        <source>Your trainer</source>
+        <translation>Your trainer</translation>
+    </message>
+    <message>
         <location filename="../app/screens/account/WelcomeView.cpp" line="121"/>
         <source>ZORV</source>
         <translation>ZORV</translation>
@@ -861,6 +1294,21 @@
         <location filename="../core/ride/RideSpoken.cpp" line="77"/>
         <source>average %1 so far</source>
         <translation>average %1 so far</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="166"/>
+        <source>avg %1</source>
+        <translation>avg %1</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideDoneChartModel.cpp" line="111"/>
+        <source>avg %1 · max %2 bpm</source>
+        <translation>avg %1 · max %2 bpm</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/RideDoneChartModel.cpp" line="116"/>
+        <source>avg %1 · max %2 rpm</source>
+        <translation>avg %1 · max %2 rpm</translation>
     </message>
     <message>
         <location filename="../core/screens/BatteryText.cpp" line="28"/>
@@ -893,7 +1341,12 @@
         <translation>battery read %1</translation>
     </message>
     <message>
-        <location filename="../core/screens/WorkoutPick.cpp" line="111"/>
+        <location filename="../core/screens/RideDoneChartModel.cpp" line="129"/>
+        <source>cadence average %1, maximum %2</source>
+        <translation>cadence average %1, maximum %2</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="29"/>
         <source>est. TSS %1</source>
         <translation>est. TSS %1</translation>
     </message>
@@ -918,7 +1371,7 @@
         <translation>inside the %1 to %2 target</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideKeyHints.cpp" line="42"/>
+        <location filename="../core/ride/RideKeyHints.cpp" line="44"/>
         <source>intensity ±1 %</source>
         <translation>intensity ±1 %</translation>
     </message>
@@ -933,7 +1386,12 @@
         <translation>last read %1</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideSpoken.cpp" line="58"/>
+        <location filename="../app/screens/ride/RideBlocks.cpp" line="195"/>
+        <source>left</source>
+        <translation>left</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/MiniLevels.cpp" line="55"/>
         <source>next target %1 watts</source>
         <translation>next target %1 watts</translation>
     </message>
@@ -953,7 +1411,7 @@
         <translation>outside the %1 to %2 target</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideKeyHints.cpp" line="41"/>
+        <location filename="../core/ride/RideKeyHints.cpp" line="43"/>
         <source>pause</source>
         <translation>pause</translation>
     </message>
@@ -963,9 +1421,24 @@
         <translation>ready-made</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideKeyHints.cpp" line="43"/>
+        <location filename="../core/screens/DeviceStatus.cpp" line="93"/>
+        <source>signal strong</source>
+        <translation>signal strong</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/DeviceStatus.cpp" line="93"/>
+        <source>signal weak (a neighbour?)</source>
+        <translation>signal weak (a neighbour?)</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideKeyHints.cpp" line="45"/>
         <source>skip</source>
         <translation>skip</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideFrame.cpp" line="168"/>
+        <source>target %1–%2</source>
+        <translation>target %1–%2</translation>
     </message>
     <message>
         <location filename="../core/ride/RideText.cpp" line="99"/>
@@ -973,7 +1446,7 @@
         <translation>trainer</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideKeyHints.cpp" line="46"/>
+        <location filename="../core/ride/RideKeyHints.cpp" line="48"/>
         <source>view</source>
         <translation>view</translation>
     </message>

@@ -16,8 +16,7 @@
 #include "platform/Preferences.h"
 #include "platform/SimCentral.h"
 #include "ride/RideStore.h"
-#include "screens/summary/RideDoneChart.h"
-#include "screens/summary/UploadStatusCard.h"
+#include "screens/summary/RideDoneView.h"
 #include "service/SocialSignIn.h"
 #include "service/UploadService.h"
 #include "shell/Look.h"
@@ -96,7 +95,7 @@ public:
     }
     ~SummarySheet() override { delete m_view; }
     World& world() { return *m_world; }
-    void show(QWidget* view, int width)
+    void show(RideDoneView* view, int width)
     {
         m_view = view;
         layout()->addWidget(view);
@@ -111,7 +110,7 @@ protected:
 
 private:
     std::unique_ptr<World> m_world;
-    QWidget* m_view = nullptr;
+    RideDoneView* m_view = nullptr;
 };
 
 struct Ride {
@@ -191,13 +190,7 @@ std::unique_ptr<QWidget> build(const Case& c, const Context& context)
         QDir().mkpath(world.store.queueFile());
         world.uploads->enqueue(QStringLiteral("ride-0"), rider, false);
     }
-    auto* panels = new QWidget;
-    auto* layout = new QVBoxLayout(panels);
-    layout->setContentsMargins(24, 12, 24, 18);
-    layout->setSpacing(16);
-    layout->addWidget(new RideDoneChart(outcome, RideTrace::points(outcome.recorder), c.width >= 600, c.scrub));
-    layout->addWidget(new UploadStatusCard(*world.model, outcome, world.store, world.reveal, c.width < 600));
-    sheet->show(panels, c.width);
+    sheet->show(new RideDoneView(*world.model, outcome, world.store, world.reveal, nullptr, c.scrub), c.width);
     return sheet;
 }
 
