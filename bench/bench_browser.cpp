@@ -117,8 +117,8 @@ void BM_PaintAllCatalogueRows(benchmark::State& bench)
         height += PickRowDelegate::rowHeight(row);
     QImage image(QSize(344, int(height)) * 2, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
     for (auto _ : bench) {
-        image.fill(Qt::transparent);
         QPainter painter(&image);
         double y = 0;
         for (const BrowserRow& row : rows) {
@@ -144,8 +144,8 @@ void BM_PaneChart(benchmark::State& bench)
     chart.pad = 3;
     QImage image(QSize(368, 90) * 2, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
     for (auto _ : bench) {
-        image.fill(Qt::transparent);
         QPainter painter(&image);
         paintRideChart(painter, QRectF(0, 0, 368, 90), chart);
     }

@@ -89,3 +89,49 @@ void BM_LargeRideWindow(benchmark::State& state)
 BENCHMARK(BM_LargeRideWindow)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The parts of one chart frame on their own: the points, the layout and the
+// painting of the bars and of the traces.
+namespace {
+
+void BM_ChartPoints(benchmark::State& state)
+{
+    const RideRecorder& ride = fourHourRide();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RideTrace::points(ride));
+}
+BENCHMARK(BM_ChartPoints)->Unit(benchmark::kMillisecond);
+
+void BM_ChartLayout(benchmark::State& state)
+{
+    const RideChart chart = RideSamples::frame(fourHourRide(), 760).liveChart(true, 2.5, 4, 3, 2);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(chart.layout(QSizeF(712, 156)));
+}
+BENCHMARK(BM_ChartLayout)->Unit(benchmark::kMillisecond);
+
+// 0: the bars alone, 1: the traces alone.
+void paintPart(benchmark::State& state, int part)
+{
+    application();
+    RideChart::Layout layout =
+        RideSamples::frame(fourHourRide(), 760).liveChart(true, 2.5, 4, 3, 2).layout(QSizeF(712, 156));
+    if (part == 0)
+        layout.lanes.clear();
+    else
+        layout.bars.clear();
+    QImage image(QSize(1424, 312), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        paintRideChart(painter, QRectF(0, 0, 712, 156), layout);
+    }
+    state.counters["bars"] = double(layout.bars.size());
+    state.counters["linePoints"] = double(layout.lanes.empty() ? 0 : layout.lanes[0].line.size());
+}
+void BM_ChartBars(benchmark::State& state) { paintPart(state, 0); }
+void BM_ChartTraces(benchmark::State& state) { paintPart(state, 1); }
+BENCHMARK(BM_ChartBars)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartTraces)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -183,7 +183,7 @@
         <translation>Account</translation>
     </message>
     <message>
-        <location filename="../app/screens/today/TodayCards.cpp" line="77"/>
+        <location filename="../app/screens/today/TodayCards.cpp" line="78"/>
         <source>Adjusted for today</source>
         <translation>Adjusted for today</translation>
     </message>
@@ -223,7 +223,7 @@
         <translation>Avg power</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/AccountParts.cpp" line="225"/>
+        <location filename="../app/screens/account/AccountParts.cpp" line="226"/>
         <source>Back</source>
         <translation>Back</translation>
     </message>
@@ -268,7 +268,7 @@
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../app/screens/today/TodayView.cpp" line="150"/>
+        <location filename="../app/screens/today/TodayView.cpp" line="133"/>
         <source>Choose another ride</source>
         <translation>Choose another ride</translation>
     </message>
@@ -548,7 +548,7 @@
         <translation>Free ride</translation>
     </message>
     <message>
-        <location filename="../app/screens/workouts/WorkoutsView.cpp" line="168"/>
+        <location filename="../app/screens/workouts/WorkoutsView.cpp" line="167"/>
         <source>From your Corvanta plan. Changes you make in the app show up here.</source>
         <translation>From your Corvanta plan. Changes you make in the app show up here.</translation>
     </message>
@@ -638,7 +638,7 @@
         <translation>Last read %1</translation>
     </message>
     <message>
-        <location filename="../app/screens/today/TodayView.cpp" line="215"/>
+        <location filename="../app/screens/today/TodayView.cpp" line="198"/>
         <source>Loading</source>
         <translation>Loading</translation>
     </message>
@@ -718,7 +718,7 @@
         <translation>No reading</translation>
     </message>
     <message>
-        <location filename="../app/screens/today/TodayCards.cpp" line="206"/>
+        <location filename="../app/screens/today/TodayCards.cpp" line="205"/>
         <source>No ride in your plan today</source>
         <translation>No ride in your plan today</translation>
     </message>
@@ -733,7 +733,7 @@
         <translation>No strap connected</translation>
     </message>
     <message>
-        <location filename="../app/screens/today/TodayCards.cpp" line="154"/>
+        <location filename="../app/screens/today/TodayCards.cpp" line="155"/>
         <source>No targets · resistance by gear</source>
         <translation>No targets · resistance by gear</translation>
     </message>
@@ -823,7 +823,7 @@
         <translation>Paused</translation>
     </message>
     <message>
-        <location filename="../app/screens/today/TodayCards.cpp" line="207"/>
+        <location filename="../app/screens/today/TodayCards.cpp" line="206"/>
         <source>Pick another day's ride, or ride free with no targets.</source>
         <translation>Pick another day's ride, or ride free with no targets.</translation>
     </message>
@@ -1046,7 +1046,7 @@
         <translation>Sprint</translation>
     </message>
     <message>
-        <location filename="../app/screens/today/TodayView.cpp" line="71"/>
+        <location filename="../app/screens/today/TodayView.cpp" line="44"/>
         <source>Start ride</source>
         <translation>Start ride</translation>
     </message>
@@ -1246,7 +1246,7 @@
         <translation>Workout chart. %1, %2 elapsed.</translation>
     </message>
     <message>
-        <location filename="../app/screens/workouts/WorkoutsView.cpp" line="141"/>
+        <location filename="../app/screens/workouts/WorkoutsView.cpp" line="140"/>
         <source>Workouts</source>
         <translation>Workouts</translation>
     </message>
@@ -1386,7 +1386,7 @@
         <translation>last read %1</translation>
     </message>
     <message>
-        <location filename="../app/screens/ride/RideBlocks.cpp" line="195"/>
+        <location filename="../app/screens/ride/RideBlocks.cpp" line="193"/>
         <source>left</source>
         <translation>left</translation>
     </message>

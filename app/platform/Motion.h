@@ -1,14 +1,18 @@
 #pragma once
 
-// Window animations: a top-level window's frame, and its opacity, moved to new
-// values over a given time along an easing curve.
+// Animations: a top-level window's frame and its opacity moved to new values over
+// a given time along an easing curve, and a plain progress from 0 to 1 that a
+// widget paints from (the root view's screen transition). The Reduce Motion
+// setting is kept here, so that whoever plays a spring asks one place.
 
 #include <QEasingCurve>
 #include <QPointF>
 #include <QRect>
 
+#include <functional>
 #include <optional>
 
+class QObject;
 class QWidget;
 
 namespace veltrano {
@@ -22,19 +26,40 @@ public:
 
     // Moves `window` from where it is to `frame`, and its opacity to `opacity`
     // when given, over `seconds` along `curve`. An animation of the same window
-    // that is still running stops first. Nothing waits for the end.
+    // that is still running stops first (a fade too). Nothing waits for the end;
+    // `done` is called once the animation ends, finished or stopped.
     virtual void animate(QWidget* window, const QRect& frame, std::optional<double> opacity, double seconds,
-                         const QEasingCurve& curve) = 0;
+                         const QEasingCurve& curve, std::function<void()> done = {}) = 0;
+    // Moves only the opacity of `window`; a running fade of it stops first, a
+    // frame animation goes on. `done` as for animate().
+    virtual void fade(QWidget* window, double opacity, double seconds, const QEasingCurve& curve,
+                      std::function<void()> done = {}) = 0;
     // Stops whatever animation of `window` is running, leaving it where it is.
     virtual void stop(QWidget* window) = 0;
+    // Calls `step` with the eased progress (0 to 1, beyond 1 where the curve
+    // overshoots) over `seconds`, ending with the curve's end value, then
+    // `done`. Stops, without `done`, when `owner` goes.
+    virtual void run(QObject* owner, double seconds, const QEasingCurve& curve, std::function<void(double)> step,
+                     std::function<void()> done = {}) = 0;
+
+    // Reduce Motion: springs, pulses and bounces are left out, changes apply at once.
+    bool reduceMotion() const { return m_reduceMotion; }
+    void setReduceMotion(bool on) { m_reduceMotion = on; }
+
+private:
+    bool m_reduceMotion = false;
 };
 
-// Qt's property animations on the window's geometry and opacity.
+// Qt's property and variant animations.
 class QtMotion final : public Motion {
 public:
     void animate(QWidget* window, const QRect& frame, std::optional<double> opacity, double seconds,
-                 const QEasingCurve& curve) override;
+                 const QEasingCurve& curve, std::function<void()> done = {}) override;
+    void fade(QWidget* window, double opacity, double seconds, const QEasingCurve& curve,
+              std::function<void()> done = {}) override;
     void stop(QWidget* window) override;
+    void run(QObject* owner, double seconds, const QEasingCurve& curve, std::function<void(double)> step,
+             std::function<void()> done = {}) override;
 };
 
 } // namespace veltrano

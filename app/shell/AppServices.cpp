@@ -17,7 +17,6 @@
 #include "service/UploadService.h"
 
 #include <QEvent>
-#include <QMainWindow>
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QTimer>
@@ -91,8 +90,9 @@ private:
 } // namespace
 
 struct AppServices::Layers {
-    Layers(const Clock& clock, Scheduler& scheduler)
-        : bluetooth(preferences, clock, scheduler, [&clock, &scheduler] { return makeBleCentral(clock, scheduler); })
+    Layers(Preferences& preferences, Motion& motion, const Clock& clock, Scheduler& scheduler)
+        : preferences(preferences)
+        , bluetooth(preferences, clock, scheduler, [&clock, &scheduler] { return makeBleCentral(clock, scheduler); })
         , uploads(RideStore::standard(), clock, scheduler)
         , google(GoogleOAuthSettings::fromBuild(), network, scheduler)
         , strip(preferences, screens, motion)
@@ -100,7 +100,7 @@ struct AppServices::Layers {
     {
     }
 
-    SettingsPreferences preferences;
+    Preferences& preferences;
     Bluetooth bluetooth;
     UploadService uploads;
     KeychainTokenStore tokens;
@@ -109,16 +109,15 @@ struct AppServices::Layers {
     GoogleSignIn google;
     AppleAuthorizer apple;
     QtScreenSource screens;
-    QtMotion motion;
     StripController strip;
     DeferredPowerEvents power;
     XcbHotkeyRegistrar registrar;
 };
 
-AppServices::AppServices(QMainWindow& window, const Clock& clock, Scheduler& scheduler, QuitCoordinator& quitter,
-                         QObject* parent)
+AppServices::AppServices(Preferences& preferences, Motion& motion, const Clock& clock, Scheduler& scheduler,
+                         QuitCoordinator& quitter, QObject* parent)
     : QObject(parent)
-    , m_layers(std::make_unique<Layers>(clock, scheduler))
+    , m_layers(std::make_unique<Layers>(preferences, motion, clock, scheduler))
 {
     Layers& l = *m_layers;
     m_model = std::make_unique<AppModel>(AppModelServices{
@@ -136,20 +135,6 @@ AppServices::AppServices(QMainWindow& window, const Clock& clock, Scheduler& sch
         .registrar = l.registrar,
         .strip = &l.strip,
     });
-
-    QPointer<QMainWindow> shown(&window);
-    m_model->windowProvider = [shown]() -> QWidget* { return shown.data(); };
-    m_model->showWindow = [shown] {
-        if (!shown)
-            return;
-        shown->show();
-        shown->raise();
-        shown->activateWindow();
-    };
-    m_model->hideWindow = [shown] {
-        if (shown)
-            shown->hide();
-    };
 
     // A quit stops the ride that runs at that moment.
     AppModel* model = m_model.get();

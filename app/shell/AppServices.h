@@ -1,9 +1,9 @@
 #pragma once
 
 // The application's one composition: the real layers (Bluetooth, the keyring,
-// the ride files and uploads, preferences, alerts, the ride views, power events
-// and the ride keys, the sign-in drivers) and the one app model made from them,
-// connected to the main window and to the quit coordinator.
+// the ride files and uploads, alerts, the ride views, power events and the ride
+// keys, the sign-in drivers) and the one app model made from them, connected to
+// the quit coordinator. The application delegate joins the model to the window.
 
 #include "model/AppModel.h"
 
@@ -11,23 +11,23 @@
 
 #include <memory>
 
-class QMainWindow;
-
 namespace veltrano {
 
 class Clock;
+class Motion;
+class Preferences;
 class QuitCoordinator;
 class Scheduler;
 
 class AppServices final : public QObject {
     Q_OBJECT
 public:
-    // Builds every layer and the model; the window, clock, scheduler and quit
-    // coordinator must outlive this. Nothing here waits for D-Bus, the keyring
+    // Builds every layer and the model; the preferences, animations, clock,
+    // scheduler and quit coordinator must outlive this. Nothing here waits for D-Bus, the keyring
     // or the radio beyond what their constructors do: call it once the window's
     // first frame is up (whenFirstFramed()).
-    AppServices(QMainWindow& window, const Clock& clock, Scheduler& scheduler, QuitCoordinator& quitter,
-                QObject* parent = nullptr);
+    AppServices(Preferences& preferences, Motion& motion, const Clock& clock, Scheduler& scheduler,
+                QuitCoordinator& quitter, QObject* parent = nullptr);
     ~AppServices() override;
 
     AppModel& model() { return *m_model; }

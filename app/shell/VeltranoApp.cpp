@@ -1,17 +1,26 @@
 #include "shell/VeltranoApp.h"
 
-#include "shell/AppServices.h"
-#include "shell/MainWindow.h"
+#include "base/Text.h"
 #include "platform/Clock.h"
+#include "platform/Motion.h"
+#include "platform/MotionSetting.h"
+#include "platform/Preferences.h"
 #include "platform/TerminationSignal.h"
 #include "ride/QuitCoordinator.h"
-#include "base/Text.h"
+#include "shell/AppDelegate.h"
+#include "shell/AppScreens.h"
+#include "shell/AppServices.h"
+#include "shell/Fonts.h"
+#include "shell/Look.h"
+#include "shell/MainWindow.h"
+#include "shell/SingleInstance.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QLocale>
 #include <QPalette>
+#include <QProcessEnvironment>
 #include <QStyleFactory>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -21,34 +30,49 @@ namespace veltrano {
 void applyDarkAppearance(QApplication& app)
 {
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QColor background = Look::color(Theme::Color::background);
+    const QColor text = Look::color(Theme::Color::primaryText);
+    const QColor quiet = Look::color(Theme::Color::tertiaryText);
+    // Fields and buttons: the background lifted by a white veil, opaque.
+    const auto lifted = [&background](double white) {
+        return QColor::fromRgbF(float(background.redF() + (1 - background.redF()) * white),
+                                float(background.greenF() + (1 - background.greenF()) * white),
+                                float(background.blueF() + (1 - background.blueF()) * white));
+    };
     QPalette p;
-    const QColor window(0x1c, 0x1c, 0x1e);
-    const QColor base(0x2c, 0x2c, 0x2e);
-    const QColor text(0xf2, 0xf2, 0xf7);
-    const QColor accent(0x0a, 0x84, 0xff);
-    const QColor disabled(0x8e, 0x8e, 0x93);
-    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::Window, background);
     p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, window);
-    p.setColor(QPalette::ToolTipBase, base);
+    p.setColor(QPalette::Base, lifted(0.08));
+    p.setColor(QPalette::AlternateBase, background);
+    p.setColor(QPalette::ToolTipBase, lifted(0.08));
     p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::PlaceholderText, disabled);
+    p.setColor(QPalette::PlaceholderText, quiet);
     p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, base);
+    p.setColor(QPalette::Button, lifted(0.12));
     p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::BrightText, Qt::white);
-    p.setColor(QPalette::Link, accent);
-    p.setColor(QPalette::Highlight, accent);
-    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::BrightText, text);
+    p.setColor(QPalette::Link, Look::color(Theme::Color::link));
+    p.setColor(QPalette::Highlight, Look::color(Theme::Color::selection));
+    p.setColor(QPalette::HighlightedText, text);
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(QPalette::Disabled, role, disabled);
+        p.setColor(QPalette::Disabled, role, quiet);
     app.setPalette(p);
 }
 
 void installTexts(QApplication& app)
 {
     installTranslation(app, QLocale().uiLanguages(), QStringLiteral(":/i18n"));
+}
+
+QByteArray platformFor(const QProcessEnvironment& environment)
+{
+    if (!environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
+        return {};
+    const bool wayland = !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty()
+        || environment.value(QStringLiteral("XDG_SESSION_TYPE")) == QLatin1String("wayland");
+    if (wayland && !environment.value(QStringLiteral("DISPLAY")).isEmpty())
+        return "xcb";
+    return {};
 }
 
 int runVeltrano(int argc, char** argv)
@@ -60,32 +84,59 @@ int runVeltrano(int argc, char** argv)
             return 0;
         }
     }
+    if (const QByteArray platform = platformFor(QProcessEnvironment::systemEnvironment()); !platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
 
     catchTerminationSignals();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Veltrano"));
     QApplication::setApplicationName(QStringLiteral("Veltrano"));
     QApplication::setApplicationVersion(QStringLiteral(VELTRANO_VERSION));
+
+    // One program per user: a second start brings the first one's window back.
+    SingleInstance instance(SingleInstance::runtimeFolder());
+    switch (instance.claim()) {
+    case SingleInstance::Claim::first:
+    case SingleInstance::Claim::alone: break;
+    case SingleInstance::Claim::shown: return 0;
+    case SingleInstance::Claim::unresponsive:
+        std::fprintf(stderr, "veltrano: Veltrano is already running but does not answer.\n");
+        return 1;
+    }
+
     SystemClock clock;
     QtScheduler scheduler(clock);
-    // Termination signals quit as the rider's Quit does: a running ride is saved
-    // and the trainer released first. Whoever starts ride sessions tells the
-    // quitter each one (QuitCoordinator::setSession).
+    // Every quit goes through here: a running ride is saved and the trainer
+    // released first.
     QuitCoordinator quitter(scheduler, [] { QCoreApplication::quit(); });
-    onTerminationSignals(quitter, [&quitter] { quitter.requestQuit(); });
     installTexts(app);
     applyDarkAppearance(app);
+    Fonts::load();
 
-    MainWindow window;
-    window.show();
+    SettingsPreferences preferences;
+    QtMotion motion;
+    auto delegate = std::make_unique<AppDelegate>(
+        AppDelegate::Services{preferences, scheduler, motion, quitter, appScreenFactories(clock)});
+    QObject::connect(&instance, &SingleInstance::showRequested, delegate.get(), &AppDelegate::showMainWindow);
+    delegate->launch();
+
     // The layers behind the model open D-Bus, the keyring and the radio: only
     // once the window is up. launch() waits for none of them.
+    const bool exitAfterFirstFrame = qEnvironmentVariable("VELTRANO_EXIT_AFTER_FIRST_FRAME") == QLatin1String("1");
     std::unique_ptr<AppServices> services;
-    AppServices::whenFirstFramed(window, [&] {
-        services = std::make_unique<AppServices>(window, clock, scheduler, quitter);
-        services->model().launch();
+    MotionSetting motionSetting(motion);
+    AppServices::whenFirstFramed(*delegate->window(), [&] {
+        if (exitAfterFirstFrame) {
+            QCoreApplication::exit(0);
+            return;
+        }
+        motionSetting.start();
+        services = std::make_unique<AppServices>(preferences, motion, clock, scheduler, quitter);
+        delegate->attach(services->model());
     });
     const int code = app.exec();
+    // The window and its screens go before the model they show.
+    delegate.reset();
     services.reset();
     return code;
 }

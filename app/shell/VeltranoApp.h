@@ -1,15 +1,24 @@
 #pragma once
 
+#include <QByteArray>
+
 class QApplication;
+class QProcessEnvironment;
 
 namespace veltrano {
 
-// The dark look of the whole application: Fusion with a dark palette.
+// The dark look of the whole application: Fusion with a palette from the theme.
 void applyDarkAppearance(QApplication& app);
 
 // Loads the texts for the user's preferred languages from the catalogues built
 // into the program.
 void installTexts(QApplication& app);
+
+// The Qt platform to run on: on a Wayland session that also offers an X server
+// (DISPLAY), X11 through it, since placing the window, keeping it on top and
+// the ride keys need X11; empty to leave Qt's own choice (always when
+// QT_QPA_PLATFORM is set).
+QByteArray platformFor(const QProcessEnvironment& environment);
 
 // Process entry: parses the command line, sets up the application and runs it.
 int runVeltrano(int argc, char** argv);

@@ -1,5 +1,6 @@
 #include "base/Text.h"
 #include "platform/ReduceMotion.h"
+#include "screens/charts/RideChartView.h"
 #include "screens/ride/IntervalBlock.h"
 #include "screens/ride/RideBlocks.h"
 #include "screens/ride/RideControls.h"
@@ -15,6 +16,8 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QTranslator>
 
@@ -319,4 +322,38 @@ TEST_F(RideWindowTest, ViewSwitcherSizes)
     EXPECT_EQ(switcher.sizeHint(), QSize(86, 22));
     EXPECT_EQ(switcher.button(RideView::strip)->height(), 18);
     EXPECT_EQ(switcher.button(RideView::strip)->toolTip(), "Full-Width Strip");
+}
+
+TEST_F(RideWindowTest, ChartPaintsTheTracesOverTheBars)
+{
+    RideChart chart;
+    chart.totalSeconds = 100;
+    chart.pad = 0;
+    chart.lineWidth = 3;
+    chart.endDot = false;
+    for (int s = 0; s < 100; ++s)
+        chart.points.push_back(TracePoint{double(s), std::nullopt, std::nullopt, 102, std::nullopt});
+    QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        paintRideChart(painter, QRectF(0, 0, 200, 100), chart);
+    }
+    // 102 rpm is the top of the cadence lane: 0.40 of the height from the bottom.
+    const QColor line = image.pixelColor(100, 60);
+    EXPECT_GT(line.blue(), 200) << line.name().toStdString();
+    EXPECT_GT(line.green(), 150) << line.name().toStdString();
+    // Above the line's halo nothing is painted.
+    EXPECT_EQ(image.pixelColor(100, 50), QColor(Qt::black));
+
+    chart.scrub = 50;
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        paintRideChart(painter, QRectF(0, 0, 200, 100), chart);
+    }
+    // The scrub line, 1 wide and centred on x 100, is half on each of pixels 99 and 100.
+    const QColor scrub = image.pixelColor(100, 10);
+    EXPECT_GT(scrub.red(), 100);
+    EXPECT_EQ(scrub.red(), scrub.blue());
 }

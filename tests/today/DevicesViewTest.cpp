@@ -4,6 +4,8 @@
 #include "TodayFixture.h"
 
 #include "ride/RideSession.h"
+#include "screens/battery/BatteryMark.h"
+#include "screens/battery/BatteryNudgeRow.h"
 #include "screens/devices/DeviceRow.h"
 #include "screens/devices/DeviceTile.h"
 #include "screens/devices/DevicesCard.h"
@@ -183,6 +185,8 @@ TEST_F(DevicesCardTest, LowBatteryNudgeNamesTheTrainerFirstThenTheStrapAndNoneWh
     ASSERT_EQ(bluetooth->trainerLink(), LinkState::connected);
     ASSERT_EQ(bluetooth->strapLink(), LinkState::connected);
     EXPECT_EQ(card.nudgeSlot(), BatterySlot::trainer);
+    ASSERT_NE(card.trainerTile()->batteryMark(), nullptr);
+    EXPECT_EQ(card.trainerTile()->batteryMark()->display().percent, 8);
 
     m.chooseFreeRide();
     awaitTask(m.startRide());
@@ -193,10 +197,15 @@ TEST_F(DevicesCardTest, LowBatteryNudgeNamesTheTrainerFirstThenTheStrapAndNoneWh
     card.setRiderState(m.ftp(), false);
     EXPECT_EQ(card.nudgeSlot(), BatterySlot::trainer);
 
-    bluetooth->dismissBatteryNudge(BatterySlot::trainer);
+    ASSERT_NE(card.nudgeRow(), nullptr);
+    EXPECT_EQ(card.nudgeRow()->sentence(), QStringLiteral("Smart trainer is at 8%. It may drop out mid-ride."));
+    card.nudgeRow()->okButton()->click();
     EXPECT_EQ(card.nudgeSlot(), BatterySlot::strap);
-    bluetooth->dismissBatteryNudge(BatterySlot::strap);
+    ASSERT_NE(card.nudgeRow(), nullptr);
+    EXPECT_EQ(card.nudgeRow()->sentence(), QStringLiteral("Heart-rate strap is at 9%. It may drop out mid-ride."));
+    card.nudgeRow()->okButton()->click();
     EXPECT_EQ(card.nudgeSlot(), std::nullopt);
+    EXPECT_EQ(card.nudgeRow(), nullptr);
 }
 
 TEST_F(DevicesCardTest, TilesFollowTheDevicesAndAPowerMeterSaysSo)

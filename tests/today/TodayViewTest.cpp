@@ -4,7 +4,7 @@
 
 #include "ride/RideSession.h"
 #include "screens/devices/DevicesCard.h"
-#include "screens/stats/Spinner.h"
+#include "screens/account/AccountParts.h"
 #include "screens/today/TodayCards.h"
 #include "screens/today/TodayView.h"
 #include "shell/CapsuleButton.h"
@@ -241,6 +241,29 @@ TEST_F(TodayViewTest, WorkoutCardShowsTheServicesTextsLiterally)
     EXPECT_EQ(card->description(), nullptr) << "an empty description shows no label";
     // The step's targets are shares of the rider's FTP (250 W).
     EXPECT_EQ(card->stepLines(), QStringList{QStringLiteral("10 min Warm up 250\u2013375 W")});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TodayViewTest, ALoadedWorkoutFadesInUnlessMotionIsReduced)
+{
+    for (const bool reduced : {true, false}) {
+        ReduceMotion::shared().setOn(reduced);
+        AppModel& m = planned();
+        TodayView view(m, clock);
+        view.show();
+        service.answer("GET", "workouts/b", held(workoutNamed(QStringLiteral("b"), QStringLiteral("Workout B"))));
+        Running selectB(m.select(m.plan()->workouts.at(1), false));
+        settle([&] { return service.heldCount() == 1; });
+        service.releaseHeld();
+        ASSERT_TRUE(selectB.finish());
+        ASSERT_NE(qobject_cast<WorkoutCardView*>(view.card()), nullptr);
+        EXPECT_EQ(view.card()->graphicsEffect() != nullptr, !reduced) << reduced;
+        service.resetAnswers();
+    }
+    ReduceMotion::shared().setOn(true);
 }
 
 } // namespace

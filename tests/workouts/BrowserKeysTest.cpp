@@ -113,8 +113,11 @@ TEST_F(BrowserTest, ReturnInTheSearchFieldStartsOneRideOnlyWithAPick)
     press(Qt::Key_Escape);
     ASSERT_TRUE(view->pick());
     press(Qt::Key_F, Qt::ControlModifier);
+    // The field's submit, not also the screen's default button.
+    QSignalSpy clicked(view->pane()->startButton(), &QAbstractButton::clicked);
     press(Qt::Key_Return);
     settle([&] { return !m.starting(); });
+    EXPECT_EQ(clicked.count(), 0);
     EXPECT_EQ(sessions.count(), 1);
     EXPECT_EQ(starting.count(), 2); // on, then off: one start
     ASSERT_NE(m.session(), nullptr);
@@ -136,4 +139,20 @@ TEST_F(BrowserTest, CtrlBracketGoesBackAndRestoresTheEntry)
     EXPECT_TRUE(m.screen().is(Screen::Kind::today));
     EXPECT_TRUE(m.isFreeRide());
     EXPECT_EQ(m.catalogPick(), std::nullopt);
+}
+
+TEST_F(BrowserTest, ReturnFromTheListIsTheStartRideButtonShown)
+{
+    AppModel& m = world();
+    auto view = open(m, 500);
+    view->chooseTab(Tab::ready);
+    view->list()->setFocus();
+    QSignalSpy narrow(view->bottomBar()->startButton(), &QAbstractButton::clicked);
+    QSignalSpy wide(view->pane()->startButton(), &QAbstractButton::clicked);
+    press(Qt::Key_Return);
+    settle([&] { return !m.starting(); });
+    EXPECT_EQ(narrow.count(), 1);
+    EXPECT_EQ(wide.count(), 0);
+    ASSERT_NE(m.session(), nullptr);
+    m.endRide();
 }

@@ -43,7 +43,13 @@ void addRideStates(States& states, const Context&)
                           }});
         states.push_back({QStringLiteral("ride-window-paused") + suffix, [width] {
                               RideRecorder paused = RideSamples::ridden(RideSamples::plannedTimeline(), 1000).togglePause();
-                              return windowOf(RideSamples::frame(paused, width));
+                              RideFrame f = RideSamples::frame(paused, width);
+                              // Both batteries critically low: the marks show.
+                              BatteryDisplay low;
+                              low.percent = 8;
+                              f.trainerBattery = low;
+                              f.strapBattery = low;
+                              return windowOf(f);
                           }});
         states.push_back({QStringLiteral("ride-window-erg-off") + suffix, [width] {
                               RideFrame f = planned(width);

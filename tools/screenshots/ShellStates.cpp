@@ -1,7 +1,24 @@
-// The shell's states: the theme sheet (every shared piece of the look) and the
-// symbol sheet (every symbol with its icon and codepoint).
+// The shell's states: the theme sheet (every shared piece of the look), the
+// symbol sheet (every symbol with its icon and codepoint), the main window's
+// root view at loading, with Bluetooth off and on a ride summary, and the Ride
+// and View menus without a ride and during a paused ride with ERG off.
 
 #include "Screenshots.h"
+
+#include "bluetooth/Bluetooth.h"
+#include "model/AppModel.h"
+#include "platform/FakeAlertPresenter.h"
+#include "platform/FakeHotkeyRegistrar.h"
+#include "platform/FakeMotion.h"
+#include "platform/FakePowerEvents.h"
+#include "platform/InMemoryTokenStore.h"
+#include "platform/ManualClock.h"
+#include "platform/Preferences.h"
+#include "platform/SimCentral.h"
+#include "service/SocialSignIn.h"
+#include "service/UploadService.h"
+#include "shell/MainMenu.h"
+#include "shell/RootView.h"
 
 #include "screens/Symbols.h"
 #include "screens/Theme.h"
@@ -15,6 +32,10 @@
 #include "shell/TabularText.h"
 
 #include <QFontMetricsF>
+#include <QMenu>
+#include <QMenuBar>
+#include <QNetworkAccessManager>
+#include <QTemporaryDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -252,12 +273,125 @@ protected:
     }
 };
 
+// The root view on an app model of its own (signed out, no service, simulated
+// Bluetooth with the given radio), at the main window's content size.
+class RootState : public QWidget {
+public:
+    RootState(const Context& context, BleRadioState radio, const Screen& screen)
+        : m_preferences(m_dir.path() + QStringLiteral("/prefs.ini"))
+        , m_store(m_dir.path())
+        , m_uploads(m_store, context.clock, context.scheduler)
+        , m_bluetooth(m_preferences, context.clock, context.scheduler,
+                      [radio] { return std::make_unique<SimCentral>(radio); })
+        , m_google(GoogleOAuthSettings{QStringLiteral("client.example.com"), QString(),
+                                       QUrl(QStringLiteral("https://accounts.example.com/auth")),
+                                       QUrl(QStringLiteral("http://127.0.0.1:9/token"))},
+                   m_network, context.scheduler, [](const QUrl&) { return false; })
+        , m_model(AppModelServices{
+              .bluetooth = m_bluetooth,
+              .uploads = m_uploads,
+              .tokens = m_tokens,
+              .store = m_store,
+              .preferences = m_preferences,
+              .clock = context.clock,
+              .scheduler = context.scheduler,
+              .alerts = m_alerts,
+              .google = m_google,
+              .apple = m_apple,
+              .power = m_power,
+              .registrar = m_keys,
+          })
+        , m_root(new RootView(ScreenFactories{}, m_motion, this))
+    {
+        m_motion.setReduceMotion(true);
+        setFixedSize(760, 720);
+        m_root->setGeometry(rect());
+        QCoreApplication::processEvents();
+        m_model.setScreen(screen);
+        m_root->setModel(m_model);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    SettingsPreferences m_preferences;
+    RideStore m_store;
+    UploadService m_uploads;
+    Bluetooth m_bluetooth;
+    InMemoryTokenStore m_tokens;
+    FakeAlertPresenter m_alerts;
+    FakePowerEvents m_power;
+    FakeHotkeyRegistrar m_keys;
+    QNetworkAccessManager m_network;
+    GoogleSignIn m_google;
+    AppleAuthorizer m_apple;
+    AppModel m_model;
+    FakeMotion m_motion;
+    RootView* m_root;
+};
+
+std::unique_ptr<QWidget> loadingState()
+{
+    static FakeMotion motion;
+    auto root = std::make_unique<RootView>(ScreenFactories{}, motion);
+    root->setFixedSize(760, 720);
+    return root;
+}
+
+Screen summary()
+{
+    const QString id = QStringLiteral("ride-1");
+    return Screen::done(
+        RideOutcome{id, std::nullopt, QStringLiteral("Threshold"), 0, {}, {}, RideRecorder(id, 0, Timeline()), false,
+                    false, std::nullopt, std::nullopt, std::nullopt});
+}
+
+// The Ride and View menus, side by side as they open, for the given facts.
+std::unique_ptr<QWidget> menusState(const MenuFacts& facts)
+{
+    auto sheet = std::make_unique<Sheet>();
+    auto* bar = new QMenuBar(sheet.get());
+    bar->setNativeMenuBar(false);
+    bar->hide();
+    MainMenu menu(*bar);
+    menu.apply(facts);
+    auto* r = new QHBoxLayout(sheet.get());
+    r->setContentsMargins(20, 20, 20, 20);
+    r->setSpacing(20);
+    for (const Menu which : {Menu::ride, Menu::view}) {
+        QMenu* m = menu.menu(which);
+        m->ensurePolished();
+        m->adjustSize();
+        auto* shot = new QLabel;
+        shot->setPixmap(m->grab());
+        r->addWidget(shot, 0, Qt::AlignTop);
+    }
+    sheet->adjustSize();
+    return sheet;
+}
+
 } // namespace
 
-void addShellStates(States& states, const Context&)
+void addShellStates(States& states, const Context& context)
 {
     states.push_back({QStringLiteral("theme-sheet"), themeSheet});
     states.push_back({QStringLiteral("symbol-sheet"), [] { return std::make_unique<SymbolGrid>(); }});
+    states.push_back({QStringLiteral("root-loading"), loadingState});
+    states.push_back({QStringLiteral("root-bluetooth-blocked"), [context] {
+                          return std::make_unique<RootState>(context, BleRadioState::poweredOff, Screen::today());
+                      }});
+    states.push_back({QStringLiteral("root-done"), [context] {
+                          return std::make_unique<RootState>(context, BleRadioState::poweredOn, summary());
+                      }});
+    MenuFacts idle;
+    idle.place = Place::today;
+    idle.signedIn = true;
+    states.push_back({QStringLiteral("menus-no-ride"), [idle] { return menusState(idle); }});
+    MenuFacts paused = idle;
+    paused.place = Place::riding;
+    paused.riding = true;
+    paused.paused = true;
+    paused.ergOn = false;
+    states.push_back({QStringLiteral("menus-paused-erg-off"), [paused] { return menusState(paused); }});
 }
 
 } // namespace veltrano::screenshots

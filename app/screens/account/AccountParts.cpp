@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QVariantAnimation>
 #include <QtMath>
 
 #include <cmath>
@@ -360,9 +361,23 @@ ErrorLine::ErrorLine(QWidget* parent)
 
 void ErrorLine::setMessage(const std::optional<QString>& message)
 {
+    const bool appears = message.has_value() && isHidden();
     m_text->setText(message.value_or(QString()));
     setAccessibleName(message.value_or(QString()));
     setVisible(message.has_value());
+    if (!appears || AccountParts::reduceMotion() || !parentWidget() || !parentWidget()->isVisible())
+        return;
+    // The line opens with the shared spring, moving what follows it down.
+    auto* opening = new QVariantAnimation(this);
+    opening->setStartValue(0);
+    opening->setEndValue(std::max(1, sizeHint().height()));
+    opening->setDuration(Look::springDurationMs());
+    opening->setEasingCurve(Look::springCurve());
+    connect(opening, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& height) { setMaximumHeight(height.toInt()); });
+    connect(opening, &QVariantAnimation::finished, this, [this] { setMaximumHeight(QWIDGETSIZE_MAX); });
+    setMaximumHeight(0);
+    opening->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 QString ErrorLine::message() const { return m_text->text(); }

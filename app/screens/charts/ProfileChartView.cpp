@@ -3,6 +3,7 @@
 #include "screens/charts/ChartPainter.h"
 #include "shell/Look.h"
 
+#include <QLinearGradient>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -13,6 +14,8 @@ namespace {
 constexpr int kMarkerMoveMs = 1000;
 constexpr double kShadowBlur = 4;
 constexpr double kShadowOpacity = 0.7;
+// Bars narrower than this many device pixels are filled as plain rectangles.
+constexpr double kSlimPixels = 4;
 
 void paintMarker(QPainter& painter, double x, double height)
 {
@@ -37,8 +40,22 @@ void paintProfileChart(QPainter& painter, const QRectF& area, const ProfileChart
     painter.translate(area.topLeft());
     painter.setRenderHint(QPainter::Antialiasing);
     const auto layout = chart.layout(area.width());
-    for (const ChartBar& bar : chart.drawnBars(layout, area.height()))
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    for (const ChartBar& bar : chart.drawnBars(layout, area.height())) {
+        if (bar.rect.width() * ratio < kSlimPixels) {
+            // A bar a few pixels wide: its rounding is below a pixel, and
+            // hundreds of them (a long workout of short steps) fill fast only
+            // as plain rectangles.
+            QLinearGradient fill(bar.rect.topLeft(), bar.rect.bottomLeft());
+            fill.setColorAt(0, ChartPainter::color(bar.top));
+            fill.setColorAt(1, ChartPainter::color(bar.bottom));
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.fillRect(bar.rect, fill);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            continue;
+        }
         ChartPainter::paintBar(painter, bar);
+    }
     if (markerX)
         paintMarker(painter, *markerX, area.height());
     painter.restore();

@@ -7,7 +7,20 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
+
 namespace veltrano {
+
+namespace {
+
+// One polyline, so that the translucent halo and the dimmed trace overlap
+// nowhere with themselves.
+void drawLine(QPainter& painter, const std::vector<QPointF>& line)
+{
+    painter.drawPolyline(line.data(), int(line.size()));
+}
+
+} // namespace
 
 void paintRideChart(QPainter& painter, const QRectF& area, const RideChart& chart)
 {
@@ -37,11 +50,11 @@ void paintRideChart(QPainter& painter, const QRectF& area, const RideChart::Layo
         pen.setMiterLimit(10);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawPolyline(lane.line.data(), int(lane.line.size()));
+        drawLine(painter, lane.line);
         pen.setColor(ChartPainter::color(lane.color));
         pen.setWidthF(layout.lineWidth);
         painter.setPen(pen);
-        painter.drawPolyline(lane.line.data(), int(lane.line.size()));
+        drawLine(painter, lane.line);
     }
     if (layout.scrubLine)
         painter.fillRect(*layout.scrubLine, ChartPainter::color(RideChart::scrubColor()));

@@ -1,6 +1,7 @@
 #include "screens/devices/DeviceTile.h"
 
 #include "platform/ReduceMotion.h"
+#include "screens/battery/BatteryMark.h"
 #include "screens/devices/LinkStatus.h"
 #include "screens/stats/Glyph.h"
 #include "screens/stats/PlainLabel.h"
@@ -107,7 +108,18 @@ void DeviceTile::set(const QString& name, const QString& detail, DeviceStatus::L
 
 void DeviceTile::showBattery()
 {
-    // The battery mark arrives with the battery indicators.
+    if (!m_battery) {
+        delete m_batteryMark;
+        m_batteryMark = nullptr;
+        return;
+    }
+    if (m_batteryMark) {
+        m_batteryMark->setDisplay(*m_battery);
+        return;
+    }
+    // The tile speaks for the mark: the mark says nothing of its own.
+    m_batteryMark = new BatteryMark(*m_battery, true, 12, QString(), this);
+    m_statusRow->insertWidget(1, m_batteryMark, 0, Qt::AlignVCenter);
 }
 
 QString DeviceTile::name() const { return m_name->text(); }

@@ -18,6 +18,7 @@ class QLabel;
 
 namespace veltrano {
 
+class BatteryMark;
 class Glyph;
 class LinkStatus;
 
@@ -34,6 +35,8 @@ public:
     QString shownDetail() const;
     DeviceStatus::Link link() const;
     const std::optional<BatteryDisplay>& battery() const { return m_battery; }
+    // Null without a battery reading.
+    BatteryMark* batteryMark() const { return m_batteryMark; }
     Glyph* symbol() const { return m_symbol; }
     LinkStatus* linkStatus() const { return m_link; }
     // The one element's name while linked.
@@ -50,7 +53,7 @@ private:
     QLabel* m_detail;
     LinkStatus* m_link;
     QHBoxLayout* m_statusRow;
-    QWidget* m_batteryMark = nullptr;
+    BatteryMark* m_batteryMark = nullptr;
     std::optional<BatteryDisplay> m_battery;
     std::optional<bool> m_bounceFlag;
 };

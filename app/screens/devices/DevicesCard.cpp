@@ -4,6 +4,7 @@
 #include "model/AppModel.h"
 #include "platform/Clock.h"
 #include "screens/DeviceStatus.h"
+#include "screens/battery/BatteryNudgeRow.h"
 #include "screens/devices/DeviceLinks.h"
 #include "screens/devices/DeviceTile.h"
 #include "screens/stats/Glyph.h"
@@ -14,6 +15,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace veltrano {
@@ -112,11 +114,24 @@ void DevicesCard::showNudge(std::optional<BatterySlot> slot, const std::optional
         return;
     m_nudge = slot;
     m_nudgeDisplay = display;
-    delete m_nudgeRow;
-    m_nudgeRow = nullptr;
-    if (!slot)
+    // The row may be going because its own OK was pressed: it leaves once that
+    // press is over.
+    if (m_nudgeRow) {
+        m_nudgeRow->hide();
+        m_nudgeRow->deleteLater();
+        m_nudgeRow = nullptr;
+    }
+    if (!slot || !display)
         return;
-    // The nudge row arrives with the battery indicators.
+    const BatterySlot shown = *slot;
+    QPointer<Bluetooth> bluetooth(&m_model.bluetooth());
+    m_nudgeRow = new BatteryNudgeRow(DeviceStatus::nudgeDevice(shown, m_model.bluetooth().ergUnavailable()),
+                                     display->text(), [bluetooth, shown] {
+                                         if (bluetooth)
+                                             bluetooth->dismissBatteryNudge(shown);
+                                     },
+                                     m_section);
+    m_section->layout()->addWidget(m_nudgeRow);
 }
 
 } // namespace veltrano

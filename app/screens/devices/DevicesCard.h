@@ -17,6 +17,7 @@ class QVBoxLayout;
 namespace veltrano {
 
 class AppModel;
+class BatteryNudgeRow;
 class Clock;
 class DeviceTile;
 class Glyph;
@@ -38,7 +39,7 @@ public:
     Glyph* ftpSymbol() const { return m_ftpSymbol; }
     // The slot the low-battery nudge names, while it shows.
     std::optional<BatterySlot> nudgeSlot() const { return m_nudge; }
-    QWidget* nudgeRow() const { return m_nudgeRow; }
+    BatteryNudgeRow* nudgeRow() const { return m_nudgeRow; }
 
 private:
     void showNudge(std::optional<BatterySlot> slot, const std::optional<BatteryDisplay>& display);
@@ -55,7 +56,7 @@ private:
     QLabel* m_ftpSource;
     std::optional<BatterySlot> m_nudge;
     std::optional<BatteryDisplay> m_nudgeDisplay;
-    QWidget* m_nudgeRow = nullptr;
+    BatteryNudgeRow* m_nudgeRow = nullptr;
 };
 
 } // namespace veltrano

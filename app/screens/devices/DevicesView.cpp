@@ -4,12 +4,12 @@
 #include "bluetooth/Bluetooth.h"
 #include "model/AppModel.h"
 #include "screens/DeviceStatus.h"
+#include "screens/account/AccountParts.h"
 #include "screens/devices/DeviceLinks.h"
 #include "screens/devices/DeviceRow.h"
 #include "screens/devices/ScreenHeader.h"
 #include "screens/stats/Glyph.h"
 #include "screens/stats/PlainLabel.h"
-#include "screens/stats/Spinner.h"
 #include "shell/CapsuleButton.h"
 #include "shell/InsetSection.h"
 #include "shell/Look.h"
@@ -24,7 +24,7 @@ namespace {
 
 QWidget* smallSpinner(QWidget* parent)
 {
-    auto* spinner = new Spinner(12, parent);
+    auto* spinner = new Spinner(12, Look::color(Theme::Color::secondaryText), parent);
     spinner->setAccessibleName(text("Looking for trainers and heart-rate straps…"));
     return spinner;
 }
@@ -165,7 +165,10 @@ void DevicesView::refreshList()
         kept.emplace_back(device.id, row);
     }
     for (const auto& [id, row] : m_rows)
-        delete row;
+        if (row) {
+            row->hide();
+            row->deleteLater();
+        }
     m_rows = std::move(kept);
     for (size_t i = 0; i < m_rows.size(); ++i)
         m_list->insertWidget(int(i) + 1, m_rows[i].second);

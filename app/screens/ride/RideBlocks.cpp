@@ -38,13 +38,13 @@ void setSpoken(QWidget* widget, const QString& spoken)
 
 } // namespace
 
-Pulse::Pulse(QWidget* owner)
+SymbolPulse::SymbolPulse(QWidget* owner)
     : QObject(owner)
     , m_owner(owner)
 {
 }
 
-void Pulse::setActive(bool active, double perSecond)
+void SymbolPulse::setActive(bool active, double perSecond)
 {
     if (!active) {
         if (m_animation) {
@@ -73,7 +73,7 @@ void Pulse::setActive(bool active, double perSecond)
     m_animation->start();
 }
 
-bool Pulse::active() const
+bool SymbolPulse::active() const
 {
     return m_animation != nullptr;
 }
@@ -82,7 +82,7 @@ bool Pulse::active() const
 
 PowerBlockView::PowerBlockView(QWidget* parent)
     : QWidget(parent)
-    , m_pulse(new Pulse(this))
+    , m_pulse(new SymbolPulse(this))
 {
     setAccessibleName(QString());
 }
@@ -136,11 +136,9 @@ void PowerBlockView::paintEvent(QPaintEvent*)
     }
     x = RidePaint::text(painter, x + 6, baseline, RidePaint::font(m_model.targetSize, QFont::Medium), m_model.target,
                         RidePaint::color(Theme::Color::secondaryText), true);
-    if (m_model.battery) {
-        const QSizeF s = RidePaint::batterySize(*m_model.battery, 11);
-        RidePaint::battery(painter, QRectF(x + 6, baseline - s.height() + 3, s.width(), s.height()), *m_model.battery,
-                           11);
-    }
+    // Centred on the target's digits.
+    const QFontMetricsF target(RidePaint::font(m_model.targetSize, QFont::Medium));
+    RidePaint::placeBattery(this, m_mark, m_model.battery, x + 6, baseline - target.capHeight() / 2);
 
     const double noteTop = rowTop + rowHeight + kRowSpacing;
     if (m_model.note) {
@@ -314,10 +312,7 @@ void ReadoutView::paintEvent(QPaintEvent*)
     if (m_model.hint)
         x = RidePaint::text(painter, x + 6, baseline, unitFont(), *m_model.hint, RidePaint::color(m_model.hintColor),
                             true);
-    if (m_model.battery) {
-        const QSizeF s = RidePaint::batterySize(*m_model.battery, 11);
-        RidePaint::battery(painter, QRectF(x + 6, (h - s.height()) / 2, s.width(), s.height()), *m_model.battery, 11);
-    }
+    RidePaint::placeBattery(this, m_mark, m_model.battery, x + 6, h / 2);
 }
 
 // --- chart ---

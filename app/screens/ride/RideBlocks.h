@@ -13,11 +13,13 @@ class QVariantAnimation;
 
 namespace veltrano {
 
+class StripBatteryMark;
+
 // A symbol that breathes while it pulses (never with reduced motion).
-class Pulse : public QObject {
+class SymbolPulse : public QObject {
     Q_OBJECT
 public:
-    explicit Pulse(QWidget* owner);
+    explicit SymbolPulse(QWidget* owner);
     void setActive(bool active, double perSecond = 1);
     double opacity() const { return m_opacity; }
     bool active() const;
@@ -42,7 +44,8 @@ protected:
 
 private:
     PowerBlockModel m_model;
-    Pulse* m_pulse;
+    SymbolPulse* m_pulse;
+    StripBatteryMark* m_mark = nullptr;
 };
 
 class PlaceBlockView : public QWidget {
@@ -73,6 +76,7 @@ protected:
 
 private:
     ReadoutModel m_model;
+    StripBatteryMark* m_mark = nullptr;
 };
 
 class ChartBlockView : public QWidget {

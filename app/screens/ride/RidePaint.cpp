@@ -1,6 +1,6 @@
 #include "screens/ride/RidePaint.h"
 
-#include "screens/BatteryText.h"
+#include "screens/battery/StripBatteryMark.h"
 #include "screens/Symbols.h"
 #include "shell/Fonts.h"
 #include "shell/Look.h"
@@ -9,6 +9,8 @@
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
+
+#include <cmath>
 
 namespace veltrano::RidePaint {
 
@@ -107,23 +109,31 @@ double caption(QPainter& painter, double left, double top, double height, const 
     return x + QFontMetricsF(f).horizontalAdvance(upper) - left;
 }
 
-QSizeF batterySize(const CriticalBattery& mark, double size)
+QSizeF batterySize(const CriticalBattery& mark, double)
 {
-    const QString glyph = mark.display.glyph();
-    return QSizeF(symbolWidth(glyph, size) + 2 + width(font(size, QFont::DemiBold), mark.display.text(), true),
-                  size + 4);
+    const StripBatteryMark widget(mark.display, mark.slot, mark.powerMeter);
+    return widget.sizeHint();
 }
 
-void battery(QPainter& painter, const QRectF& rect, const CriticalBattery& mark, double size)
+void placeBattery(QWidget* owner, StripBatteryMark*& mark, const std::optional<CriticalBattery>& battery, double left,
+                  double centreY)
 {
-    const BatteryLook::ToneColors tone = BatteryLook::colors(mark.display.tone());
-    const QString glyph = mark.display.glyph();
-    const double glyphWidth = symbolWidth(glyph, size);
-    symbol(painter, QRectF(rect.left(), rect.top(), glyphWidth, rect.height()), glyph, size, color(tone.glyph));
-    const QFont f = font(size, QFont::DemiBold);
-    const QFontMetricsF metrics(f);
-    const double baseline = rect.center().y() + (metrics.ascent() - metrics.descent()) / 2;
-    text(painter, rect.left() + glyphWidth + 2, baseline, f, mark.display.text(), color(tone.level), true);
+    if (!battery) {
+        if (mark)
+            mark->hide();
+        return;
+    }
+    if (!mark)
+        mark = new StripBatteryMark(battery->display, battery->slot, battery->powerMeter, owner);
+    else
+        mark->setDisplay(battery->display, battery->slot, battery->powerMeter);
+    const QSize size = mark->sizeHint();
+    const QRect rect(int(std::lround(left)), int(std::lround(centreY - size.height() / 2.0)), size.width(),
+                     size.height());
+    if (mark->geometry() != rect)
+        mark->setGeometry(rect);
+    if (!mark->isVisible())
+        mark->show();
 }
 
 void bar(QPainter& painter, const QRectF& rect, const QColor& color)

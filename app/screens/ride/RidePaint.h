@@ -14,6 +14,11 @@
 #include <QString>
 
 class QPainter;
+class QWidget;
+
+namespace veltrano {
+class StripBatteryMark;
+}
 
 namespace veltrano::RidePaint {
 
@@ -39,9 +44,12 @@ double caption(QPainter& painter, double left, double top, double height, const 
                const QString& symbol, const QColor& color);
 double captionWidth(const QString& text, const QString& symbol);
 
-// The battery mark of a critically low device: the level glyph and the percent.
+// The shared battery mark of a critically low device: its size, and the mark
+// itself as a child of `owner`, its left edge at `left` and centred on
+// `centreY`; hidden without a battery.
 QSizeF batterySize(const CriticalBattery& mark, double size);
-void battery(QPainter& painter, const QRectF& rect, const CriticalBattery& mark, double size);
+void placeBattery(QWidget* owner, StripBatteryMark*& mark, const std::optional<CriticalBattery>& battery, double left,
+                  double centreY);
 
 // A capsule "no reading" bar.
 void bar(QPainter& painter, const QRectF& rect, const QColor& color);

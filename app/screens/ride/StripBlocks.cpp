@@ -51,7 +51,7 @@ void setSpoken(QWidget* widget, const QString& spoken)
 
 StripPowerBlockView::StripPowerBlockView(QWidget* parent)
     : QWidget(parent)
-    , m_pulse(new Pulse(this))
+    , m_pulse(new SymbolPulse(this))
 {
 }
 
@@ -89,11 +89,7 @@ void StripPowerBlockView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const double cw = RidePaint::caption(painter, 0, 0, kHeadRow, text("Power"), QStringLiteral("bolt.fill"),
                                          RidePaint::color(Theme::Color::tertiaryText));
-    if (m_model.battery) {
-        const QSizeF s = RidePaint::batterySize(*m_model.battery, 11);
-        RidePaint::battery(painter, QRectF(cw + 8, (kHeadRow - s.height()) / 2, s.width(), s.height()),
-                           *m_model.battery, 11);
-    }
+    RidePaint::placeBattery(this, m_mark, m_model.battery, cw + 8, kHeadRow / 2);
     const QColor color = RidePaint::color(m_model.color);
     const double baseline = figureBaseline(kHeadRow);
     double x = figureOrBar(painter, 0, baseline, m_model.figure, color, RidePaint::color(Theme::Color::red));
@@ -170,7 +166,7 @@ void MetricBlockView::paintEvent(QPaintEvent*)
 
 HeartBlockView::HeartBlockView(QWidget* parent)
     : QWidget(parent)
-    , m_pulse(new Pulse(this))
+    , m_pulse(new SymbolPulse(this))
 {
 }
 
@@ -221,11 +217,8 @@ void HeartBlockView::paintEvent(QPaintEvent*)
     const QRectF foot(0, kHeadRow + 2 + kFigureRow, width(), kNoteRow);
     if (m_model.noStrap) {
         RidePaint::elided(painter, foot, noteFont(), *m_model.noStrap, RidePaint::color(Theme::Color::tertiaryText));
-    } else if (m_model.battery) {
-        const QSizeF s = RidePaint::batterySize(*m_model.battery, 11);
-        RidePaint::battery(painter, QRectF(0, foot.top() + (kNoteRow - s.height()) / 2, s.width(), s.height()),
-                           *m_model.battery, 11);
     }
+    RidePaint::placeBattery(this, m_mark, m_model.noStrap ? std::nullopt : m_model.battery, 0, foot.center().y());
 }
 
 // --- compact ---

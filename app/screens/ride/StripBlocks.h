@@ -11,7 +11,8 @@
 
 namespace veltrano {
 
-class Pulse;
+class SymbolPulse;
+class StripBatteryMark;
 
 class StripPowerBlockView : public QWidget {
     Q_OBJECT
@@ -26,7 +27,8 @@ protected:
 
 private:
     StripPowerModel m_model;
-    Pulse* m_pulse;
+    SymbolPulse* m_pulse;
+    StripBatteryMark* m_mark = nullptr;
 };
 
 class MetricBlockView : public QWidget {
@@ -58,7 +60,8 @@ protected:
 
 private:
     HeartBlockModel m_model;
-    Pulse* m_pulse;
+    SymbolPulse* m_pulse;
+    StripBatteryMark* m_mark = nullptr;
 };
 
 class CompactMetricView : public QWidget {

@@ -4,6 +4,7 @@
 #include "screens/Formats.h"
 #include "screens/RideCards.h"
 #include "screens/RideChart.h"
+#include "screens/account/Hero.h"
 #include "screens/charts/ProfileChartView.h"
 #include "screens/charts/RideChartView.h"
 #include "screens/stats/Glyph.h"
@@ -200,17 +201,9 @@ EmptyRideCardView::EmptyRideCardView(std::function<void()> chooseFreeRide, QWidg
     auto* stack = column(16);
     setLayout(stack);
     stack->addStretch();
-    auto* symbol = new Glyph(QStringLiteral("calendar.badge.checkmark"), 40, Look::color(Theme::Color::secondaryText),
-                             0, this);
-    stack->addWidget(symbol, 0, Qt::AlignHCenter);
-    QLabel* title = plainLabel(text("No ride in your plan today"), 22, QFont::Bold, Theme::Color::primaryText, this);
-    QLabel* message = plainLabel(text("Pick another day's ride, or ride free with no targets."), 13, QFont::Normal,
-                                 Theme::Color::secondaryText, this);
-    for (QLabel* label : {title, message}) {
-        label->setAlignment(Qt::AlignHCenter);
-        label->setWordWrap(true);
-        stack->addWidget(label);
-    }
+    stack->addWidget(new Hero(QStringLiteral("calendar.badge.checkmark"), Look::color(Theme::Color::secondaryText),
+                              text("No ride in your plan today"),
+                              text("Pick another day's ride, or ride free with no targets."), this));
     m_freeRide = new CapsuleButton(text("Free ride"), CapsuleButton::Kind::secondary);
     stack->addWidget(m_freeRide, 0, Qt::AlignHCenter);
     stack->addStretch();

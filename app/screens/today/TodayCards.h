@@ -4,7 +4,7 @@
 // a pure view of its inputs; they have no background of their own.
 
 #include "ride/FinishedRide.h"
-#include "service/LoadedWorkout.h"
+#include "workout/LoadedWorkout.h"
 #include "workout/Models.h"
 #include "workout/WorkoutCatalog.h"
 

@@ -6,7 +6,7 @@
 
 #include "ride/FinishedRide.h"
 #include "ride/TodayCard.h"
-#include "service/LoadedWorkout.h"
+#include "workout/LoadedWorkout.h"
 #include "workout/Models.h"
 #include "workout/WorkoutCatalog.h"
 

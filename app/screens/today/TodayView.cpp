@@ -5,10 +5,11 @@
 #include "platform/Clock.h"
 #include "platform/ReduceMotion.h"
 #include "screens/Formats.h"
+#include "screens/account/AccountParts.h"
+#include "screens/account/ProfileButton.h"
 #include "screens/devices/DevicesCard.h"
 #include "screens/stats/Glyph.h"
 #include "screens/stats/PlainLabel.h"
-#include "screens/stats/Spinner.h"
 #include "screens/today/TodayCards.h"
 #include "shell/CapsuleButton.h"
 #include "shell/Caption.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -34,35 +36,6 @@ constexpr double kLoadingHeight = 220;
 constexpr double kStartSpinner = 12;
 constexpr double kStartSpinnerRoom = 2 * (kStartSpinner + 8);
 
-// A borderless button whose text is in the link colour.
-class LinkButton : public QAbstractButton {
-public:
-    LinkButton(const QString& text, QWidget* parent)
-        : QAbstractButton(parent)
-    {
-        setText(text);
-        setAccessibleName(text);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::TabFocus);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-    QSize sizeHint() const override
-    {
-        const QFontMetricsF metrics(Fonts::text(13));
-        return QSize(int(std::ceil(metrics.horizontalAdvance(text()))), int(std::ceil(metrics.height())));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.setFont(Fonts::text(13));
-        painter.setPen(Look::faded(Look::color(Theme::Color::link), isDown() ? 0.6 : 1.0));
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
-    }
-};
-
 // Start ride: the screen's main button, with a small spinner before its text
 // while a start is under way.
 class StartRideButton : public CapsuleButton {
@@ -70,7 +43,7 @@ public:
     explicit StartRideButton(QWidget* parent)
         : CapsuleButton(veltrano::text("Start ride"), Kind::primary, Size::large, parent)
     {
-        m_spinner = new Spinner(kStartSpinner, this);
+        m_spinner = new Spinner(kStartSpinner, Qt::white, this);
         m_spinner->hide();
     }
     Spinner* spinner() const { return m_spinner; }
@@ -118,15 +91,25 @@ TodayView::TodayView(AppModel& model, const Clock& clock, QWidget* parent)
     stack->setSpacing(24);
 
     auto* header = new QHBoxLayout;
-    m_header = header;
     m_date = new Caption(QString(), QString(), Look::color(Theme::Color::tertiaryText), this);
     header->addWidget(m_date, 0, Qt::AlignVCenter);
     header->addStretch();
+    header->addWidget(new ProfileButton(model, 32, this), 0, Qt::AlignVCenter);
     stack->addLayout(header);
 
-    m_cardArea = new QVBoxLayout;
+    m_cardFrame = new QWidget(this);
+    m_cardArea = new QVBoxLayout(m_cardFrame);
     m_cardArea->setContentsMargins(0, 0, 0, 0);
-    stack->addLayout(m_cardArea);
+    stack->addWidget(m_cardFrame);
+    m_cardHeight = new QVariantAnimation(this);
+    m_cardHeight->setDuration(Look::springDurationMs());
+    m_cardHeight->setEasingCurve(Look::springCurve());
+    connect(m_cardHeight, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& height) { m_cardFrame->setFixedHeight(height.toInt()); });
+    connect(m_cardHeight, &QVariantAnimation::finished, this, [this] {
+        m_cardFrame->setMinimumHeight(0);
+        m_cardFrame->setMaximumHeight(QWIDGETSIZE_MAX);
+    });
 
     m_devices = new DevicesCard(model, clock, this);
     stack->addWidget(m_devices);
@@ -140,7 +123,7 @@ TodayView::TodayView(AppModel& model, const Clock& clock, QWidget* parent)
                      0, Qt::AlignVCenter);
     m_errorText = plainLabel(QString(), 13, QFont::Normal, Theme::Color::secondaryText, m_errorRow);
     error->addWidget(m_errorText, 0, Qt::AlignVCenter);
-    m_retry = new LinkButton(text("Retry"), m_errorRow);
+    m_retry = new TextButton(text("Retry"), 13, QFont::Normal, Look::color(Theme::Color::link), m_errorRow);
     error->addWidget(m_retry, 0, Qt::AlignVCenter);
     error->addStretch();
     stack->addWidget(m_errorRow);
@@ -211,7 +194,7 @@ QWidget* TodayView::makeCard(const TodayState& state)
         frame->setMinimumHeight(int(kLoadingHeight));
         auto* layout = new QVBoxLayout(frame);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* spinner = new Spinner(20, frame);
+        auto* spinner = new Spinner(20, Look::color(Theme::Color::secondaryText), frame);
         spinner->setAccessibleName(text("Loading"));
         layout->addWidget(spinner, 0, Qt::AlignCenter);
         return frame;
@@ -236,17 +219,37 @@ void TodayView::fadeIn(QWidget* card)
     fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+void TodayView::moveCardHeight(int from)
+{
+    if (!isVisible())
+        return;
+    const int to = m_card->hasHeightForWidth() ? m_card->heightForWidth(m_cardFrame->width())
+                                               : m_card->sizeHint().height();
+    m_cardHeight->stop();
+    m_cardHeight->setStartValue(from);
+    m_cardHeight->setEndValue(std::max(to, m_card->minimumHeight()));
+    m_cardHeight->start();
+}
+
 void TodayView::render(const TodayState& state)
 {
     m_date->setText(Formats::longDay(m_clock.now()));
 
     const bool animate = std::exchange(m_animateNext, false) && m_rendered && !ReduceMotion::isOn();
     if (cardChanged(state)) {
-        delete m_card;
+        // A card may go because of its own button (the empty card's Free ride):
+        // it leaves once that press is over.
+        if (m_card) {
+            m_card->hide();
+            m_card->deleteLater();
+        }
+        const int before = m_cardFrame->height();
         m_card = makeCard(state);
         m_cardArea->addWidget(m_card);
-        if (animate)
+        if (animate) {
             fadeIn(m_card);
+            moveCardHeight(before);
+        }
     }
 
     m_devices->setRiderState(state.ftp, state.riding);

@@ -15,6 +15,7 @@
 class QLabel;
 class QShortcut;
 class QVBoxLayout;
+class QVariantAnimation;
 
 namespace veltrano {
 
@@ -46,8 +47,6 @@ public:
     CapsuleButton* chooseButton() const { return m_choose; }
     CapsuleButton* startButton() const { return m_start; }
     Spinner* startSpinner() const { return m_startSpinner; }
-    // Where the profile button goes.
-    QLayout* headerRow() const { return m_header; }
 
 private:
     void renderModel();
@@ -55,6 +54,9 @@ private:
     bool cardChanged(const TodayState& state) const;
     QWidget* makeCard(const TodayState& state);
     void fadeIn(QWidget* card);
+    // Moves the card area from `from` points high to the new card's height on
+    // the spring.
+    void moveCardHeight(int from);
 
     AppModel& m_model;
     const Clock& m_clock;
@@ -64,9 +66,10 @@ private:
     // its new card fades in.
     bool m_animateNext = false;
 
-    QLayout* m_header;
     Caption* m_date;
+    QWidget* m_cardFrame;
     QVBoxLayout* m_cardArea;
+    QVariantAnimation* m_cardHeight;
     QWidget* m_card = nullptr;
     DevicesCard* m_devices;
     QWidget* m_errorRow;

@@ -62,8 +62,7 @@ void BrowserList::mouseReleaseEvent(QMouseEvent* event)
 
 void BrowserList::mouseMoveEvent(QMouseEvent* event)
 {
-    // Hover only; no drag selection.
-    viewport()->update();
+    // Hover (from the viewport's hover events) only; no drag selection.
     event->accept();
 }
 

@@ -1,0 +1,519 @@
+#include "shell/AppDelegate.h"
+
+#include "base/Text.h"
+#include "model/AppModel.h"
+#include "model/StripController.h"
+#include "model/StripPanel.h"
+#include "platform/Clock.h"
+#include "platform/Motion.h"
+#include "platform/Preferences.h"
+#include "platform/TerminationSignal.h"
+#include "ride/QuitCoordinator.h"
+#include "ride/RideSession.h"
+#include "screens/SettingsFlow.h"
+#include "shell/Look.h"
+#include "shell/MainMenu.h"
+#include "shell/MainWindow.h"
+#include "shell/RootView.h"
+#include "shell/VeltranoApp.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSessionManager>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+
+namespace veltrano {
+
+namespace Sizing = MainWindowSizing;
+
+namespace {
+
+QEasingCurve easeInEaseOut() { return Look::easing(Theme::easeInEaseOut); }
+
+QSize whole(const QSizeF& size) { return QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))); }
+
+} // namespace
+
+AppDelegate::AppDelegate(Services services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+{
+}
+
+AppDelegate::~AppDelegate()
+{
+    if (m_liveResize)
+        m_services.scheduler.cancel(*m_liveResize);
+    if (m_window)
+        m_services.motion.stop(m_window.get());
+    // The model outlives the window only as long as its owner keeps it; its hooks
+    // hold the delegate weakly.
+    m_window.reset();
+}
+
+void AppDelegate::launch()
+{
+    // 1. The termination signals quit as Ctrl+Q does.
+    QPointer<AppDelegate> self(this);
+    onTerminationSignals(*this, [self] {
+        if (self)
+            self->quit();
+    });
+    // The session's logout too.
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        gui->setQuitOnLastWindowClosed(false);
+        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { quit(); });
+    }
+
+    // 2-4. The menu, in the window's own menu bar, and the root view.
+    m_window = std::make_unique<MainWindow>();
+    QMenuBar* bar = new QMenuBar(m_window.get());
+    bar->setNativeMenuBar(false);
+    m_window->setMenuBar(bar);
+    m_menu = new MainMenu(*bar);
+    connect(m_menu, &MainMenu::triggered, this, &AppDelegate::perform);
+    connect(m_menu, &MainMenu::aboutToShow, this, &AppDelegate::applyMenu);
+    applyMenu();
+    m_root = new RootView(m_services.screens, m_services.motion);
+    m_window->setCentralWidget(m_root);
+
+    // 5-9. The window: the desktop's title bar, never full screen, its size
+    // limits those of the loading place.
+    m_window->setWindowTitle(QStringLiteral("Veltrano"));
+    MainWindow* window = m_window.get();
+    connect(window, &MainWindow::closeRequested, this, &AppDelegate::quit);
+    connect(window, &MainWindow::resized, this, [this](const QSize&, const QSize& size) { onResized(size); });
+    connect(window, &MainWindow::stateChanged, this, &AppDelegate::onStateChanged);
+    // 10. The pointer over the window, also while another application is active.
+    connect(window, &MainWindow::hoverChanged, this, [this](bool hovering) {
+        if (m_model && m_model->strip())
+            m_model->strip()->setWindowHovering(hovering);
+    });
+
+    // 11. Centred on its screen.
+    const QSize size = whole(Sizing::contentSize) + QSize(0, menuHeight());
+    m_requested = size;
+    setLimits(QSizeF(Sizing::contentWidth, Sizing::minContentHeight), Sizing::contentSize);
+    window->resize(size);
+    if (const auto visible = visibleFrame())
+        window->move(visible->center() - QPoint(size.width() / 2, size.height() / 2));
+
+    // 13-14.
+    show();
+    apply(m_model ? m_model->place() : Place::loading);
+}
+
+void AppDelegate::attach(AppModel& model, bool startLaunch)
+{
+    Q_ASSERT(!m_model && m_window);
+    m_model = &model;
+
+    // 12. The window hooks, each holding the delegate weakly.
+    QPointer<AppDelegate> self(this);
+    model.windowProvider = [self]() -> QWidget* { return self ? self->window() : nullptr; };
+    model.showWindow = [self] {
+        if (self)
+            self->show();
+    };
+    model.hideWindow = [self] {
+        if (self)
+            self->fadeOut();
+    };
+    model.fitWindow = [self](double height) {
+        if (self)
+            self->fit(height);
+    };
+    model.placeWindow = [self](Place place) {
+        if (self)
+            self->apply(place);
+    };
+    if (StripController* strip = model.strip()) {
+        strip->onWindowOnTop = [self](bool) {
+            if (self)
+                self->applyLevel();
+        };
+        for (auto changed : {&StripController::viewChanged, &StripController::placementChanged,
+                             &StripController::windowOnTopChanged})
+            connect(strip, changed, this, &AppDelegate::applyMenu);
+    }
+    for (auto changed : {&AppModel::screenChanged, &AppModel::tokenChanged, &AppModel::placeChanged})
+        connect(&model, changed, this, &AppDelegate::applyMenu);
+    connect(&model, &AppModel::sessionChanged, this, &AppDelegate::watchSession);
+    watchSession();
+
+    m_root->setModel(model);
+    // 14.
+    apply(model.place());
+    // 15. Run to its end; nothing waits for it.
+    if (startLaunch)
+        model.launch();
+}
+
+void AppDelegate::watchSession()
+{
+    disconnect(m_sessionRecorder);
+    disconnect(m_sessionErg);
+    if (RideSession* session = m_model ? m_model->session() : nullptr) {
+        m_sessionRecorder = connect(session, &RideSession::recorderChanged, this, &AppDelegate::applyMenu);
+        m_sessionErg = connect(session, &RideSession::ergOnChanged, this, &AppDelegate::applyMenu);
+    }
+    applyMenu();
+}
+
+// --- the menu ---
+
+MenuFacts AppDelegate::menuFacts() const
+{
+    MenuFacts facts;
+    if (!m_model)
+        return facts;
+    const AppModel& m = *m_model;
+    facts.place = m.place();
+    facts.signedIn = m.token().has_value();
+    if (const RideSession* session = m.session()) {
+        facts.riding = true;
+        facts.paused = session->recorder().state().isPaused();
+        facts.ergOn = session->ergOn();
+    }
+    if (const StripController* strip = m.strip()) {
+        facts.view = strip->view();
+        facts.edge = strip->placement().edge;
+        facts.windowOnTop = strip->windowOnTop();
+    }
+    return facts;
+}
+
+void AppDelegate::applyMenu()
+{
+    if (m_menu)
+        m_menu->apply(menuFacts());
+}
+
+void AppDelegate::perform(MenuItem item)
+{
+    const MenuFacts facts = menuFacts();
+    if (!MenuState::acts(item, facts))
+        return;
+    AppModel* m = m_model;
+    StripController* strip = m ? m->strip() : nullptr;
+    RideSession* session = m ? m->session() : nullptr;
+
+    if (const auto action = MenuState::rideAction(item)) {
+        if (session)
+            session->perform(*action);
+        return;
+    }
+    if (const auto view = MenuState::rideView(item)) {
+        if (strip && session)
+            strip->setView(*view);
+        return;
+    }
+    const auto edit = [](const char* slot) {
+        if (QWidget* focused = QApplication::focusWidget())
+            QMetaObject::invokeMethod(focused, slot);
+    };
+    switch (item) {
+    case MenuItem::about:
+        QMessageBox::about(m_window.get(), text("About Veltrano"),
+                           QStringLiteral("Veltrano %1").arg(QCoreApplication::applicationVersion()));
+        break;
+    case MenuItem::settings:
+        if (m) {
+            m->openSettings(SettingsFocus::top);
+            show();
+        }
+        break;
+    case MenuItem::hide:
+    case MenuItem::minimize:
+        if (m_window)
+            m_window->showMinimized();
+        break;
+    case MenuItem::quit: quit(); break;
+    case MenuItem::newRide:
+        if (m) {
+            m->setScreen(Screen::chooseRide());
+            show();
+        }
+        break;
+    case MenuItem::undo: edit("undo"); break;
+    case MenuItem::cut: edit("cut"); break;
+    case MenuItem::copy: edit("copy"); break;
+    case MenuItem::paste: edit("paste"); break;
+    case MenuItem::selectAll: edit("selectAll"); break;
+    case MenuItem::endRide:
+        if (m)
+            m->endRide();
+        break;
+    case MenuItem::devices:
+        if (m)
+            m->openDevices();
+        break;
+    case MenuItem::stripEdge:
+        if (strip)
+            strip->toggleEdge();
+        break;
+    case MenuItem::windowOnTop:
+        if (strip)
+            strip->toggleWindowOnTop();
+        break;
+    case MenuItem::showWindow: showMainWindow(); break;
+    default: break;
+    }
+    applyMenu();
+}
+
+void AppDelegate::showMainWindow()
+{
+    const bool riding = m_model && m_model->place() == Place::riding;
+    const RideView view = m_model && m_model->strip() ? m_model->strip()->view() : RideView::window;
+    if (Sizing::reopens(riding, view))
+        show();
+}
+
+// --- quitting ---
+
+void AppDelegate::quit()
+{
+    // A quit under way goes on; a second request changes nothing.
+    if (m_quitState != QuitState::idle)
+        return;
+    switch (m_services.quitter.requestQuit()) {
+    case QuitCoordinator::Answer::Now: m_quitState = QuitState::replied; break;
+    case QuitCoordinator::Answer::Later: m_quitState = QuitState::waiting; break;
+    case QuitCoordinator::Answer::Refused: break;
+    }
+}
+
+// --- the window ---
+
+int AppDelegate::menuHeight() const { return m_window ? m_window->menuHeight() : 0; }
+
+std::optional<QRect> AppDelegate::visibleFrame() const
+{
+    QScreen* screen = m_window ? m_window->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return std::nullopt;
+    return screen->availableGeometry();
+}
+
+bool AppDelegate::staysOnTop() const
+{
+    return m_model && m_model->strip() && Sizing::staysOnTop(m_model->place(), m_model->strip()->windowOnTop());
+}
+
+void AppDelegate::show()
+{
+    if (!m_window)
+        return;
+    MainWindow* window = m_window.get();
+    const bool active = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    const bool activate = Sizing::activatesOnShow(m_model ? m_model->place() : Place::loading, active);
+    if (!window->isVisible())
+        window->setWindowOpacity(0);
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    if (activate) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    } else {
+        window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        window->show();
+        window->raise();
+        window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    }
+    m_services.motion.fade(window, 1, showSeconds, easeInEaseOut());
+    applyLevel();
+}
+
+void AppDelegate::fadeOut()
+{
+    if (!m_window)
+        return;
+    QPointer<AppDelegate> self(this);
+    m_services.motion.fade(m_window.get(), 0, hideSeconds, easeInEaseOut(), [self] {
+        if (!self || !self->m_window)
+            return;
+        AppModel* m = self->m_model;
+        const bool away = m && m->place() == Place::riding && m->strip() && m->strip()->view() != RideView::window;
+        if (away)
+            self->m_window->hide();
+        self->m_window->setWindowOpacity(1);
+    });
+}
+
+void AppDelegate::applyLevel()
+{
+    if (!m_window)
+        return;
+    const bool onTop = staysOnTop();
+    // Never setWindowFlags on a shown window: that re-creates it. The widget's
+    // own flags follow without telling the window system.
+    m_window->overrideWindowFlags(onTop ? m_window->windowFlags() | Qt::WindowStaysOnTopHint
+                                        : m_window->windowFlags() & ~Qt::WindowStaysOnTopHint);
+    if (QWindow* handle = m_window->windowHandle())
+        handle->setFlag(Qt::WindowStaysOnTopHint, onTop);
+}
+
+void AppDelegate::apply(Place place)
+{
+    if (!m_window)
+        return;
+    m_place = place;
+    applyLevel();
+    std::optional<QSizeF> saved;
+    if (const auto stored = m_services.preferences.value(Sizing::sizeKey(place)))
+        saved = Sizing::savedSize(stored->toString());
+    m_content = Sizing::openingSize(place, saved, m_content.height());
+    resize();
+}
+
+void AppDelegate::fit(double height)
+{
+    if (!m_window || !Sizing::sizing(m_place).fitsHeight)
+        return;
+    std::optional<double> visible;
+    if (const auto frame = visibleFrame()) {
+        // The room for the content: the visible frame less the menu bar and the
+        // window's own frame.
+        const QRect outer = m_window->frameGeometry();
+        const QRect inner = m_window->geometry();
+        visible = frame->height() - menuHeight() - (outer.height() - inner.height());
+    }
+    m_content.setHeight(Sizing::contentHeight(height, visible, Sizing::sizing(m_place)));
+    resize();
+}
+
+void AppDelegate::setLimits(const QSizeF& minimum, const QSizeF& maximum)
+{
+    const QSize extra(0, menuHeight());
+    m_window->setMinimumSize(whole(minimum) + extra);
+    m_window->setMaximumSize(whole(maximum) + extra);
+}
+
+void AppDelegate::resize()
+{
+    if (!m_window)
+        return;
+    MainWindow* window = m_window.get();
+    const Sizing::SizeLimits limits = Sizing::sizeLimits(m_place, m_content.height());
+
+    // The client area for the content, from the current top-left corner, moved
+    // left to stay inside the visible frame (the window's frame included).
+    const QSize client = whole(m_content) + QSize(0, menuHeight());
+    const QRect current = window->geometry();
+    const QRect outer = window->frameGeometry();
+    const QMargins frame(current.left() - outer.left(), current.top() - outer.top(), outer.right() - current.right(),
+                         outer.bottom() - current.bottom());
+    QRectF target = Sizing::topLeftAnchored(current, client);
+    std::optional<QRectF> visible;
+    if (const auto f = visibleFrame())
+        visible = QRectF(*f);
+    target = Sizing::keptInside(target.marginsAdded(frame), visible).marginsRemoved(frame);
+    const QRect to = target.toRect();
+
+    if (!Sizing::changesSize(current.size(), to.size())) {
+        setLimits(limits.minimum, limits.maximum);
+        return;
+    }
+    m_requested = to.size();
+    const bool live = m_liveResize.has_value();
+    if (window->isVisible() && (!live || m_animations > 0)) {
+        // The limits let the animation pass from the current size; the place's
+        // own apply at its end.
+        const QSizeF now(current.width(), current.height() - menuHeight());
+        setLimits(QSizeF(std::min(limits.minimum.width(), now.width()), std::min(limits.minimum.height(), now.height())),
+                  QSizeF(std::max(limits.maximum.width(), now.width()), std::max(limits.maximum.height(), now.height())));
+        ++m_animations;
+        QPointer<AppDelegate> self(this);
+        m_services.motion.animate(window, to, std::nullopt, showSeconds, easeInEaseOut(), [self] {
+            if (!self)
+                return;
+            if (--self->m_animations == 0) {
+                const auto l = Sizing::sizeLimits(self->m_place, self->m_content.height());
+                self->setLimits(l.minimum, l.maximum);
+            }
+        });
+        return;
+    }
+    setLimits(limits.minimum, limits.maximum);
+    window->setGeometry(to);
+}
+
+void AppDelegate::rememberSize()
+{
+    if (Sizing::remembersSize(m_place))
+        m_services.preferences.setValue(Sizing::sizeKey(m_place), Sizing::sizeText(m_content));
+}
+
+void AppDelegate::onResized(const QSize& size)
+{
+    // The program's own changes: its animations, a zoom, the size it asked for.
+    if (m_animations > 0 || m_zooming || size == m_requested)
+        return;
+    // The rider's: the content follows, within the place's limits (which the
+    // window's own limits already hold).
+    const WindowSizing s = Sizing::sizing(m_place);
+    m_content = s.clamp(QSizeF(size.width(), size.height() - menuHeight()), m_content.height());
+    m_requested = size;
+    if (m_liveResize)
+        m_services.scheduler.cancel(*m_liveResize);
+    QPointer<AppDelegate> self(this);
+    m_liveResize = m_services.scheduler.singleShot(liveResizeEnd, [self] {
+        if (self)
+            self->endLiveResize();
+    });
+}
+
+void AppDelegate::endLiveResize()
+{
+    m_liveResize.reset();
+    if (m_animations == 0)
+        rememberSize();
+}
+
+void AppDelegate::onStateChanged(Qt::WindowStates oldState, Qt::WindowStates state)
+{
+    QPointer<AppDelegate> self(this);
+    if ((state & Qt::WindowFullScreen) && !(oldState & Qt::WindowFullScreen)) {
+        // The window never goes full screen.
+        QTimer::singleShot(0, this, [self] {
+            if (self && self->m_window)
+                self->m_window->setWindowState(self->m_window->windowState() & ~Qt::WindowFullScreen);
+        });
+    }
+    if ((state & Qt::WindowMaximized) && !(oldState & Qt::WindowMaximized)) {
+        // Maximising is the zoom to the place's largest size.
+        QTimer::singleShot(0, this, [self] {
+            if (self)
+                self->zoom();
+        });
+    }
+}
+
+void AppDelegate::zoom()
+{
+    if (!m_window)
+        return;
+    m_window->setWindowState(m_window->windowState() & ~Qt::WindowMaximized);
+    m_zooming = true;
+    m_content = Sizing::zoomSize(m_place, m_content.height());
+    resize();
+    QPointer<AppDelegate> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self)
+            return;
+        self->m_zooming = false;
+        self->rememberSize();
+    });
+}
+
+} // namespace veltrano

@@ -1,0 +1,132 @@
+#pragma once
+
+// The application's delegate: owns the one main window with its root view and
+// menu, sizes and places the window for each place of the app model, hands the
+// model the window operations it calls back through, and sends every way of
+// quitting (Ctrl+Q, closing the window, the session's logout, the termination
+// signals) into the ride-safe quit.
+//
+// The app model is built after the window's first frame (its layers open D-Bus,
+// the keyring and the radio): launch() puts up the window with the loading
+// screen, attach() then joins the model. Main thread only.
+
+#include "screens/MainWindowSizing.h"
+#include "screens/MenuState.h"
+#include "shell/ScreenFactories.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSizeF>
+
+#include <memory>
+#include <optional>
+
+namespace veltrano {
+
+class AppModel;
+class MainMenu;
+class MainWindow;
+class Motion;
+class Preferences;
+class QuitCoordinator;
+class RootView;
+class Scheduler;
+
+class AppDelegate final : public QObject {
+    Q_OBJECT
+public:
+    // What the delegate works with; each outlives it.
+    struct Services {
+        // Where the remembered window sizes are kept.
+        Preferences& preferences;
+        // Times the end of a rider's resize.
+        Scheduler& scheduler;
+        Motion& motion;
+        QuitCoordinator& quitter;
+        ScreenFactories screens;
+    };
+
+    enum class QuitState { idle, waiting, replied };
+
+    // How long after the last resize the program did not cause a rider's resize
+    // counts as ended.
+    static constexpr double liveResizeEnd = 0.25;
+    static constexpr double showSeconds = 0.25;
+    static constexpr double hideSeconds = 0.3;
+
+    explicit AppDelegate(Services services, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // Routes the termination signals into the quit, builds the menu, the root
+    // view and the window, and shows it at the loading place.
+    void launch();
+    // Joins the model: installs the window hooks, applies the model's place and
+    // starts the model's launch when `startLaunch`.
+    void attach(AppModel& model, bool startLaunch = true);
+
+    MainWindow* window() const { return m_window.get(); }
+    RootView* rootView() const { return m_root; }
+    MainMenu* menu() const { return m_menu; }
+    AppModel* model() const { return m_model; }
+
+    Place place() const { return m_place; }
+    // The wanted content size: the window's client area below the menu bar.
+    QSizeF content() const { return m_content; }
+    bool zooming() const { return m_zooming; }
+    int animations() const { return m_animations; }
+    bool liveResizing() const { return m_liveResize.has_value(); }
+    QuitState quitState() const { return m_quitState; }
+    bool staysOnTop() const;
+
+    // The facts the menu reads, as they are now.
+    MenuFacts menuFacts() const;
+    // Carries out a menu command; nothing when it does not act now.
+    void perform(MenuItem item);
+
+    // The Window menu's command, and what a second start of the program asks:
+    // the window comes back unless a ride shows in the strip or mini view.
+    void showMainWindow();
+    // The ride-safe quit: at once without a running ride; else once it is
+    // saved and the trainer released. Only the first request counts.
+    void quit();
+
+private:
+    // Window operations.
+    void show();
+    void fadeOut();
+    void applyLevel();
+    void apply(Place place);
+    void fit(double height);
+    void resize();
+    void rememberSize();
+    void zoom();
+
+    void onResized(const QSize& size);
+    void onStateChanged(Qt::WindowStates oldState, Qt::WindowStates state);
+    void endLiveResize();
+    void applyMenu();
+    void watchSession();
+
+    int menuHeight() const;
+    std::optional<QRect> visibleFrame() const;
+    void setLimits(const QSizeF& minimum, const QSizeF& maximum);
+
+    Services m_services;
+    QPointer<AppModel> m_model;
+    std::unique_ptr<MainWindow> m_window;
+    Place m_place = Place::loading;
+    QSizeF m_content = MainWindowSizing::contentSize;
+    bool m_zooming = false;
+    int m_animations = 0;
+    QuitState m_quitState = QuitState::idle;
+
+    RootView* m_root = nullptr;
+    MainMenu* m_menu = nullptr;
+    // The client size the program last asked the window for.
+    QSize m_requested;
+    std::optional<quint64> m_liveResize;
+    QMetaObject::Connection m_sessionRecorder;
+    QMetaObject::Connection m_sessionErg;
+};
+
+} // namespace veltrano

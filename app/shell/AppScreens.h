@@ -1,0 +1,16 @@
+#pragma once
+
+// The program's screen views, one factory per screen (see ScreenFactories.h).
+// This is the one place where the views of the screens are joined to the root
+// view; a screen not yet built keeps its placeholder.
+
+#include "shell/ScreenFactories.h"
+
+namespace veltrano {
+
+class Clock;
+
+// `clock` outlives every view made.
+ScreenFactories appScreenFactories(const Clock& clock);
+
+} // namespace veltrano

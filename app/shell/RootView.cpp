@@ -1,0 +1,378 @@
+#include "shell/RootView.h"
+
+#include "bluetooth/Bluetooth.h"
+#include "base/Text.h"
+#include "model/AppModel.h"
+#include "platform/Motion.h"
+#include "shell/Fonts.h"
+#include "shell/Look.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace veltrano {
+
+using RootRoute::Placement;
+using RootRoute::View;
+
+// Paints the change from one screen to the next from two grabs: the outgoing
+// screen fades out, the incoming one rises from 6 points below its place,
+// scaled to 0.985 and transparent, to rest and opaque. The live screen lies
+// underneath and takes the pointer all along.
+class RootView::Transition final : public QWidget {
+public:
+    explicit Transition(QWidget* parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+    void start(QPixmap from, QPixmap to)
+    {
+        m_from = std::move(from);
+        m_to = std::move(to);
+        m_progress = 0;
+        show();
+        raise();
+        update();
+    }
+    void setProgress(double progress)
+    {
+        m_progress = progress;
+        update();
+    }
+    void end()
+    {
+        hide();
+        m_from = {};
+        m_to = {};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Look::color(Theme::Color::background));
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const double in = std::clamp(m_progress, 0.0, 1.0);
+        p.setOpacity(1 - in);
+        p.drawPixmap(0, 0, m_from);
+        p.setOpacity(in);
+        const double rest = 1 - m_progress;
+        const double scale = RootRoute::incomingScale + (1 - RootRoute::incomingScale) * m_progress;
+        const QPointF centre = QRectF(rect()).center();
+        p.translate(centre.x(), centre.y() + RootRoute::incomingOffset * rest);
+        p.scale(scale, scale);
+        p.translate(-centre.x(), -centre.y());
+        p.drawPixmap(0, 0, m_to);
+    }
+
+private:
+    QPixmap m_from;
+    QPixmap m_to;
+    double m_progress = 0;
+};
+
+namespace {
+
+// A container that lets the window background show through.
+QWidget* bareContainer(QWidget* parent)
+{
+    auto* w = new QWidget(parent);
+    w->setAutoFillBackground(false);
+    return w;
+}
+
+} // namespace
+
+RootView::RootView(ScreenFactories factories, Motion& motion, QWidget* parent)
+    : QWidget(parent)
+    , m_factories(std::move(factories))
+    , m_motion(motion)
+    , m_stage(bareContainer(this))
+    , m_transition(new Transition(this))
+    , m_title(new QLabel(text("Ride summary"), this))
+{
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, Look::color(Theme::Color::primaryText));
+    palette.setColor(QPalette::Text, Look::color(Theme::Color::primaryText));
+    palette.setColor(QPalette::Highlight, Look::color(Theme::Color::accent));
+    palette.setColor(QPalette::Link, Look::color(Theme::Color::accent));
+    setPalette(palette);
+
+    m_title->setFont(Fonts::text(13, QFont::DemiBold));
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setAccessibleName(m_title->text());
+    m_title->hide();
+
+    new QVBoxLayout(m_stage);
+    m_stage->layout()->setContentsMargins(0, 0, 0, 0);
+    enter(facts());
+}
+
+RootView::~RootView() = default;
+
+bool RootView::transitioning() const { return m_transition->isVisible(); }
+
+void RootView::setModel(AppModel& model)
+{
+    Q_ASSERT(!m_model);
+    m_model = &model;
+    for (auto changed : {&AppModel::screenChanged, &AppModel::placeChanged, &AppModel::sessionChanged,
+                         &AppModel::settingsFocusChanged})
+        connect(&model, changed, this, &RootView::refresh);
+    connect(&model.bluetooth(), &Bluetooth::availabilityChanged, this, &RootView::refresh);
+    refresh();
+}
+
+RouteFacts RootView::facts() const
+{
+    RouteFacts f;
+    if (!m_model)
+        return f;
+    const AppModel& m = *m_model;
+    f.place = m.place();
+    const BluetoothAvailability a = m.bluetooth().availability();
+    f.bluetoothBlocked = a == BluetoothAvailability::off || a == BluetoothAvailability::unauthorized
+        || a == BluetoothAvailability::unsupported;
+    f.rideRunning = m.session() != nullptr;
+    if (const RideOutcome* outcome = m.screen().outcome())
+        f.rideID = outcome->rideID;
+    else if (const RideCheckpoint* checkpoint = m.screen().checkpoint())
+        f.rideID = checkpoint->recorder.rideID();
+    f.settingsFocus = m.settingsFocus();
+    return f;
+}
+
+void RootView::refresh()
+{
+    const RouteFacts f = facts();
+    if (RootRoute::screenID(f) != m_screenID)
+        enter(f);
+    const auto title = RootRoute::summaryTitle(f.place, RootRoute::safeTop);
+    m_title->setVisible(title.has_value());
+    if (title) {
+        m_title->setText(title->text);
+        m_title->setAccessibleName(title->text);
+        m_title->setContentsMargins(int(title->leadingPadding), 0, 0, 0);
+        m_title->setFixedHeight(int(title->height));
+        m_title->raise();
+    }
+    layoutChildren();
+    report();
+}
+
+QWidget* RootView::build(View view)
+{
+    if (view == View::progress || !m_model)
+        return m_factories.loading(nullptr);
+    AppModel& m = *m_model;
+    const ScreenFactories& f = m_factories;
+    switch (view) {
+    case View::progress: break;
+    case View::welcome: return f.welcome(m, nullptr);
+    case View::signIn: return f.signIn(m, nullptr);
+    case View::settings: return f.settings(m, nullptr);
+    case View::today: return f.today(m, nullptr);
+    case View::workouts: return f.workouts(m, nullptr);
+    case View::devices: return f.devices(m, nullptr);
+    case View::bluetoothBlocked: return f.bluetoothBlocked(m, nullptr);
+    case View::rideWindow: return f.rideWindow(m, nullptr);
+    case View::rideDone: return f.rideDone(m, nullptr);
+    case View::resume: return f.resume(m, nullptr);
+    case View::nothing: return bareContainer(nullptr);
+    }
+    return bareContainer(nullptr);
+}
+
+void RootView::enter(const RouteFacts& f)
+{
+    // The outgoing screen as it looks now, when there is one to see go.
+    QPixmap from;
+    const bool animate = m_container && isVisible() && !m_motion.reduceMotion() && width() > 0 && height() > 0;
+    if (animate)
+        from = m_stage->grab();
+
+    m_screenID = RootRoute::screenID(f);
+    m_route = RootRoute::route(f);
+    if (m_container) {
+        // Deleted from the event loop: the change may come from inside the
+        // outgoing screen (a button's click).
+        m_container->hide();
+        m_stage->layout()->removeWidget(m_container);
+        m_container->deleteLater();
+    }
+    m_scroll = nullptr;
+
+    QWidget* screen = build(m_route.view);
+    QWidget* container = nullptr;
+    switch (m_route.placement) {
+    case Placement::scrolled: {
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        scroll->viewport()->setAutoFillBackground(false);
+        scroll->setAutoFillBackground(false);
+        // Full width, aligned to the top: the page grows to the viewport and
+        // the screen sits at its top.
+        QWidget* page = bareContainer(nullptr);
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(screen);
+        column->addStretch();
+        scroll->setWidget(page);
+        m_scroll = scroll;
+        container = scroll;
+        break;
+    }
+    case Placement::centred: {
+        container = bareContainer(nullptr);
+        auto* grid = new QGridLayout(container);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->addWidget(screen, 0, 0, Qt::AlignCenter);
+        break;
+    }
+    case Placement::ownHeight: {
+        container = bareContainer(nullptr);
+        auto* column = new QVBoxLayout(container);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(screen);
+        column->addStretch();
+        screen->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        break;
+    }
+    case Placement::filled:
+    case Placement::unwrapped:
+    case Placement::underTitleBar: {
+        container = bareContainer(nullptr);
+        auto* column = new QVBoxLayout(container);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(screen);
+        break;
+    }
+    }
+    m_container = container;
+    m_screen = screen;
+    m_stage->layout()->addWidget(container);
+    screen->installEventFilter(this);
+    layoutChildren();
+
+    if (animate) {
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QPixmap to = m_stage->grab();
+        m_transition->start(std::move(from), std::move(to));
+        m_title->raise();
+        QPointer<Transition> transition(m_transition);
+        m_motion.run(
+            m_transition, Look::springDurationMs() / 1000.0, Look::springCurve(),
+            [transition](double progress) {
+                if (transition)
+                    transition->setProgress(progress);
+            },
+            [transition] {
+                if (transition)
+                    transition->end();
+            });
+    } else {
+        m_transition->end();
+    }
+    scheduleMeasure();
+    emit screenEntered(m_screenID);
+}
+
+bool RootView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_screen) {
+        switch (event->type()) {
+        case QEvent::LayoutRequest:
+        case QEvent::Resize:
+        case QEvent::Show:
+            scheduleMeasure();
+            break;
+        default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RootView::scheduleMeasure()
+{
+    if (m_measurePending)
+        return;
+    m_measurePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_measurePending = false;
+        measure();
+    });
+}
+
+void RootView::measure()
+{
+    if (!m_screen)
+        return;
+    const bool scrolled = m_route.placement == Placement::scrolled;
+    const bool ride = m_route.placement == Placement::ownHeight && m_route.view == View::rideWindow;
+    if (!scrolled && !ride)
+        return;
+    const int width = scrolled && m_scroll ? m_scroll->viewport()->width() : this->width();
+    const int wanted = m_screen->hasHeightForWidth() && width > 0 ? m_screen->heightForWidth(width)
+                                                                   : m_screen->sizeHint().height();
+    const double height = std::max({wanted, m_screen->minimumHeight(), m_screen->minimumSizeHint().height(), 0});
+    if (scrolled)
+        m_scrollContentHeight = height;
+    else
+        m_rideHeight = height;
+    report();
+}
+
+void RootView::report()
+{
+    if (!m_model)
+        return;
+    const RouteFacts f = facts();
+    if (!m_reportedOnce || m_reportedPlace != f.place) {
+        m_reportedPlace = f.place;
+        m_model->placeWindow(f.place);
+    }
+    const auto height = RootRoute::fittedHeight(f, m_scrollContentHeight, m_rideHeight, RootRoute::safeTop);
+    if (!m_reportedOnce || height != m_reportedHeight) {
+        m_reportedHeight = height;
+        if (height)
+            m_model->fitWindow(*height);
+    }
+    m_reportedOnce = true;
+}
+
+void RootView::layoutChildren()
+{
+    m_stage->setGeometry(rect());
+    m_transition->setGeometry(rect());
+    m_title->setGeometry(0, 0, width(), m_title->height());
+}
+
+void RootView::paintEvent(QPaintEvent*)
+{
+    // The window surface every screen stands on: opaque.
+    QPainter(this).fillRect(rect(), Look::color(Theme::Color::background));
+}
+
+void RootView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutChildren();
+    scheduleMeasure();
+}
+
+} // namespace veltrano

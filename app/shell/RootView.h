@@ -1,0 +1,97 @@
+#pragma once
+
+// The one view of the main window: it shows the view of the app model's screen
+// (the Bluetooth-blocked view in place of the screens that need the radio),
+// plays the transition when the shown screen's identity changes, and tells the
+// window its place and the content height to fit, through the model's window
+// hooks. Scrolled screens sit in a scroll area; their content height, and the
+// ride window's own height, are measured on every layout change. Over the ride
+// summary it lays the "Ride summary" title. Before the model exists (it is
+// built after the first frame) it shows the loading screen.
+
+#include "screens/RootRoute.h"
+#include "shell/ScreenFactories.h"
+
+#include <QPixmap>
+#include <QScrollArea>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+
+
+namespace veltrano {
+
+class AppModel;
+class Motion;
+
+class RootView final : public QWidget {
+    Q_OBJECT
+public:
+    RootView(ScreenFactories factories, Motion& motion, QWidget* parent = nullptr);
+    ~RootView() override;
+
+    // Once: from here on the view follows the model and reports to its window
+    // hooks (the place and, when there is one, the fitted height at once).
+    void setModel(AppModel& model);
+
+    QString screenID() const { return m_screenID; }
+    // The current screen's view, and its wrapping scroll area for scrolled screens.
+    QWidget* screen() const { return m_screen; }
+    QScrollArea* scrollArea() const { return m_scroll; }
+    std::optional<double> scrollContentHeight() const { return m_scrollContentHeight; }
+    std::optional<double> rideHeight() const { return m_rideHeight; }
+    // The "Ride summary" title; hidden at every other place.
+    QLabel* summaryTitle() const { return m_title; }
+    bool transitioning() const;
+
+signals:
+    // A new screen's view came in.
+    void screenEntered(const QString& screenID);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class Transition;
+
+    RouteFacts facts() const;
+    // Follows a change of the model: a new screen when the identity changed,
+    // then the title and the reports.
+    void refresh();
+    void enter(const RouteFacts& facts);
+    QWidget* build(RootRoute::View view);
+    void scheduleMeasure();
+    void measure();
+    void report();
+    void layoutChildren();
+
+    ScreenFactories m_factories;
+    Motion& m_motion;
+    QPointer<AppModel> m_model;
+
+    // Holds the current screen's container; under the transition and the title.
+    QWidget* m_stage;
+    QPointer<QWidget> m_container;
+    QPointer<QWidget> m_screen;
+    QPointer<QScrollArea> m_scroll;
+    RootRoute::Route m_route;
+    Transition* m_transition;
+    QLabel* m_title;
+
+    QString m_screenID;
+    std::optional<double> m_scrollContentHeight;
+    std::optional<double> m_rideHeight;
+    bool m_measurePending = false;
+
+    // What was last told to the window.
+    std::optional<Place> m_reportedPlace;
+    std::optional<double> m_reportedHeight;
+    bool m_reportedOnce = false;
+};
+
+} // namespace veltrano

@@ -1,0 +1,58 @@
+#pragma once
+
+// One running program per user: the first start holds a lock file in the
+// runtime folder and listens on a local socket beside it; a later start finds
+// the lock held, asks the first over the socket to show its window, and leaves.
+// A lock left by a program that died is taken over.
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QLocalServer;
+class QLockFile;
+
+namespace veltrano {
+
+class SingleInstance final : public QObject {
+    Q_OBJECT
+public:
+    enum class Claim {
+        // This is the one instance: it listens for later starts.
+        first,
+        // Another instance runs and was asked to show its window.
+        shown,
+        // Another instance holds the lock but did not answer in time.
+        unresponsive,
+        // The lock could not be taken nor its holder reached (no runtime folder,
+        // an unreadable lock): run alone.
+        alone,
+    };
+
+    // `folder`: where the lock and the socket live (the runtime folder).
+    explicit SingleInstance(QString folder, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // The runtime folder of the user, QStandardPaths::RuntimeLocation.
+    static QString runtimeFolder();
+
+    // `answerMs`: how long a later start waits for the first one's answer.
+    Claim claim(int answerMs = 2000);
+
+    QString lockPath() const;
+    QString socketPath() const;
+
+signals:
+    // A later start asked for the window.
+    void showRequested();
+
+private:
+    void listen();
+
+    QString m_folder;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer* m_server = nullptr;
+};
+
+} // namespace veltrano

@@ -1,0 +1,343 @@
+// The application delegate on the real app model: window sizes per place and
+// fit, remembered sizes, zoom, full screen, level, hover, and the menu's items by
+// trigger and by shortcut through a simulated ride.
+
+#include "ShellWorld.h"
+
+#include "shell/MainMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWindow>
+
+using namespace veltrano;
+using namespace veltrano::test;
+
+namespace {
+
+class Delegate : public ::testing::Test {
+protected:
+    ShellWorld world;
+    AppDelegate& delegate = world.delegate;
+
+    QString stored(Place place) const
+    {
+        const auto value = world.preferences.value(MainWindowSizing::sizeKey(place));
+        return value ? value->toString() : QString();
+    }
+    QAction* action(MenuItem item) const { return delegate.menu()->action(item); }
+    // The rider drags the window to a new client size.
+    void drag(const QSize& content)
+    {
+        world.window().resize(content + QSize(0, world.window().menuHeight()));
+        world.settle();
+    }
+};
+
+TEST_F(Delegate, LaunchShowsTheLoadingWindowThenFollowsThePlacesAndTheirFits)
+{
+    delegate.launch();
+    MainWindow& window = world.window();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Veltrano"));
+    EXPECT_EQ(world.content(), QSize(760, 720));
+    EXPECT_EQ(delegate.rootView()->screenID(), QStringLiteral("loading"));
+    EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
+    // Centred on the 1920 x 1080 screen.
+    EXPECT_EQ(window.geometry().center().x(), 960);
+
+    delegate.attach(*world.model, false);
+    awaitTask(world.model->launch());
+    world.settle();
+    // Signed out: the welcome screen asks for its tallest height.
+    ASSERT_EQ(world.model->place(), Place::welcome);
+    EXPECT_EQ(world.content(), QSize(760, 720));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "the height follows the content";
+
+    struct Case {
+        Screen screen;
+        QSize content;
+        QSize minimum;
+        QSize maximum;
+    };
+    const Case cases[] = {
+        // A short scrolled screen fits its content, no lower than 320.
+        {Screen::signIn(), {760, 320}, {760, 320}, {760, 320}},
+        // The workout browser opens at its ideal size and the rider may drag it.
+        {Screen::chooseRide(), {760, 620}, {380, 480}, {1000, 760}},
+        {Screen::settings(), {760, 720}, {760, 720}, {760, 720}},
+    };
+    const QPoint corner = window.geometry().topLeft();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(rawValue(c.screen.kind()).toStdString());
+        world.model->setScreen(c.screen);
+        world.settle();
+        EXPECT_EQ(delegate.place(), world.model->place());
+        EXPECT_EQ(world.content(), c.content);
+        const QSize menu(0, window.menuHeight());
+        EXPECT_EQ(window.minimumSize(), c.minimum + menu);
+        EXPECT_EQ(window.maximumSize(), c.maximum + menu);
+        EXPECT_EQ(window.geometry().topLeft(), corner) << "the top-left corner stays";
+    }
+    EXPECT_FALSE(world.motion.animations.isEmpty()) << "a shown window animates its changes";
+    EXPECT_EQ(delegate.animations(), 0);
+}
+
+TEST_F(Delegate, TheRidersSizeIsRememberedWhereTheWidthCanBeDragged)
+{
+    world.start();
+    ASSERT_EQ(world.model->place(), Place::today);
+    world.model->setScreen(Screen::chooseRide());
+    world.settle();
+    ASSERT_EQ(world.content(), QSize(760, 620));
+
+    drag(QSize(900, 700));
+    EXPECT_TRUE(delegate.liveResizing());
+    world.advance(0.2);
+    EXPECT_EQ(stored(Place::chooseRide), QString()) << "not before the resize ends";
+    world.advance(0.05);
+    EXPECT_FALSE(delegate.liveResizing());
+    EXPECT_EQ(stored(Place::chooseRide), QStringLiteral("{900, 700}"));
+
+    world.model->setScreen(Screen::today());
+    world.settle();
+    EXPECT_EQ(world.content().width(), 760);
+    drag(QSize(760, world.content().height()));
+    world.advance(1);
+    EXPECT_EQ(stored(Place::today), QString()) << "Today never remembers a size";
+
+    world.model->setScreen(Screen::chooseRide());
+    world.settle();
+    EXPECT_EQ(world.content(), QSize(900, 700));
+
+    struct Case {
+        const char* stored;
+        QSize opens;
+    };
+    const Case cases[] = {
+        {"{1200, 900}", {1000, 760}}, // clamped to the place's largest
+        {"{abc, 700}", {760, 620}},   // unreadable: the ideal size
+        {"{0, 700}", {760, 620}},     // no width: the ideal size
+        {"{-5, 700}", {760, 620}},
+        {"900x700", {760, 620}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        world.model->setScreen(Screen::today());
+        world.settle();
+        world.preferences.setValue(MainWindowSizing::sizeKey(Place::chooseRide), QString::fromLatin1(c.stored));
+        world.model->setScreen(Screen::chooseRide());
+        world.settle();
+        EXPECT_EQ(world.content(), c.opens);
+    }
+}
+
+TEST_F(Delegate, MaximisingZoomsAndFullScreenIsRefused)
+{
+    world.start();
+    world.model->setScreen(Screen::chooseRide());
+    world.settle();
+    MainWindow& window = world.window();
+    // Near the right edge: the zoomed window is pushed left to stay on screen.
+    window.move(1500, 40);
+    world.settle();
+    const int frameRight = window.frameGeometry().right() - window.geometry().right();
+    const int top = window.geometry().top();
+
+    window.setWindowState(Qt::WindowMaximized);
+    world.settle();
+    EXPECT_FALSE(window.isMaximized());
+    EXPECT_EQ(world.content(), QSize(1000, 760));
+    EXPECT_EQ(window.geometry().right() + frameRight, 1919);
+    EXPECT_EQ(window.geometry().top(), top);
+    EXPECT_EQ(stored(Place::chooseRide), QStringLiteral("{1000, 760}"));
+
+    // Elsewhere the zoom keeps the width and the fitted height.
+    world.model->setScreen(Screen::today());
+    world.settle();
+    const QSize today = world.content();
+    window.setWindowState(Qt::WindowMaximized);
+    world.settle();
+    EXPECT_EQ(world.content(), today);
+    EXPECT_EQ(stored(Place::today), QString());
+
+    window.setWindowState(Qt::WindowFullScreen);
+    world.settle();
+    EXPECT_FALSE(window.isFullScreen());
+}
+
+TEST_F(Delegate, AHookCalledAfterTheDelegateWentDoesNothing)
+{
+    auto shell = std::make_unique<AppDelegate>(
+        AppDelegate::Services{world.preferences, world.scheduler, world.motion, world.quitter, {}});
+    shell->launch();
+    shell->attach(*world.model, false);
+    EXPECT_EQ(world.model->windowProvider(), shell->window());
+    shell.reset();
+    EXPECT_EQ(world.model->windowProvider(), nullptr);
+    world.model->showWindow();
+    world.model->hideWindow();
+    world.model->fitWindow(400);
+    world.model->placeWindow(Place::today);
+    world.strip.toggleWindowOnTop();
+}
+
+TEST_F(Delegate, TheWindowFloatsOnlyWhileRidingWithOnTopSet)
+{
+    world.start();
+    MainWindow& window = world.window();
+    const auto onTop = [&window] {
+        return bool(window.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    };
+    ASSERT_TRUE(world.activate());
+    action(MenuItem::windowOnTop)->trigger();
+    world.settle();
+    EXPECT_TRUE(world.strip.windowOnTop());
+    EXPECT_TRUE(action(MenuItem::windowOnTop)->isChecked());
+    EXPECT_FALSE(onTop()) << "not on Today";
+
+    ASSERT_TRUE(world.ride());
+    EXPECT_TRUE(onTop());
+    action(MenuItem::windowOnTop)->trigger();
+    world.settle();
+    EXPECT_FALSE(onTop());
+    action(MenuItem::windowOnTop)->trigger();
+    world.settle();
+    EXPECT_TRUE(onTop());
+    EXPECT_TRUE(window.isVisible()) << "the level changes on the shown window";
+
+    // The pointer over the window, whether or not it is active.
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(&window, &enter);
+    EXPECT_TRUE(world.strip.windowHovering());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&window, &leave);
+    EXPECT_FALSE(world.strip.windowHovering());
+
+    world.model->endRide();
+    world.settle();
+    EXPECT_FALSE(onTop()) << "the summary sits at the normal level";
+}
+
+TEST_F(Delegate, WithoutARideTheRideItemsAreOffAndTheScreenItemsAct)
+{
+    world.start();
+    ASSERT_TRUE(world.activate());
+    for (MenuItem item : {MenuItem::pause, MenuItem::skip, MenuItem::intensityUp, MenuItem::intensityDown,
+                          MenuItem::ergToggle, MenuItem::endRide, MenuItem::viewWindow, MenuItem::viewStrip,
+                          MenuItem::viewMini, MenuItem::stripEdge})
+        EXPECT_FALSE(action(item)->isEnabled()) << int(item);
+    EXPECT_TRUE(action(MenuItem::devices)->isEnabled());
+    EXPECT_EQ(action(MenuItem::pause)->text(), QStringLiteral("Pause"));
+
+    // Ctrl+N opens the workout browser, Devices opens from there.
+    world.key(Qt::Key_N);
+    EXPECT_EQ(world.model->screen(), Screen::chooseRide());
+    action(MenuItem::devices)->trigger();
+    world.settle();
+    EXPECT_EQ(world.model->screen(), Screen::devices());
+    // From Devices, Devices does nothing.
+    action(MenuItem::devices)->trigger();
+    EXPECT_EQ(world.model->screen(), Screen::devices());
+
+    // Ctrl+, opens Settings; there New Ride and Settings are off.
+    world.key(Qt::Key_Comma);
+    EXPECT_EQ(world.model->screen(), Screen::settings());
+    EXPECT_FALSE(action(MenuItem::newRide)->isEnabled());
+    world.key(Qt::Key_N);
+    EXPECT_EQ(world.model->screen(), Screen::settings()) << "a disabled item's shortcut never fires";
+    world.key(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    world.key(Qt::Key_1);
+    EXPECT_EQ(world.model->session(), nullptr);
+    EXPECT_EQ(world.model->screen(), Screen::settings());
+    EXPECT_EQ(world.exits, 0);
+}
+
+TEST_F(Delegate, TheMenuRunsTheRide)
+{
+    world.start();
+    ASSERT_TRUE(world.activate());
+    ASSERT_TRUE(world.ride());
+    RideSession* session = world.model->session();
+    MainWindow& window = world.window();
+    EXPECT_FALSE(action(MenuItem::newRide)->isEnabled());
+    EXPECT_FALSE(action(MenuItem::settings)->isEnabled());
+    EXPECT_TRUE(action(MenuItem::viewWindow)->isChecked());
+    world.advance(3);
+
+    action(MenuItem::pause)->trigger();
+    world.settle();
+    EXPECT_TRUE(session->recorder().state().isPaused());
+    EXPECT_EQ(action(MenuItem::pause)->text(), QStringLiteral("Resume"));
+    action(MenuItem::pause)->trigger();
+    world.settle();
+    EXPECT_FALSE(session->recorder().state().isPaused());
+    EXPECT_EQ(action(MenuItem::pause)->text(), QStringLiteral("Pause"));
+
+    action(MenuItem::ergToggle)->trigger();
+    world.settle();
+    EXPECT_FALSE(session->ergOn());
+    EXPECT_EQ(action(MenuItem::ergToggle)->text(), QStringLiteral("ERG on"));
+
+    // Ctrl+2: the strip; the window fades out and goes.
+    world.key(Qt::Key_2);
+    EXPECT_EQ(world.strip.view(), RideView::strip);
+    EXPECT_TRUE(action(MenuItem::viewStrip)->isChecked());
+    EXPECT_FALSE(action(MenuItem::viewWindow)->isChecked());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.windowOpacity(), 1.0);
+    const FakeMotion::Animation& fade = world.motion.animations.last();
+    EXPECT_TRUE(fade.fadeOnly);
+    EXPECT_EQ(fade.opacity, std::optional(0.0));
+    EXPECT_DOUBLE_EQ(fade.seconds, 0.3);
+    EXPECT_FALSE(action(MenuItem::showWindow)->isEnabled());
+    EXPECT_TRUE(action(MenuItem::stripEdge)->isEnabled());
+    const auto edge = world.strip.placement().edge;
+    action(MenuItem::stripEdge)->trigger();
+    world.settle();
+    EXPECT_NE(world.strip.placement().edge, edge);
+    EXPECT_EQ(action(MenuItem::stripEdge)->isChecked(), world.strip.placement().edge == StripPlacement::Edge::top);
+    delegate.showMainWindow();
+    EXPECT_FALSE(window.isVisible()) << "a second start leaves the window away while the strip shows";
+
+    // Back in the window (the window is not active now: its shortcuts wait).
+    action(MenuItem::viewWindow)->trigger();
+    world.settle();
+    EXPECT_EQ(world.strip.view(), RideView::window);
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_TRUE(world.activate());
+
+    // Ctrl+Shift+E ends the ride.
+    world.key(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(world.model->session(), nullptr);
+    EXPECT_TRUE(world.model->screen().is(Screen::Kind::done));
+    EXPECT_FALSE(action(MenuItem::endRide)->isEnabled());
+    // From the summary, signed in, Ctrl+N picks the next ride.
+    world.key(Qt::Key_N);
+    EXPECT_EQ(world.model->screen(), Screen::chooseRide());
+}
+
+TEST_F(Delegate, EveryMenuIsBuiltInOrderWithItsShortcuts)
+{
+    delegate.launch();
+    const QList<QAction*> menus = world.window().menuBar()->actions();
+    ASSERT_EQ(menus.size(), qsizetype(kMenus.size()));
+    for (size_t i = 0; i < kMenus.size(); ++i) {
+        EXPECT_EQ(menus[i]->text(), MenuState::title(kMenus[i]));
+        QMenu* menu = delegate.menu()->menu(kMenus[i]);
+        const auto entries = MenuState::entries(kMenus[i]);
+        ASSERT_EQ(menu->actions().size(), qsizetype(entries.size()));
+        for (size_t j = 0; j < entries.size(); ++j) {
+            QAction* a = menu->actions()[j];
+            EXPECT_EQ(a->isSeparator(), !entries[j].has_value());
+            if (entries[j]) {
+                EXPECT_EQ(a->shortcut().toString(QKeySequence::PortableText), MenuState::shortcut(*entries[j]));
+            }
+        }
+    }
+}
+
+} // namespace

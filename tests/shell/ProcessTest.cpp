@@ -1,0 +1,114 @@
+// The process: which Qt platform it asks for, one instance per user, and a
+// second start that brings the first one's window back.
+
+#include "TestHelpers.h"
+#include "shell/SingleInstance.h"
+#include "shell/VeltranoApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLocalServer>
+#include <QLockFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSignalSpy>
+#include <QSysInfo>
+#include <QTemporaryDir>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace veltrano;
+using namespace veltrano::test;
+
+namespace {
+
+TEST(Process, WaylandWithAnXServerRunsOnX11)
+{
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> env;
+        QByteArray platform;
+    };
+    const Case cases[] = {
+        {{{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}}, "xcb"},
+        {{{"XDG_SESSION_TYPE", "wayland"}, {"DISPLAY", ":1"}}, "xcb"},
+        {{{"WAYLAND_DISPLAY", "wayland-0"}}, {}},                                         // no X server
+        {{{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}, {"QT_QPA_PLATFORM", "wayland"}}, {}},
+        {{{"DISPLAY", ":0"}}, {}},                                                        // X11 already
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        QProcessEnvironment env;
+        for (const auto& [name, value] : c.env)
+            env.insert(QString::fromLatin1(name), QString::fromLatin1(value));
+        EXPECT_EQ(platformFor(env), c.platform) << env.toStringList().join(' ').toStdString();
+    }
+}
+
+class Instance : public ::testing::Test {
+protected:
+    QTemporaryDir runtime;
+};
+
+TEST_F(Instance, TheSecondStartAsksTheFirstForItsWindow)
+{
+    SingleInstance first(runtime.path());
+    ASSERT_EQ(first.claim(), SingleInstance::Claim::first);
+    QSignalSpy shown(&first, &SingleInstance::showRequested);
+
+    // The second start waits for the answer; the first answers from its loop,
+    // which runs here while the second waits in its own process.
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    second.setProcessEnvironment(env);
+    // The real program, as a rider starts it a second time.
+    second.start(QStringLiteral(VELTRANO_EXECUTABLE), {});
+    ASSERT_TRUE(processEventsUntil([&] { return second.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_EQ(shown.size(), 1);
+}
+
+TEST_F(Instance, AFirstThatDoesNotAnswerIsReported)
+{
+    // The lock held by a live process (this one), a socket that never answers.
+    QLockFile held(runtime.path() + QStringLiteral("/veltrano.lock"));
+    ASSERT_TRUE(held.tryLock(0));
+    QLocalServer mute;
+    ASSERT_TRUE(mute.listen(runtime.path() + QStringLiteral("/veltrano.socket")));
+    SingleInstance second(runtime.path());
+    EXPECT_EQ(second.claim(100), SingleInstance::Claim::unresponsive);
+    // Nobody listening at all.
+    mute.close();
+    EXPECT_EQ(second.claim(100), SingleInstance::Claim::unresponsive);
+
+    // The program says so and exits 1.
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(VELTRANO_EXECUTABLE), {});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_TRUE(program.readAllStandardError().contains("already running but does not answer"));
+}
+
+TEST_F(Instance, ALockLeftByADeadProgramIsTakenOver)
+{
+    // A process that has ended (and been reaped) leaves its lock behind.
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    writeFile(runtime.path() + QStringLiteral("/veltrano.lock"),
+              QByteArray::number(child) + '\n' + QCoreApplication::applicationName().toUtf8() + '\n'
+                  + QSysInfo::machineHostName().toUtf8() + '\n');
+    SingleInstance instance(runtime.path());
+    EXPECT_EQ(instance.claim(100), SingleInstance::Claim::first);
+}
+
+} // namespace

@@ -1,0 +1,140 @@
+// The root view on the real app model: which view shows, when a transition
+// plays, what it tells the window, and the summary's title.
+
+#include "ShellWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QScrollArea>
+
+#include <cmath>
+
+using namespace veltrano;
+using namespace veltrano::test;
+
+namespace {
+
+// A screen of a chosen height.
+ScreenFactories::Factory tall(int height)
+{
+    return [height](AppModel&, QWidget* parent) -> QWidget* {
+        auto* w = new QWidget(parent);
+        w->setMinimumHeight(height);
+        w->setObjectName(QStringLiteral("tall"));
+        return w;
+    };
+}
+
+class Root : public ::testing::Test {
+protected:
+    Root()
+    {
+        ScreenFactories screens;
+        screens.today = tall(400);
+        screens.devices = tall(1500);
+        screens.bluetoothBlocked = tall(250);
+        world = std::make_unique<ShellWorld>(std::move(screens));
+    }
+    void SetUp() override
+    {
+        world->start();
+        world->model->placeWindow = [this](Place place) { places.append(place); };
+        world->model->fitWindow = [this](double height) { fits.append(height); };
+        root = world->delegate.rootView();
+    }
+    void show(Screen screen)
+    {
+        world->model->setScreen(std::move(screen));
+        world->settle();
+    }
+    void radio(BleRadioState state)
+    {
+        world->sim->setRadio(state);
+        world->settle();
+    }
+
+    std::unique_ptr<ShellWorld> world;
+    RootView* root = nullptr;
+    QList<Place> places;
+    QList<double> fits;
+};
+
+TEST_F(Root, EachScreenReportsItsPlaceAndItsFittedHeight)
+{
+    ASSERT_EQ(root->screenID(), QStringLiteral("today"));
+    EXPECT_NE(root->scrollArea(), nullptr);
+    EXPECT_EQ(root->scrollContentHeight(), std::optional(400.0));
+
+    show(Screen::settings());
+    EXPECT_EQ(places, QList<Place>{Place::settings});
+    ASSERT_EQ(fits.size(), 1);
+    EXPECT_TRUE(std::isinf(fits.last())) << "settings takes its tallest height";
+    EXPECT_EQ(root->scrollArea(), nullptr);
+
+    // Devices measures its scrolled content.
+    show(Screen::devices());
+    EXPECT_EQ(places.last(), Place::devices);
+    EXPECT_EQ(fits.last(), 1500);
+
+    // The workout browser asks nothing while Bluetooth works.
+    fits.clear();
+    show(Screen::chooseRide());
+    EXPECT_EQ(places.last(), Place::chooseRide);
+    EXPECT_TRUE(fits.isEmpty());
+
+    // Nor does loading: the window keeps its size.
+    show(Screen::loading());
+    EXPECT_EQ(places.last(), Place::loading);
+    EXPECT_TRUE(fits.isEmpty());
+    EXPECT_EQ(root->screenID(), QStringLiteral("loading"));
+}
+
+TEST_F(Root, TheBlockedViewStandsInWithoutATransitionBetweenTheScreensItCovers)
+{
+    const qsizetype before = world->motion.runs.size();
+    radio(BleRadioState::poweredOff);
+    EXPECT_EQ(root->screenID(), QStringLiteral("bluetooth"));
+    EXPECT_EQ(world->motion.runs.size(), before + 1) << "Today to blocked is a transition";
+    EXPECT_EQ(fits.last(), 250);
+
+    show(Screen::chooseRide());
+    show(Screen::devices());
+    EXPECT_EQ(root->screenID(), QStringLiteral("bluetooth"));
+    EXPECT_EQ(world->motion.runs.size(), before + 1) << "the blocked view stays";
+    EXPECT_EQ(fits.last(), 250) << "while blocked the workout browser fits the blocked view";
+
+    radio(BleRadioState::poweredOn);
+    EXPECT_EQ(root->screenID(), QStringLiteral("devices"));
+    EXPECT_EQ(world->motion.runs.size(), before + 2);
+    EXPECT_FALSE(root->transitioning()) << "the recorded transition has ended";
+
+    world->motion.setReduceMotion(true);
+    show(Screen::today());
+    EXPECT_EQ(root->screenID(), QStringLiteral("today"));
+    EXPECT_EQ(world->motion.runs.size(), before + 2) << "Reduce Motion: the new screen at once";
+}
+
+TEST_F(Root, TheSummaryCarriesItsTitle)
+{
+    ASSERT_TRUE(world->ride());
+    EXPECT_EQ(root->screenID(), QStringLiteral("riding"));
+    EXPECT_FALSE(root->summaryTitle()->isVisible());
+    world->model->endRide();
+    world->settle();
+    ASSERT_TRUE(world->model->screen().is(Screen::Kind::done));
+    EXPECT_TRUE(root->screenID().startsWith(QStringLiteral("done-")));
+    QLabel* title = root->summaryTitle();
+    EXPECT_TRUE(title->isVisible());
+    EXPECT_EQ(title->text(), QStringLiteral("Ride summary"));
+    EXPECT_EQ(title->height(), 28);
+    EXPECT_EQ(title->contentsMargins().left(), 14);
+    EXPECT_EQ(title->geometry().topLeft(), QPoint(0, 0));
+    world->model->doneDismissed();
+    // The plan it loads again arrives before the world goes.
+    ASSERT_TRUE(processEventsUntil([this] { return !world->model->busy(); }, 20000));
+    world->settle();
+    EXPECT_FALSE(title->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,184 @@
+#pragma once
+
+// The application delegate on the real app model in the demo rider's world:
+// the real Bluetooth manager on the simulated demo trainer and strap
+// (remembered), every timer on a manual clock, the stand-in coaching service,
+// the ride views' controller on one fake 1920 x 1080 screen, recording
+// animations that end at once, and a quit whose exits are counted.
+
+#include "AwaitTask.h"
+#include "StandInService.h"
+#include "TestHelpers.h"
+#include "bluetooth/Bluetooth.h"
+#include "model/AppModel.h"
+#include "model/StripController.h"
+#include "model/StripPanel.h"
+#include "platform/FakeAlertPresenter.h"
+#include "platform/FakeHotkeyRegistrar.h"
+#include "platform/FakeMotion.h"
+#include "platform/FakePowerEvents.h"
+#include "platform/FakeScreenSource.h"
+#include "platform/InMemoryTokenStore.h"
+#include "platform/ManualClock.h"
+#include "platform/Preferences.h"
+#include "platform/SimCentral.h"
+#include "ride/QuitCoordinator.h"
+#include "ride/RideSession.h"
+#include "service/SocialSignIn.h"
+#include "service/UploadService.h"
+#include "shell/AppDelegate.h"
+#include "shell/MainWindow.h"
+#include "shell/RootView.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QNetworkAccessManager>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace veltrano::test {
+
+struct ShellWorld {
+    static inline const QString trainer = QStringLiteral("5E:00:00:00:00:01");
+    static inline const QString strap = QStringLiteral("5E:00:00:00:00:02");
+    static inline const QString rider = QStringLiteral("demo-rider");
+
+    explicit ShellWorld(ScreenFactories screens = {})
+        : preferences(dir.path() + QStringLiteral("/prefs.ini"))
+        , store(dir.path())
+        , delegate(AppDelegate::Services{preferences, scheduler, motion, quitter, std::move(screens)})
+    {
+        service.useAsOverride();
+        service.useDemoRider();
+        screenSource.set({{QStringLiteral("main"), QRect(0, 0, 1920, 1080)}});
+        preferences.setValue(Bluetooth::trainerKey, QStringList{trainer, QStringLiteral("Sim Trainer")});
+        preferences.setValue(Bluetooth::strapKey, QStringList{strap, QStringLiteral("Sim Heart Rate")});
+        uploads = std::make_unique<UploadService>(store, clock, scheduler);
+        bluetooth = std::make_unique<Bluetooth>(preferences, clock, scheduler, [this] {
+            auto central = SimCentral::demo(scheduler);
+            sim = central.get();
+            return central;
+        });
+        model = std::make_unique<AppModel>(AppModelServices{
+            .bluetooth = *bluetooth,
+            .uploads = *uploads,
+            .tokens = tokens,
+            .store = store,
+            .preferences = preferences,
+            .clock = clock,
+            .scheduler = scheduler,
+            .alerts = alerts,
+            .google = google,
+            .apple = apple,
+            .power = power,
+            .registrar = keys,
+            .strip = &strip,
+        });
+        // As the program's composition does: a quit stops the ride of the moment.
+        QObject::connect(model.get(), &AppModel::sessionChanged, &quitter,
+                         [this] { quitter.setSession(model->session()); });
+    }
+    ~ShellWorld()
+    {
+        service.releaseHeld();
+        if (delegate.window())
+            delegate.window()->hide();
+        model.reset();
+        processEventsUntil([this] { return !uploads->isPumping(); }, 20000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The window up and the model joined; signed in (on Today) unless told not to.
+    void start(bool signedIn = true)
+    {
+        if (signedIn) {
+            EXPECT_TRUE(awaitTask(tokens.save(StandInService::makeToken(rider))));
+        }
+        delegate.launch();
+        delegate.attach(*model, false);
+        awaitTask(model->launch());
+        settle();
+    }
+    // Today's planned ride on the connected demo devices.
+    bool ride()
+    {
+        for (int i = 0; i < 40 && !bluetooth->ergReady(); ++i)
+            advance(0.5);
+        if (!bluetooth->ergReady())
+            return false;
+        awaitTask(model->startRide());
+        settle();
+        return model->session() != nullptr;
+    }
+
+    void advance(double seconds)
+    {
+        const double end = clock.monotonic() + seconds;
+        for (;;) {
+            settle();
+            const auto next = scheduler.nextDue();
+            if (!next || clock.monotonic() + *next > end)
+                break;
+            scheduler.advance(*next);
+        }
+        scheduler.advance(end - clock.monotonic());
+        settle();
+    }
+    void settle()
+    {
+        if (sim)
+            sim->settle();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    MainWindow& window() const { return *delegate.window(); }
+    // The window's client area below its menu bar.
+    QSize content() const { return window().geometry().size() - QSize(0, window().menuHeight()); }
+    // Makes the main window the active one, so that its shortcuts reach it.
+    bool activate() const
+    {
+        window().activateWindow();
+        return QTest::qWaitForWindowActive(&window());
+    }
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+    {
+        QTest::keyClick(&window(), Qt::Key(key), modifiers);
+        settle();
+    }
+    QList<QByteArray> controlWrites() const { return sim->controlWrites(trainer); }
+
+    QTemporaryDir dir;
+    StandInService service;
+    ManualClock clock{725803200.0}; // 2024-01-01T12:00:00Z
+    ManualScheduler scheduler{clock};
+    SettingsPreferences preferences;
+    RideStore store;
+    InMemoryTokenStore tokens;
+    FakeAlertPresenter alerts;
+    FakePowerEvents power;
+    FakeHotkeyRegistrar keys;
+    FakeScreenSource screenSource;
+    FakeMotion stripMotion;
+    StripController strip{preferences, screenSource, stripMotion};
+    QNetworkAccessManager network;
+    GoogleSignIn google{GoogleOAuthSettings{QStringLiteral("client.apps.example.com"), QString(),
+                                            QUrl(QStringLiteral("https://accounts.example.com/auth")),
+                                            QUrl(QStringLiteral("http://127.0.0.1:9/token"))},
+                        network, scheduler, [](const QUrl&) { return false; }};
+    AppleAuthorizer apple;
+    std::unique_ptr<UploadService> uploads;
+    SimCentral* sim = nullptr;
+    std::unique_ptr<Bluetooth> bluetooth;
+    std::unique_ptr<AppModel> model;
+
+    FakeMotion motion;
+    int exits = 0;
+    QuitCoordinator quitter{scheduler, [this] { ++exits; }};
+    AppDelegate delegate;
+};
+
+} // namespace veltrano::test
