@@ -25,7 +25,8 @@ TEST_F(SummaryTest, ReturnPressesDoneOnce)
     view.chart()->stack()->setFocus(); // also with the chart focused
     QTest::keyClick(view.chart()->stack(), Qt::Key_Return);
     EXPECT_EQ(done.count(), 1);
-    EXPECT_EQ(world->model->screen(), Screen::today());
+    EXPECT_TRUE(processEventsUntil([&] { return world->model->screen() == Screen::today(); }))
+        << rawValue(world->model->screen().kind()).toStdString();
 }
 
 TEST_F(SummaryTest, TheLayoutTurnsWideAtSixHundred)
