@@ -37,13 +37,16 @@ const QString rideID = QStringLiteral("ride-1");
 
 // An app model with everything it needs on fakes, over a temporary folder.
 struct World {
-    explicit World(const UploadQueue& queue, const Context& context)
+    World(const UploadQueue& queue, const Context& context, bool withFile)
         : clock(context.clock)
         , scheduler(context.scheduler)
         , preferences(folder.path() + QStringLiteral("/prefs.ini"))
         , store(folder.path())
     {
         (void)store.saveQueue(queue);
+        // Before the upload service starts: an accepted job whose file is missing is dropped there.
+        if (withFile)
+            (void)RideStore::write("fit", store.files().fitURL(rideID, rider).value());
         uploads = std::make_unique<UploadService>(store, clock, scheduler);
         bluetooth = std::make_unique<Bluetooth>(preferences, clock, scheduler,
                                                 [this] { return SimCentral::demo(scheduler); });
@@ -179,11 +182,10 @@ struct Case {
 
 std::unique_ptr<QWidget> build(const Case& c, const Context& context)
 {
-    auto sheet = std::make_unique<SummarySheet>(std::make_unique<World>(UploadQueue(c.jobs), context));
+    const bool withFile = !c.ride.discarded && !c.ride.saveError;
+    auto sheet = std::make_unique<SummarySheet>(std::make_unique<World>(UploadQueue(c.jobs), context, withFile));
     World& world = sheet->world();
     const RideOutcome outcome = outcomeOf(c.ride, context.clock.now());
-    if (!outcome.discarded && !outcome.saveError)
-        (void)RideStore::write("fit", world.store.files().fitURL(rideID, rider).value());
     if (c.listError) {
         // The list cannot be saved where a folder stands in its way.
         QFile::remove(world.store.queueFile());
