@@ -16,8 +16,7 @@
 #include "platform/Preferences.h"
 #include "platform/SimCentral.h"
 #include "ride/RideStore.h"
-#include "screens/summary/RideDoneChart.h"
-#include "screens/summary/UploadStatusCard.h"
+#include "screens/summary/RideDoneView.h"
 #include "service/SocialSignIn.h"
 #include "service/UploadService.h"
 #include "shell/Look.h"
@@ -38,13 +37,16 @@ const QString rideID = QStringLiteral("ride-1");
 
 // An app model with everything it needs on fakes, over a temporary folder.
 struct World {
-    explicit World(const UploadQueue& queue, const Context& context)
+    World(const UploadQueue& queue, const Context& context, bool withFile)
         : clock(context.clock)
         , scheduler(context.scheduler)
         , preferences(folder.path() + QStringLiteral("/prefs.ini"))
         , store(folder.path())
     {
         (void)store.saveQueue(queue);
+        // Before the upload service starts: an accepted job whose file is missing is dropped there.
+        if (withFile)
+            (void)RideStore::write("fit", store.files().fitURL(rideID, rider).value());
         uploads = std::make_unique<UploadService>(store, clock, scheduler);
         bluetooth = std::make_unique<Bluetooth>(preferences, clock, scheduler,
                                                 [this] { return SimCentral::demo(scheduler); });
@@ -96,7 +98,7 @@ public:
     }
     ~SummarySheet() override { delete m_view; }
     World& world() { return *m_world; }
-    void show(QWidget* view, int width)
+    void show(RideDoneView* view, int width)
     {
         m_view = view;
         layout()->addWidget(view);
@@ -111,7 +113,7 @@ protected:
 
 private:
     std::unique_ptr<World> m_world;
-    QWidget* m_view = nullptr;
+    RideDoneView* m_view = nullptr;
 };
 
 struct Ride {
@@ -180,24 +182,17 @@ struct Case {
 
 std::unique_ptr<QWidget> build(const Case& c, const Context& context)
 {
-    auto sheet = std::make_unique<SummarySheet>(std::make_unique<World>(UploadQueue(c.jobs), context));
+    const bool withFile = !c.ride.discarded && !c.ride.saveError;
+    auto sheet = std::make_unique<SummarySheet>(std::make_unique<World>(UploadQueue(c.jobs), context, withFile));
     World& world = sheet->world();
     const RideOutcome outcome = outcomeOf(c.ride, context.clock.now());
-    if (!outcome.discarded && !outcome.saveError)
-        (void)RideStore::write("fit", world.store.files().fitURL(rideID, rider).value());
     if (c.listError) {
         // The list cannot be saved where a folder stands in its way.
         QFile::remove(world.store.queueFile());
         QDir().mkpath(world.store.queueFile());
         world.uploads->enqueue(QStringLiteral("ride-0"), rider, false);
     }
-    auto* panels = new QWidget;
-    auto* layout = new QVBoxLayout(panels);
-    layout->setContentsMargins(24, 12, 24, 18);
-    layout->setSpacing(16);
-    layout->addWidget(new RideDoneChart(outcome, RideTrace::points(outcome.recorder), c.width >= 600, c.scrub));
-    layout->addWidget(new UploadStatusCard(*world.model, outcome, world.store, world.reveal, c.width < 600));
-    sheet->show(panels, c.width);
+    sheet->show(new RideDoneView(*world.model, outcome, world.store, world.reveal, nullptr, c.scrub), c.width);
     return sheet;
 }
 

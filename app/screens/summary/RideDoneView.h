@@ -1,0 +1,74 @@
+#pragma once
+
+// The ride summary, shown when a ride ends: whether the ride was kept, its
+// title and day (with the "Extra ride" tag while no upload answer has matched
+// it to the plan), its statistics, its chart and the state of its file and
+// upload, and "Done", the screen's default action. A discarded ride shows its
+// one sentence instead. The layout turns wide at 600 points of its own width.
+
+#include "ride/RideOutcome.h"
+#include "ride/RideTrace.h"
+
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace veltrano {
+
+class AppModel;
+class CapsuleButton;
+class FileReveal;
+class Glyph;
+class RideDoneChart;
+class RideStore;
+class StatsGrid;
+class Tag;
+class UploadStatusCard;
+
+class RideDoneView : public QWidget {
+    Q_OBJECT
+public:
+    RideDoneView(AppModel& model, RideOutcome outcome, const RideStore& store, FileReveal& reveal,
+                 QWidget* parent = nullptr, std::optional<double> initialScrub = std::nullopt);
+
+    const RideOutcome& outcome() const { return m_outcome; }
+    bool wide() const { return m_wide; }
+
+    QLabel* headline() const { return m_headline; }
+    Glyph* headlineIcon() const { return m_icon; }
+    Tag* extraTag() const { return m_tag; }
+    QLabel* sentence() const { return m_sentence; }
+    StatsGrid* stats() const { return m_stats; }
+    RideDoneChart* chart() const { return m_chart; }
+    UploadStatusCard* card() const { return m_card; }
+    CapsuleButton* doneButton() const { return m_done; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void refreshTag();
+    void setWide(bool wide);
+
+    AppModel& m_model;
+    RideOutcome m_outcome;
+    std::vector<TracePoint> m_points;
+    bool m_wide = true;
+    bool m_appeared = false;
+    QVBoxLayout* m_content = nullptr;
+    Glyph* m_icon = nullptr;
+    QLabel* m_headline = nullptr;
+    Tag* m_tag = nullptr;
+    QLabel* m_sentence = nullptr;
+    StatsGrid* m_stats = nullptr;
+    RideDoneChart* m_chart = nullptr;
+    UploadStatusCard* m_card = nullptr;
+    CapsuleButton* m_done = nullptr;
+};
+
+} // namespace veltrano
