@@ -160,6 +160,8 @@ public:
     Bluetooth& bluetooth() const { return m_services.bluetooth; }
     UploadService& uploads() const { return m_services.uploads; }
     StripController* strip() const { return m_services.strip; }
+    // Where rides are kept, for the summary's Show in Files.
+    const RideStore& store() const { return m_services.store; }
 
     // --- window hooks, doing nothing until the shell installs its own ---
     // The window alerts attach to.

@@ -9,6 +9,7 @@
 #include "screens/devices/DevicesView.h"
 #include "screens/ride/RideDisplaySource.h"
 #include "screens/ride/RideWindowView.h"
+#include "screens/summary/RideDoneView.h"
 #include "screens/today/TodayView.h"
 #include "screens/workouts/WorkoutsView.h"
 
@@ -37,7 +38,7 @@ QWidget* rideWindow(AppModel& model, const Clock& clock, QWidget* parent)
 
 } // namespace
 
-ScreenFactories appScreenFactories(const Clock& clock)
+ScreenFactories appScreenFactories(const Clock& clock, FileReveal& reveal)
 {
     ScreenFactories screens;
     screens.welcome = [](AppModel& model, QWidget* parent) { return new WelcomeView(model, parent); };
@@ -56,6 +57,12 @@ ScreenFactories appScreenFactories(const Clock& clock)
     screens.devices = [&clock](AppModel& model, QWidget* parent) { return new DevicesView(model, clock, parent); };
     screens.workouts = [&clock](AppModel& model, QWidget* parent) { return new WorkoutsView(model, clock, parent); };
     screens.rideWindow = [&clock](AppModel& model, QWidget* parent) { return rideWindow(model, clock, parent); };
+    screens.rideDone = [&reveal](AppModel& model, QWidget* parent) -> QWidget* {
+        const RideOutcome* outcome = model.screen().outcome();
+        if (!outcome)
+            return ScreenFactories::placeholder("Ride summary")(model, parent);
+        return new RideDoneView(model, *outcome, model.store(), reveal, parent);
+    };
     return screens;
 }
 

@@ -9,8 +9,9 @@
 namespace veltrano {
 
 class Clock;
+class FileReveal;
 
-// `clock` outlives every view made.
-ScreenFactories appScreenFactories(const Clock& clock);
+// `clock` and `reveal` outlive every view made.
+ScreenFactories appScreenFactories(const Clock& clock, FileReveal& reveal);
 
 } // namespace veltrano

@@ -9,6 +9,7 @@
 #include "ride/QuitCoordinator.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppScreens.h"
+#include "platform/FileReveal.h"
 #include "shell/AppServices.h"
 #include "shell/Fonts.h"
 #include "shell/Look.h"
@@ -115,8 +116,9 @@ int runVeltrano(int argc, char** argv)
 
     SettingsPreferences preferences;
     QtMotion motion;
+    DBusFileReveal reveal;
     auto delegate = std::make_unique<AppDelegate>(
-        AppDelegate::Services{preferences, scheduler, motion, quitter, appScreenFactories(clock)});
+        AppDelegate::Services{preferences, scheduler, motion, quitter, appScreenFactories(clock, reveal)});
     QObject::connect(&instance, &SingleInstance::showRequested, delegate.get(), &AppDelegate::showMainWindow);
     delegate->launch();
 
