@@ -13,6 +13,11 @@ namespace veltrano {
 
 class FakeMotion final : public Motion {
 public:
+    // Each fake starts and leaves with motion allowed, so that one test's
+    // setting does not carry into the next.
+    FakeMotion() { setReduceMotion(false); }
+    ~FakeMotion() override { setReduceMotion(false); }
+
     struct Animation {
         QPointer<QWidget> window;
         QRect from;

@@ -5,6 +5,8 @@
 // widget paints from (the root view's screen transition). The Reduce Motion
 // setting is kept here, so that whoever plays a spring asks one place.
 
+#include "platform/ReduceMotion.h"
+
 #include <QEasingCurve>
 #include <QPointF>
 #include <QRect>
@@ -42,12 +44,10 @@ public:
     virtual void run(QObject* owner, double seconds, const QEasingCurve& curve, std::function<void(double)> step,
                      std::function<void()> done = {}) = 0;
 
-    // Reduce Motion: springs, pulses and bounces are left out, changes apply at once.
-    bool reduceMotion() const { return m_reduceMotion; }
-    void setReduceMotion(bool on) { m_reduceMotion = on; }
-
-private:
-    bool m_reduceMotion = false;
+    // Reduce Motion: springs, pulses and bounces are left out, changes apply at
+    // once. One setting for the process, which the views read too.
+    bool reduceMotion() const { return ReduceMotion::isOn(); }
+    void setReduceMotion(bool on) { ReduceMotion::shared().setOn(on); }
 };
 
 // Qt's property and variant animations.

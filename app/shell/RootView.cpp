@@ -268,6 +268,14 @@ void RootView::enter(const RouteFacts& f)
     m_stage->layout()->addWidget(container);
     screen->installEventFilter(this);
     layoutChildren();
+    // Keys go to the new screen (its Return and Escape act only while the focus
+    // is inside it), unless it already put the focus on one of its fields. The
+    // screen shows from the event loop, so this waits until it has.
+    QTimer::singleShot(0, screen, [screen] {
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused || (focused != screen && !screen->isAncestorOf(focused)))
+            screen->setFocus(Qt::OtherFocusReason);
+    });
 
     if (animate) {
         QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -346,7 +354,7 @@ void RootView::report()
         m_reportedPlace = f.place;
         m_model->placeWindow(f.place);
     }
-    const auto height = RootRoute::fittedHeight(f, m_scrollContentHeight, m_rideHeight, RootRoute::safeTop);
+    const auto height = RootRoute::fittedHeight(f, m_scrollContentHeight, m_rideHeight, contentTop());
     if (!m_reportedOnce || height != m_reportedHeight) {
         m_reportedHeight = height;
         if (height)
@@ -355,10 +363,18 @@ void RootView::report()
     m_reportedOnce = true;
 }
 
+double RootView::contentTop() const
+{
+    // The desktop's title bar is not ours to draw into: the summary's title
+    // takes a row of its own above the screen.
+    return m_title->isVisibleTo(this) ? std::max(RootRoute::safeTop, double(m_title->height())) : RootRoute::safeTop;
+}
+
 void RootView::layoutChildren()
 {
-    m_stage->setGeometry(rect());
-    m_transition->setGeometry(rect());
+    const QRect content = rect().adjusted(0, int(contentTop()), 0, 0);
+    m_stage->setGeometry(content);
+    m_transition->setGeometry(content);
     m_title->setGeometry(0, 0, width(), m_title->height());
 }
 

@@ -69,6 +69,8 @@ private:
     void measure();
     void report();
     void layoutChildren();
+    // Where the screens start: below the summary's title while it shows.
+    double contentTop() const;
 
     ScreenFactories m_factories;
     Motion& m_motion;

@@ -7,6 +7,8 @@
 
 #include <QLabel>
 #include <QScrollArea>
+#include <QShortcut>
+#include <QTest>
 
 #include <cmath>
 
@@ -22,6 +24,19 @@ ScreenFactories::Factory tall(int height)
         auto* w = new QWidget(parent);
         w->setMinimumHeight(height);
         w->setObjectName(QStringLiteral("tall"));
+        return w;
+    };
+}
+
+// A screen whose Return acts only while the focus is inside it.
+ScreenFactories::Factory returning(int* presses)
+{
+    return [presses](AppModel&, QWidget* parent) -> QWidget* {
+        auto* w = new QWidget(parent);
+        w->setMinimumHeight(300);
+        auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Return), w);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, w, [presses] { ++*presses; });
         return w;
     };
 }
@@ -138,3 +153,19 @@ TEST_F(Root, TheSummaryCarriesItsTitle)
 }
 
 } // namespace
+
+TEST(RootFocus, TheIncomingScreenTakesTheKeys)
+{
+    int presses = 0;
+    ScreenFactories screens;
+    screens.today = returning(&presses);
+    ShellWorld world(std::move(screens));
+    world.start();
+    ASSERT_TRUE(world.activate());
+    world.model->setScreen(Screen::devices());
+    world.settle();
+    world.model->setScreen(Screen::today());
+    world.settle();
+    world.key(Qt::Key_Return, Qt::NoModifier);
+    EXPECT_EQ(presses, 1) << "the screen that came in has the focus, so its Return acts";
+}
