@@ -613,12 +613,12 @@
         <translation>Intensity %1</translation>
     </message>
     <message>
-        <location filename="../core/ride/StripControls.cpp" line="68"/>
+        <location filename="../core/ride/StripControls.cpp" line="66"/>
         <source>Intensity down</source>
         <translation>Intensity down</translation>
     </message>
     <message>
-        <location filename="../core/ride/StripControls.cpp" line="69"/>
+        <location filename="../core/ride/StripControls.cpp" line="67"/>
         <source>Intensity up</source>
         <translation>Intensity up</translation>
     </message>
@@ -663,12 +663,12 @@
         <translation>Minimize</translation>
     </message>
     <message>
-        <location filename="../core/ride/StripControls.cpp" line="74"/>
+        <location filename="../core/ride/StripControls.cpp" line="72"/>
         <source>Move to bottom</source>
         <translation>Move to bottom</translation>
     </message>
     <message>
-        <location filename="../core/ride/StripControls.cpp" line="74"/>
+        <location filename="../core/ride/StripControls.cpp" line="72"/>
         <source>Move to top</source>
         <translation>Move to top</translation>
     </message>
