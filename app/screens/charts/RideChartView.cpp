@@ -4,6 +4,7 @@
 
 #include "shell/Look.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPen>
 
@@ -13,11 +14,68 @@ namespace veltrano {
 
 namespace {
 
-// One polyline, so that the translucent halo and the dimmed trace overlap
-// nowhere with themselves.
-void drawLine(QPainter& painter, const std::vector<QPointF>& line)
+// A trace is stroked segment by segment: a wide antialiased polyline of a few
+// hundred jagged points makes Qt fill one large self-crossing outline, ten
+// times slower. Square caps close the joints between segments.
+void strokeSegments(QPainter& painter, const std::vector<QPointF>& line, const QColor& color, double width)
 {
-    painter.drawPolyline(line.data(), int(line.size()));
+    std::vector<QLineF> segments;
+    segments.reserve(line.size());
+    for (size_t i = 1; i < line.size(); ++i)
+        segments.emplace_back(line[i - 1], line[i]);
+    painter.setPen(QPen(color, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawLines(segments.data(), int(segments.size()));
+}
+
+// Strokes `lines` in `color`. Segments overlap at their joints, so a
+// translucent colour is stroked opaque into a layer that is then laid down at
+// the colour's opacity: the stroke shows one even tone.
+void strokeLines(QPainter& painter, const QSizeF& size, const std::vector<const std::vector<QPointF>*>& lines,
+                 const QColor& color, double width)
+{
+    if (lines.empty())
+        return;
+    if (color.alphaF() >= 0.999f) {
+        for (const std::vector<QPointF>* line : lines)
+            strokeSegments(painter, *line, color, width);
+        return;
+    }
+    // The layer covers only the strokes' bounds.
+    double left = size.width(), top = size.height(), right = 0, bottom = 0;
+    for (const std::vector<QPointF>* line : lines) {
+        for (const QPointF& p : *line) {
+            left = std::min(left, p.x());
+            right = std::max(right, p.x());
+            top = std::min(top, p.y());
+            bottom = std::max(bottom, p.y());
+        }
+    }
+    const QRectF bounds = QRectF(QPointF(left, top), QPointF(right, bottom))
+                              .adjusted(-width, -width, width, width)
+                              .intersected(QRectF(QPointF(0, 0), size));
+    if (bounds.isEmpty())
+        return;
+    const QRect pixels = bounds.toAlignedRect();
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    QImage layer((QSizeF(pixels.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull())
+        return;
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    {
+        QPainter layerPainter(&layer);
+        layerPainter.setRenderHint(QPainter::Antialiasing);
+        layerPainter.translate(-pixels.topLeft());
+        QColor opaque = color;
+        opaque.setAlphaF(1);
+        for (const std::vector<QPointF>* line : lines)
+            strokeSegments(layerPainter, *line, opaque, width);
+    }
+    painter.save();
+    painter.setOpacity(painter.opacity() * color.alphaF());
+    painter.drawImage(QRectF(pixels), layer);
+    painter.restore();
 }
 
 } // namespace
@@ -42,19 +100,19 @@ void paintRideChart(QPainter& painter, const QRectF& area, const RideChart::Layo
     if (layout.marker)
         painter.fillPath(Look::continuousRect(*layout.marker, RideChart::markerRadius),
                          ChartPainter::color(RideChart::markerColor()));
+    // Every lane's halo first, then each lane's trace over them; a single
+    // point gets its dot only.
+    std::vector<const std::vector<QPointF>*> drawn;
     for (const RideChart::Lane& lane : layout.lanes) {
-        if (lane.line.size() < 2)
-            continue; // a single point gets its dot only
-        QPen pen(ChartPainter::color(RideChart::halo(RideChart::haloOpacity)),
-                 layout.lineWidth + RideChart::haloExtraWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        pen.setMiterLimit(10);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        drawLine(painter, lane.line);
-        pen.setColor(ChartPainter::color(lane.color));
-        pen.setWidthF(layout.lineWidth);
-        painter.setPen(pen);
-        drawLine(painter, lane.line);
+        if (lane.line.size() >= 2)
+            drawn.push_back(&lane.line);
+    }
+    const QSizeF size = area.size();
+    strokeLines(painter, size, drawn, ChartPainter::color(RideChart::halo(RideChart::haloOpacity)),
+                layout.lineWidth + RideChart::haloExtraWidth);
+    for (const RideChart::Lane& lane : layout.lanes) {
+        if (lane.line.size() >= 2)
+            strokeLines(painter, size, {&lane.line}, ChartPainter::color(lane.color), layout.lineWidth);
     }
     if (layout.scrubLine)
         painter.fillRect(*layout.scrubLine, ChartPainter::color(RideChart::scrubColor()));
