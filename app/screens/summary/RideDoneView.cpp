@@ -121,7 +121,8 @@ void RideDoneView::setWide(bool wide)
     m_wide = wide;
     if (m_stats) {
         auto* grid = new StatsGrid(m_outcome.stats, m_wide, this);
-        m_content->replaceWidget(m_stats, grid);
+        // The layout hands back the old item, which is ours to delete.
+        delete m_content->replaceWidget(m_stats, grid);
         m_stats->deleteLater();
         m_stats->hide();
         m_stats = grid;
