@@ -142,12 +142,12 @@ void RideChart::addTraces(Layout& out, QSizeF size) const
     // The axis in whole seconds, as the thinning and the scrub tolerance count it.
     const qint64 wholeSeconds = qint64(T);
 
-    struct LaneSpec {
+    struct TraceLane {
         std::function<std::optional<int>(const TracePoint&)> value;
         TraceScale scale;
         Theme::Color color;
     };
-    std::vector<LaneSpec> specs;
+    std::vector<TraceLane> traceLanes;
     {
         std::vector<int> cadences;
         std::vector<int> heartRates;
@@ -161,10 +161,10 @@ void RideChart::addTraces(Layout& out, QSizeF size) const
             if (showHeartRate && point.hr)
                 heartRates.push_back(*point.hr);
         }
-        specs.push_back(LaneSpec{[](const TracePoint& p) { return p.cadence; }, TraceScale::cadence(cadences),
+        traceLanes.push_back(TraceLane{[](const TracePoint& p) { return p.cadence; }, TraceScale::cadence(cadences),
                                  Theme::Color::cadenceLine});
         if (showHeartRate)
-            specs.push_back(LaneSpec{[](const TracePoint& p) { return p.hr; }, TraceScale::heartRate(heartRates),
+            traceLanes.push_back(TraceLane{[](const TracePoint& p) { return p.hr; }, TraceScale::heartRate(heartRates),
                                      Theme::Color::heartLine});
     }
 
@@ -176,20 +176,20 @@ void RideChart::addTraces(Layout& out, QSizeF size) const
     if (scrub)
         scrubbed = RideTrace::nearest(points, *scrub, RideTrace::scrubTolerance(wholeSeconds));
 
-    for (const LaneSpec& spec : specs) {
-        const std::vector<RideTrace::LinePoint> thinned = RideTrace::line(points, spec.value, wholeSeconds, W);
+    for (const TraceLane& trace : traceLanes) {
+        const std::vector<RideTrace::LinePoint> thinned = RideTrace::line(points, trace.value, wholeSeconds, W);
         if (thinned.empty())
             continue;
-        Lane lane{{}, ChartColor::theme(spec.color, dimmed ? 0.5 : 1), spec.scale};
+        Lane lane{{}, ChartColor::theme(trace.color, dimmed ? 0.5 : 1), trace.scale};
         lane.line.reserve(thinned.size());
         for (const RideTrace::LinePoint& p : thinned)
-            lane.line.push_back(place(p.x, p.value, spec.scale));
+            lane.line.push_back(place(p.x, p.value, trace.scale));
         if (!scrub) {
             if (endDot)
-                out.dots.push_back(Dot{lane.line.back(), ChartColor::theme(spec.color)});
+                out.dots.push_back(Dot{lane.line.back(), ChartColor::theme(trace.color)});
         } else if (scrubbed) {
-            if (const std::optional<int> v = spec.value(*scrubbed))
-                out.dots.push_back(Dot{place(scrubbed->x, *v, spec.scale), ChartColor::theme(spec.color)});
+            if (const std::optional<int> v = trace.value(*scrubbed))
+                out.dots.push_back(Dot{place(scrubbed->x, *v, trace.scale), ChartColor::theme(trace.color)});
         }
         out.lanes.push_back(std::move(lane));
     }
