@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QScopeGuard>
 
+#include "XDisplay.h"
+
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -24,50 +26,13 @@ using namespace veltrano::test;
 
 namespace {
 
-class X11 {
+class X11 : public XDisplay {
 public:
     X11()
+        : XDisplay("run-with-xvfb.sh")
     {
-        m_connection = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(m_connection))
-            qFatal("No X display: run under run-with-xvfb.sh");
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
     }
-    ~X11() { xcb_disconnect(m_connection); }
-    X11(const X11&) = delete;
-    X11& operator=(const X11&) = delete;
 
-    xcb_atom_t atom(const char* name) const
-    {
-        auto* reply = xcb_intern_atom_reply(
-            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t out = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return out;
-    }
-    std::vector<uint32_t> property(xcb_window_t window, const char* name) const
-    {
-        auto* reply = xcb_get_property_reply(
-            m_connection, xcb_get_property(m_connection, 0, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
-            nullptr);
-        std::vector<uint32_t> out;
-        if (reply && reply->format == 32) {
-            const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply));
-            out.assign(values, values + xcb_get_property_value_length(reply) / 4);
-        }
-        std::free(reply);
-        return out;
-    }
-    bool hasState(xcb_window_t window, const char* state) const
-    {
-        const auto states = property(window, "_NET_WM_STATE");
-        return std::find(states.begin(), states.end(), atom(state)) != states.end();
-    }
-    bool managed(xcb_window_t window) const
-    {
-        const auto state = property(window, "WM_STATE");
-        return !state.empty() && state[0] == 1;
-    }
     // The minimum and maximum sizes of WM_NORMAL_HINTS.
     std::pair<QSize, QSize> sizeHints(xcb_window_t window) const
     {
@@ -90,9 +55,6 @@ public:
         xcb_flush(m_connection);
     }
 
-private:
-    xcb_connection_t* m_connection = nullptr;
-    xcb_window_t m_root = XCB_NONE;
 };
 
 bool run(const QString& program, const QStringList& arguments)

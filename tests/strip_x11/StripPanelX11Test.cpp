@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include "XDisplay.h"
+
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -32,43 +34,11 @@ using namespace veltrano;
 
 namespace {
 
-class X11 {
+class X11 : public test::XDisplay {
 public:
     X11()
+        : XDisplay("run-with-openbox.sh")
     {
-        m_connection = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(m_connection))
-            qFatal("No X display: run under run-with-openbox.sh");
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-    }
-    ~X11() { xcb_disconnect(m_connection); }
-    X11(const X11&) = delete;
-    X11& operator=(const X11&) = delete;
-
-    xcb_window_t root() const { return m_root; }
-
-    xcb_atom_t atom(const char* name) const
-    {
-        auto* reply = xcb_intern_atom_reply(
-            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t out = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return out;
-    }
-
-    // The 32-bit values of a window's property; none when it is not set.
-    std::vector<uint32_t> property(xcb_window_t window, const char* name) const
-    {
-        auto* reply = xcb_get_property_reply(
-            m_connection, xcb_get_property(m_connection, 0, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
-            nullptr);
-        std::vector<uint32_t> out;
-        if (reply && reply->format == 32) {
-            const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply));
-            out.assign(values, values + xcb_get_property_value_length(reply) / 4);
-        }
-        std::free(reply);
-        return out;
     }
 
     void remove(xcb_window_t window, const char* name) const
@@ -77,55 +47,8 @@ public:
         xcb_flush(m_connection);
     }
 
-    bool hasState(xcb_window_t window, const char* state) const
-    {
-        const auto states = property(window, "_NET_WM_STATE");
-        return std::find(states.begin(), states.end(), atom(state)) != states.end();
-    }
-
-    // The window manager has taken the window in and shows it (WM_STATE Normal).
-    bool managed(xcb_window_t window) const
-    {
-        const auto state = property(window, "WM_STATE");
-        return !state.empty() && state[0] == 1;
-    }
-
-    bool mapped(xcb_window_t window) const
-    {
-        auto* reply =
-            xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr);
-        const bool out = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
-        std::free(reply);
-        return out;
-    }
-
     // Some window manager holds the screen's manager selection.
-    bool windowManagerRuns() const
-    {
-        auto* reply = xcb_get_selection_owner_reply(
-            m_connection, xcb_get_selection_owner(m_connection, atom("WM_S0")), nullptr);
-        const bool out = reply && reply->owner != XCB_NONE;
-        std::free(reply);
-        return out;
-    }
-
-    xcb_window_t inputFocus() const
-    {
-        auto* reply = xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
-        const xcb_window_t out = reply ? reply->focus : xcb_window_t(XCB_NONE);
-        std::free(reply);
-        return out;
-    }
-
-    xcb_window_t activeWindow() const
-    {
-        const auto active = property(m_root, "_NET_ACTIVE_WINDOW");
-        return active.empty() ? xcb_window_t(XCB_NONE) : active[0];
-    }
-
-private:
-    xcb_connection_t* m_connection = nullptr;
-    xcb_window_t m_root = XCB_NONE;
+    bool windowManagerRuns() const { return selectionOwned("WM_S0"); }
 };
 
 const char* const kStates[] = {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
@@ -172,7 +95,7 @@ TEST_F(StripPanelX11, WritesItsDesktopAndStateBeforeEveryShow)
 
     for (int showing = 1; showing <= 2; ++showing) {
         SCOPED_TRACE(showing);
-        ASSERT_TRUE(test::processEventsUntil([&] { return x11.mapped(window); }));
+        ASSERT_TRUE(test::processEventsUntil([&] { return x11.viewable(window); }));
         expectNeverFocused(window);
         EXPECT_EQ(x11.property(window, "_NET_WM_DESKTOP"), std::vector<uint32_t>{0xFFFFFFFF});
         for (const char* state : kStates)
@@ -180,7 +103,7 @@ TEST_F(StripPanelX11, WritesItsDesktopAndStateBeforeEveryShow)
 
         if (showing == 1) {
             strip.setView(RideView::window);
-            ASSERT_TRUE(test::processEventsUntil([&] { return !x11.mapped(window); }));
+            ASSERT_TRUE(test::processEventsUntil([&] { return !x11.viewable(window); }));
             // What a window manager does when a window is withdrawn.
             x11.remove(window, "_NET_WM_DESKTOP");
             x11.remove(window, "_NET_WM_STATE");

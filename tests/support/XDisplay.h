@@ -1,0 +1,112 @@
+#pragma once
+
+// A connection to the test's X server, and the questions the X tests ask it:
+// atoms, a window's 32-bit properties, its window-manager state, focus and
+// stacking. Each X test adds what only it needs.
+
+#include <QtGlobal>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace veltrano::test {
+
+class XDisplay {
+public:
+    // `runner` names the script that starts the server, for the message when
+    // there is none.
+    explicit XDisplay(const char* runner)
+    {
+        m_connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_connection))
+            qFatal("No X display: run under %s", runner);
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    }
+    ~XDisplay() { xcb_disconnect(m_connection); }
+    XDisplay(const XDisplay&) = delete;
+    XDisplay& operator=(const XDisplay&) = delete;
+
+    xcb_connection_t* connection() const { return m_connection; }
+    xcb_window_t root() const { return m_root; }
+
+    xcb_atom_t atom(const char* name) const
+    {
+        auto* reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t out = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return out;
+    }
+
+    // The 32-bit values of a window's property; none when it is not set.
+    std::vector<uint32_t> property(xcb_window_t window, const char* name) const
+    {
+        auto* reply = xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+            nullptr);
+        std::vector<uint32_t> out;
+        if (reply && reply->format == 32) {
+            const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+            out.assign(values, values + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+        return out;
+    }
+
+    // The property `name` of `window` holds the atom `value`.
+    bool has(xcb_window_t window, const char* name, const char* value) const
+    {
+        const auto values = property(window, name);
+        return std::find(values.begin(), values.end(), atom(value)) != values.end();
+    }
+    bool hasState(xcb_window_t window, const char* state) const { return has(window, "_NET_WM_STATE", state); }
+
+    // The window manager has taken the window in and shows it (WM_STATE Normal).
+    bool managed(xcb_window_t window) const
+    {
+        const auto state = property(window, "WM_STATE");
+        return !state.empty() && state[0] == 1;
+    }
+
+    bool viewable(xcb_window_t window) const
+    {
+        auto* reply =
+            xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr);
+        const bool out = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(reply);
+        return out;
+    }
+
+    bool selectionOwned(const char* selection) const
+    {
+        auto* reply = xcb_get_selection_owner_reply(
+            m_connection, xcb_get_selection_owner(m_connection, atom(selection)), nullptr);
+        const bool out = reply && reply->owner != XCB_NONE;
+        std::free(reply);
+        return out;
+    }
+
+    xcb_window_t inputFocus() const
+    {
+        auto* reply = xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+        const xcb_window_t out = reply ? reply->focus : xcb_window_t(XCB_NONE);
+        std::free(reply);
+        return out;
+    }
+
+    xcb_window_t activeWindow() const
+    {
+        const auto active = property(m_root, "_NET_ACTIVE_WINDOW");
+        return active.empty() ? xcb_window_t(XCB_NONE) : active[0];
+    }
+
+protected:
+    xcb_connection_t* m_connection = nullptr;
+    xcb_window_t m_root = XCB_NONE;
+};
+
+} // namespace veltrano::test
