@@ -8,9 +8,8 @@
 #include "screens/WorkoutBrowserTexts.h"
 #include "screens/charts/RideChartView.h"
 #include "screens/workouts/PickRowDelegate.h"
-#include "shell/Fonts.h"
+#include "BenchApplication.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -20,20 +19,6 @@ using namespace veltrano;
 using namespace veltrano::WorkoutBrowser;
 
 namespace {
-
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_browser";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto* a = new QApplication(argc, argv);
-        Fonts::load();
-        return a;
-    }();
-    (void)app;
-}
 
 WorkoutStep step(const char* type, double seconds, double low, double high)
 {
@@ -101,7 +86,7 @@ BENCHMARK(BM_RowsAndPickAfterAKeystroke)->Unit(benchmark::kMicrosecond);
 
 void BM_PaintAllCatalogueRows(benchmark::State& bench)
 {
-    ensureApplication();
+    bench::application();
     std::vector<BrowserRow> rows;
     for (const CatalogWorkout& w : WorkoutCatalog::all()) {
         BrowserRow row;
@@ -132,7 +117,7 @@ BENCHMARK(BM_PaintAllCatalogueRows)->Unit(benchmark::kMillisecond);
 
 void BM_PaneChart(benchmark::State& bench)
 {
-    ensureApplication();
+    bench::application();
     RideChart chart;
     chart.segments = Timeline::fromWorkout(document("pane").detail, 250).segments;
     chart.ftp = 250;

@@ -13,9 +13,8 @@
 #include "screens/ride/RideDisplaySource.h"
 #include "screens/ride/RideSamples.h"
 #include "screens/ride/RideWindowView.h"
-#include "shell/Fonts.h"
+#include "BenchApplication.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -24,18 +23,6 @@
 using namespace veltrano;
 
 namespace {
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_ride_chart";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    static const bool fonts = Fonts::load();
-    (void)fonts;
-    return app;
-}
 
 // Four hours of the planned workout's pattern, repeated: 14,400 samples.
 const RideRecorder& fourHourRide()
@@ -52,7 +39,7 @@ const RideRecorder& fourHourRide()
 
 void BM_LargeChartFrame(benchmark::State& state)
 {
-    application();
+    bench::application();
     const RideFrame frame = RideSamples::frame(fourHourRide(), 760);
     const RideWindowMetrics m = frame.metrics();
     const QSizeF size(760 - 2 * m.side, m.chart + 6);
@@ -72,7 +59,7 @@ BENCHMARK(BM_LargeChartFrame)->Unit(benchmark::kMillisecond);
 
 void BM_LargeRideWindow(benchmark::State& state)
 {
-    application();
+    bench::application();
     ReduceMotion::shared().setOn(true);
     FixedRideDisplaySource source(RideSamples::frame(fourHourRide(), 760));
     RideWindowView view(source);
@@ -113,7 +100,7 @@ BENCHMARK(BM_ChartLayout)->Unit(benchmark::kMillisecond);
 // 0: the bars alone, 1: the traces alone.
 void paintPart(benchmark::State& state, int part)
 {
-    application();
+    bench::application();
     RideChart::Layout layout =
         RideSamples::frame(fourHourRide(), 760).liveChart(true, 2.5, 4, 3, 2).layout(QSizeF(712, 156));
     if (part == 0)

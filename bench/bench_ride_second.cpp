@@ -7,6 +7,7 @@
 // Goal: under 20 us per second at hour 4; the checkpoint written every tenth
 // second is measured on its own (bench_recorder).
 
+#include "BenchApplication.h"
 #include "ble/SensorReadings.h"
 #include "ble/TrainerControl.h"
 #include "bluetooth/Bluetooth.h"
@@ -19,7 +20,6 @@
 #include "ride/RideStore.h"
 #include "ride/StripState.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -113,22 +113,13 @@ void secondFrom(benchmark::State& state, qint64 recordedSeconds)
     state.counters["samples"] = double(recordedSeconds);
 }
 
-QCoreApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_ride_second";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
-
 // The session's tick on the Bluetooth manager over a simulated trainer and
 // strap, resumed at `recordedSeconds`, with a read of the strip state after each
 // second. Each iteration is one second that writes no checkpoint; the seconds
 // that do are ticked outside the measured time.
 void sessionSecondFrom(benchmark::State& state, qint64 recordedSeconds)
 {
-    application();
+    bench::application();
     QTemporaryDir dir;
     SettingsPreferences prefs(dir.path() + QStringLiteral("/prefs.ini"));
     prefs.setValue(Bluetooth::trainerKey, QStringList{kTrainer, QStringLiteral("Trainer")});

@@ -10,9 +10,8 @@
 #include "screens/strip/MiniStrip.h"
 #include "screens/strip/StripSource.h"
 #include "screens/strip/StripView.h"
-#include "shell/Fonts.h"
+#include "BenchApplication.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -21,20 +20,6 @@
 using namespace veltrano;
 
 namespace {
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_strip";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto* created = new QApplication(argc, argv);
-        Fonts::load();
-        return created;
-    }();
-    return *app;
-}
 
 // Warm up 10 min, sixteen times 3 min of work and 2 min of recovery, cool down:
 // 90 minutes ridden, so the interval block draws a 90-minute trace.
@@ -76,7 +61,7 @@ StripFrame riding(bool compact)
 
 void BM_FullStripRepaint(benchmark::State& state)
 {
-    application();
+    bench::application();
     FixedStripSource source(riding(false));
     StripView view(source);
     view.resize(1452, 124);
@@ -93,7 +78,7 @@ BENCHMARK(BM_FullStripRepaint)->Unit(benchmark::kMillisecond);
 
 void BM_MiniStripChoiceAndRepaint(benchmark::State& state)
 {
-    application();
+    bench::application();
     StripFrame frame = riding(true);
     FixedStripSource source(frame);
     StripView view(source);
@@ -119,7 +104,7 @@ BENCHMARK(BM_MiniStripChoiceAndRepaint)->Unit(benchmark::kMillisecond);
 
 void BM_RidingSecond(benchmark::State& state)
 {
-    application();
+    bench::application();
     FixedStripSource source(riding(false));
     StripView view(source);
     view.resize(1452, 124);

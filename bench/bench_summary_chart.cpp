@@ -5,9 +5,8 @@
 
 #include "ride/RideRecorder.h"
 #include "screens/summary/RideDoneChart.h"
-#include "shell/Fonts.h"
+#include "BenchApplication.h"
 
-#include <QApplication>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -15,20 +14,6 @@
 using namespace veltrano;
 
 namespace {
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_summary_chart";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto* a = new QApplication(argc, argv);
-        Fonts::load();
-        return a;
-    }();
-    return *app;
-}
 
 // 48 segments of 5 minutes, alternating work and recovery.
 Timeline fourHours()
@@ -70,7 +55,7 @@ std::vector<TracePoint> fourHourPoints()
 
 void frames(benchmark::State& state, bool resize)
 {
-    application();
+    bench::application();
     const RideOutcome outcome = fourHourRide();
     std::vector<TracePoint> points = fourHourPoints();
 
