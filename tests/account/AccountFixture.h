@@ -56,27 +56,7 @@ protected:
     }
 
     // A model whose Bluetooth manager uses the central `makeCentral` makes.
-    AppModel& makeWith(Bluetooth::CentralFactory makeCentral)
-    {
-        retire();
-        uploads = std::make_unique<UploadService>(store, clock, scheduler);
-        bluetooth = std::make_unique<Bluetooth>(preferences, clock, scheduler, std::move(makeCentral));
-        model = std::make_unique<AppModel>(AppModelServices{
-            .bluetooth = *bluetooth,
-            .uploads = *uploads,
-            .tokens = tokens,
-            .store = store,
-            .preferences = preferences,
-            .clock = clock,
-            .scheduler = scheduler,
-            .alerts = alerts,
-            .google = google,
-            .apple = apple,
-            .power = power,
-            .registrar = keys,
-        });
-        return *model;
-    }
+    AppModel& makeWith(Bluetooth::CentralFactory makeCentral) { return start(std::move(makeCentral), strip); }
 
     // Signed in on Today with a remembered power meter (its battery read, not
     // notified) and heart-rate strap (its battery notified), both connected.

@@ -9,6 +9,7 @@
 
 #include "../ride/Fixtures.h"
 #include "AwaitTask.h"
+#include "ModelWorld.h"
 #include "StandInService.h"
 #include "TestHelpers.h"
 #include "base/LocalCalendar.h"
@@ -72,9 +73,23 @@ inline QString tokenFor(const QString& rider, int serial = 1)
     return StandInService::makeToken(QJsonObject{{"user_id", rider}, {"serial", serial}});
 }
 
-class ModelTest : public ::testing::Test {
+// What the model tests hold beside the model's world, made before it and
+// ended after it.
+struct ModelTestGround {
+    ScopedTimeZone zone{"Europe/Berlin"};
+    QTemporaryDir base;
+    StandInService service;
+};
+
+class ModelTest : public ::testing::Test, protected ModelTestGround, public ModelWorld {
 protected:
     static inline const QString kRider = QStringLiteral("rider-1");
+
+    ModelTest()
+        : ModelWorld(725803200.0, // 2024-01-01T12:00:00Z
+                     base.path(), [this] { return std::make_unique<ScriptedAppleController>(&appleDelegate); })
+    {
+    }
 
     void SetUp() override
     {
@@ -91,38 +106,10 @@ protected:
         processEventsUntil([] { return false; }, 50);
     }
 
-    // Ends the model; uploads that are under way are let finish first, since
-    // the upload service must outlive its sends.
-    void retire()
-    {
-        model.reset();
-        if (uploads)
-            processEventsUntil([&] { return !uploads->isPumping(); }, 20000);
-    }
+    // Ends the model, letting uploads under way finish.
+    void retire() { stop(); }
 
-    AppModel& make()
-    {
-        retire();
-        uploads = std::make_unique<UploadService>(store, clock, scheduler);
-        bluetooth = std::make_unique<Bluetooth>(preferences, clock, scheduler,
-                                                [] { return std::make_unique<SimCentral>(); });
-        model = std::make_unique<AppModel>(AppModelServices{
-            .bluetooth = *bluetooth,
-            .uploads = *uploads,
-            .tokens = tokens,
-            .store = store,
-            .preferences = preferences,
-            .clock = clock,
-            .scheduler = scheduler,
-            .alerts = alerts,
-            .google = google,
-            .apple = apple,
-            .power = power,
-            .registrar = keys,
-            .strip = strip,
-        });
-        return *model;
-    }
+    AppModel& make() { return start([] { return std::make_unique<SimCentral>(); }, strip); }
 
     // A model started with a stored token, on the Today screen with its plan loaded.
     AppModel& signedIn(const QString& token = tokenFor(kRider))
@@ -180,32 +167,9 @@ protected:
         return ride;
     }
 
-    ScopedTimeZone zone{"Europe/Berlin"};
-    QTemporaryDir base;
-    StandInService service;
-    ManualClock clock{725803200.0}; // 2024-01-01T12:00:00Z
-    ManualScheduler scheduler{clock};
-    SettingsPreferences preferences{base.path() + QStringLiteral("/prefs.ini")};
-    InMemoryTokenStore tokens;
-    RideStore store{base.path()};
-    FakeAlertPresenter alerts;
-    FakePowerEvents power;
-    FakeHotkeyRegistrar keys;
     // The ride views' controller, when a test gives one.
     StripController* strip = nullptr;
-
-    QNetworkAccessManager network;
-    bool browserOpens = false;
-    GoogleSignIn google{GoogleOAuthSettings{QStringLiteral("client.apps.example.com"), QString(),
-                                            QUrl(QStringLiteral("https://accounts.example.com/auth")),
-                                            QUrl(QStringLiteral("http://127.0.0.1:9/token"))},
-                        network, scheduler, [this](const QUrl&) { return browserOpens; }};
     AppleAuthorizer* appleDelegate = nullptr;
-    AppleAuthorizer apple{[this] { return std::make_unique<ScriptedAppleController>(&appleDelegate); }};
-
-    std::unique_ptr<UploadService> uploads;
-    std::unique_ptr<Bluetooth> bluetooth;
-    std::unique_ptr<AppModel> model;
 };
 
 } // namespace veltrano::test

@@ -8,14 +8,11 @@
 
 #include "Screenshots.h"
 
+#include "ModelWorld.h"
+
 #include "bluetooth/Bluetooth.h"
 #include "model/AppModel.h"
-#include "platform/FakeAlertPresenter.h"
-#include "platform/FakeHotkeyRegistrar.h"
-#include "platform/FakePowerEvents.h"
-#include "platform/InMemoryTokenStore.h"
 #include "platform/ManualClock.h"
-#include "platform/Preferences.h"
 #include "platform/SimCentral.h"
 #include "ride/RideRecorder.h"
 #include "screens/account/BluetoothBlockedView.h"
@@ -23,8 +20,6 @@
 #include "screens/account/SettingsView.h"
 #include "screens/account/SignInView.h"
 #include "screens/account/WelcomeView.h"
-#include "service/SocialSignIn.h"
-#include "service/UploadService.h"
 #include "shell/Look.h"
 
 #include <QAbstractButton>
@@ -34,12 +29,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
 #include <QPainter>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
@@ -136,39 +129,17 @@ private:
 };
 
 // One app model with everything it works with, for one state.
-struct World {
-    explicit World(std::function<std::unique_ptr<BleCentral>()> makeCentral = [] {
-        return std::make_unique<SimCentral>();
-    })
-        : preferences(folder.filePath(QStringLiteral("prefs.ini")))
-        , store(folder.path())
-        , uploads(store, clock, scheduler)
-        , google(GoogleOAuthSettings{QStringLiteral("client.apps.example.com"), QString(),
-                                     QUrl(QStringLiteral("https://accounts.example.com/auth")),
-                                     QUrl(QStringLiteral("http://127.0.0.1:9/token"))},
-                 network, scheduler, [](const QUrl&) { return false; })
+struct World : test::ModelWorld {
+    explicit World(Bluetooth::CentralFactory makeCentral = [] { return std::make_unique<SimCentral>(); })
+        : ModelWorld(725846400.0) // 2024-01-01T00:00:00Z
     {
         qputenv("ZORV_API_BASE", answerer.base().toUtf8());
         preferences.setValue(AppModel::refreshedAtKey, QDateTime::currentDateTimeUtc());
-        bluetooth = std::make_unique<Bluetooth>(preferences, clock, scheduler, std::move(makeCentral));
-        model = std::make_unique<AppModel>(AppModelServices{
-            .bluetooth = *bluetooth,
-            .uploads = uploads,
-            .tokens = tokens,
-            .store = store,
-            .preferences = preferences,
-            .clock = clock,
-            .scheduler = scheduler,
-            .alerts = alerts,
-            .google = google,
-            .apple = apple,
-            .power = power,
-            .registrar = keys,
-        });
+        start(std::move(makeCentral));
     }
     ~World()
     {
-        model.reset();
+        stop();
         bluetooth.reset();
         qunsetenv("ZORV_API_BASE");
     }
@@ -190,22 +161,7 @@ struct World {
         until([&] { return model->screen() != Screen::loading(); });
     }
 
-    QTemporaryDir folder;
     Answerer answerer;
-    ManualClock clock{725846400.0}; // 2024-01-01T00:00:00Z
-    ManualScheduler scheduler{clock};
-    SettingsPreferences preferences;
-    RideStore store;
-    UploadService uploads;
-    InMemoryTokenStore tokens;
-    FakeAlertPresenter alerts;
-    FakePowerEvents power;
-    FakeHotkeyRegistrar keys;
-    QNetworkAccessManager network;
-    GoogleSignIn google;
-    AppleAuthorizer apple;
-    std::unique_ptr<Bluetooth> bluetooth;
-    std::unique_ptr<AppModel> model;
 };
 
 // A screen on the window's background, holding the world it shows.
@@ -283,18 +239,13 @@ std::unique_ptr<QWidget> settings(bool busy)
     World& w = shot->world();
     w.preferences.setValue(Bluetooth::trainerKey, QStringList{meter, QStringLiteral("Stages Power L")});
     w.preferences.setValue(Bluetooth::strapKey, QStringList{strap, QStringLiteral("Polar H10")});
-    // Recreated so that it reads the remembered devices.
-    w.model.reset();
-    w.bluetooth = std::make_unique<Bluetooth>(w.preferences, w.clock, w.scheduler, [] {
+    // Started again so that it reads the remembered devices.
+    w.start([] {
         auto central = std::make_unique<SimCentral>();
         central->addDevice(SimDevice::powerMeter(meter, QStringLiteral("Stages Power L")));
         central->addDevice(SimDevice::heartRateStrap(strap, QStringLiteral("Polar H10")));
         return central;
     });
-    w.model = std::make_unique<AppModel>(AppModelServices{
-        .bluetooth = *w.bluetooth, .uploads = w.uploads, .tokens = w.tokens, .store = w.store,
-        .preferences = w.preferences, .clock = w.clock, .scheduler = w.scheduler, .alerts = w.alerts,
-        .google = w.google, .apple = w.apple, .power = w.power, .registrar = w.keys});
     w.answerer.holdPlan = busy;
     w.launch(true);
     World::until([&] {

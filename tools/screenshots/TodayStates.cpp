@@ -5,28 +5,21 @@
 
 #include "Screenshots.h"
 
+#include "ModelWorld.h"
+
 #include "bluetooth/Bluetooth.h"
 #include "model/AppModel.h"
-#include "platform/FakeAlertPresenter.h"
-#include "platform/FakeHotkeyRegistrar.h"
-#include "platform/FakePowerEvents.h"
-#include "platform/InMemoryTokenStore.h"
 #include "platform/ManualClock.h"
-#include "platform/Preferences.h"
 #include "platform/SimCentral.h"
 #include "screens/devices/DevicesView.h"
 #include "screens/today/TodayView.h"
-#include "service/SocialSignIn.h"
-#include "service/UploadService.h"
 #include "shell/Look.h"
 #include "workout/ProfileBar.h"
 #include "workout/Timeline.h"
 
 #include <QBluetoothUuid>
 #include <QLayout>
-#include <QNetworkAccessManager>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 namespace veltrano::screenshots {
@@ -46,7 +39,7 @@ SimDevice withBattery(SimDevice device, int percent)
 }
 
 // An app model on stand-ins, with the devices the state asks for.
-struct World {
+struct World : test::ModelWorld {
     struct Devices {
         bool remembered = false; // trainer and strap remembered and connected
         int trainerBattery = 80;
@@ -55,17 +48,13 @@ struct World {
     };
 
     World(const Context& context, const Devices& devices)
-        : clock(context.clock)
-        , scheduler(context.scheduler)
-        , preferences(dir.path() + QStringLiteral("/prefs.ini"))
-        , store(dir.path())
+        : ModelWorld(context.clock.now())
     {
         if (devices.remembered) {
             preferences.setValue(Bluetooth::trainerKey, QStringList{kTrainer, QStringLiteral("Kickr Core 4F2A")});
             preferences.setValue(Bluetooth::strapKey, QStringList{kStrap, QStringLiteral("HRM-Pro 81C3")});
         }
-        uploads = std::make_unique<UploadService>(store, clock, scheduler);
-        bluetooth = std::make_unique<Bluetooth>(preferences, clock, scheduler, [this, devices] {
+        start([this, devices] {
             auto central = std::make_unique<SimCentral>();
             sim = central.get();
             if (devices.remembered) {
@@ -78,23 +67,8 @@ struct World {
                 central->addDevice(device);
             return central;
         });
-        model = std::make_unique<AppModel>(AppModelServices{
-            .bluetooth = *bluetooth,
-            .uploads = *uploads,
-            .tokens = tokens,
-            .store = store,
-            .preferences = preferences,
-            .clock = clock,
-            .scheduler = scheduler,
-            .alerts = alerts,
-            .google = google,
-            .apple = apple,
-            .power = power,
-            .registrar = keys,
-        });
         settle();
     }
-    ~World() { model.reset(); }
 
     // Lets the simulated devices answer: connections, services, batteries.
     void settle()
@@ -106,25 +80,7 @@ struct World {
         }
     }
 
-    QTemporaryDir dir;
-    ManualClock& clock;
-    ManualScheduler& scheduler;
-    SettingsPreferences preferences;
-    RideStore store;
-    InMemoryTokenStore tokens;
-    FakeAlertPresenter alerts;
-    FakePowerEvents power;
-    FakeHotkeyRegistrar keys;
-    QNetworkAccessManager network;
-    GoogleSignIn google{GoogleOAuthSettings{QStringLiteral("client.apps.example.com"), QString(),
-                                            QUrl(QStringLiteral("https://accounts.example.com/auth")),
-                                            QUrl(QStringLiteral("http://127.0.0.1:9/token"))},
-                        network, scheduler, [](const QUrl&) { return false; }};
-    AppleAuthorizer apple;
-    std::unique_ptr<UploadService> uploads;
     SimCentral* sim = nullptr;
-    std::unique_ptr<Bluetooth> bluetooth;
-    std::unique_ptr<AppModel> model;
 };
 
 // The window's content: the screen on the opaque background, 760 wide and as

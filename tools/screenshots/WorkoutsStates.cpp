@@ -5,20 +5,15 @@
 
 #include "Screenshots.h"
 
+#include "ModelWorld.h"
+
 #include "bluetooth/Bluetooth.h"
 #include "model/AppModel.h"
-#include "platform/FakeAlertPresenter.h"
-#include "platform/FakeHotkeyRegistrar.h"
-#include "platform/FakePowerEvents.h"
-#include "platform/InMemoryTokenStore.h"
 #include "platform/ManualClock.h"
-#include "platform/Preferences.h"
 #include "platform/SimCentral.h"
 #include "screens/workouts/BrowserControls.h"
 #include "screens/workouts/WorkoutDetailPane.h"
 #include "screens/workouts/WorkoutsView.h"
-#include "service/SocialSignIn.h"
-#include "service/UploadService.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,7 +23,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -155,41 +149,18 @@ protected:
 };
 
 // The app model signed in on the canned network, its plan loaded.
-struct World {
+struct World : test::ModelWorld {
     World(const Context& context, bool planFails)
-        : clock(context.clock)
-        , scheduler(context.scheduler)
-        , preferences(folder.path() + QStringLiteral("/prefs.ini"))
-        , store(folder.path())
+        : ModelWorld(context.clock.now())
     {
-        network.planFails = planFails;
-        uploads = std::make_unique<UploadService>(store, clock, scheduler);
-        bluetooth = std::make_unique<Bluetooth>(preferences, clock, scheduler,
-                                                [] { return std::make_unique<SimCentral>(); });
-        model = std::make_unique<AppModel>(AppModelServices{
-            .bluetooth = *bluetooth,
-            .uploads = *uploads,
-            .tokens = tokens,
-            .store = store,
-            .preferences = preferences,
-            .clock = clock,
-            .scheduler = scheduler,
-            .alerts = alerts,
-            .google = google,
-            .apple = apple,
-            .power = power,
-            .registrar = keys,
-            .strip = nullptr,
-            .makeClient = [this](std::optional<QString> token) { return APIClient(std::move(token), &network); },
-        });
+        canned.planFails = planFails;
+        start([] { return std::make_unique<SimCentral>(); }, nullptr, options().makeClient);
         model->signIn(QStringLiteral("rider@example.org"), QStringLiteral("secret"));
         settle([this] { return model->token() && !model->busy(); });
         model->setScreen(Screen::chooseRide());
     }
-    ~World()
-    {
-        model.reset();
-    }
+    // The model goes before the network it asks.
+    ~World() { stop(); }
 
     static void settle(const std::function<bool()>& done)
     {
@@ -203,28 +174,11 @@ struct World {
     WorkoutsView::Options options()
     {
         WorkoutsView::Options o;
-        o.makeClient = [this](std::optional<QString> token) { return APIClient(std::move(token), &network); };
+        o.makeClient = [this](std::optional<QString> token) { return APIClient(std::move(token), &canned); };
         return o;
     }
 
-    QTemporaryDir folder;
-    ManualClock& clock;
-    ManualScheduler& scheduler;
-    SettingsPreferences preferences;
-    RideStore store;
-    InMemoryTokenStore tokens;
-    FakeAlertPresenter alerts;
-    FakePowerEvents power;
-    FakeHotkeyRegistrar keys;
-    CannedNetwork network;
-    GoogleSignIn google{GoogleOAuthSettings{QStringLiteral("client.apps.example.com"), QString(),
-                                            QUrl(QStringLiteral("https://accounts.example.com/auth")),
-                                            QUrl(QStringLiteral("http://127.0.0.1:9/token"))},
-                        network, scheduler, [](const QUrl&) { return false; }};
-    AppleAuthorizer apple;
-    std::unique_ptr<UploadService> uploads;
-    std::unique_ptr<Bluetooth> bluetooth;
-    std::unique_ptr<AppModel> model;
+    CannedNetwork canned;
 };
 
 // The rendered widget: the browser (or its sheet) on its world.
