@@ -112,7 +112,6 @@ int runVeltrano(int argc, char** argv)
     QuitCoordinator quitter(scheduler, [] { QCoreApplication::quit(); });
     installTexts(app);
     applyDarkAppearance(app);
-    Fonts::load();
 
     SettingsPreferences preferences;
     QtMotion motion;
@@ -132,6 +131,9 @@ int runVeltrano(int argc, char** argv)
             QCoreApplication::exit(0);
             return;
         }
+        // The loading screen draws no text of the carried fonts: they are
+        // registered here, before the first screen that does.
+        Fonts::load();
         motionSetting.start();
         services = std::make_unique<AppServices>(preferences, motion, clock, scheduler, quitter);
         delegate->attach(services->model());
