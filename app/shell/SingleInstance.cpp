@@ -25,9 +25,9 @@ enum class Lock { taken, held, failed };
 
 // Takes the lock of `path`: the file, made when missing, locked for this
 // process alone. Nothing is written or synced to the disk: the lock means
-// something only while its holder lives. A holder that leaves removes the file; when that
-// happened between the open and the lock here, the lock is on a file nobody
-// else finds, so it is taken again on the file now at `path`.
+// something only while its holder lives. A holder that leaves removes the
+// file; when that happened between the open and the lock here, the lock is on
+// a file nobody else finds, so it is taken again on the file now at `path`.
 Lock takeLock(const QString& path, int& fd)
 {
     const QByteArray name = QFile::encodeName(path);
