@@ -12,6 +12,9 @@ namespace {
 const QString kTextFamily = QStringLiteral("Inter");
 const QString kSymbolFamily = QStringLiteral("Material Icons");
 
+// Whether text() and symbol() leave the registering to the next load().
+bool later = false;
+
 bool loadAll()
 {
     bool all = true;
@@ -25,13 +28,17 @@ bool loadAll()
 
 bool load()
 {
+    later = false;
     static const bool loaded = loadAll();
     return loaded;
 }
 
+void loadLater() { later = true; }
+
 QFont text(double points, QFont::Weight weight)
 {
-    load();
+    if (!later)
+        load();
     QFont font(kTextFamily);
     font.setPointSizeF(Theme::fontPointSize(points));
     font.setWeight(weight);
@@ -40,7 +47,8 @@ QFont text(double points, QFont::Weight weight)
 
 QFont symbol(double points)
 {
-    load();
+    if (!later)
+        load();
     QFont font(kSymbolFamily);
     font.setPointSizeF(Theme::fontPointSize(points));
     // Icon fonts draw ligatures from names too; the map uses codepoints only.

@@ -2,10 +2,17 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QStandardPaths>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace veltrano {
 
@@ -13,6 +20,37 @@ namespace {
 
 const QByteArray kShow = "show\n";
 const QByteArray kShown = "ok\n";
+
+enum class Lock { taken, held, failed };
+
+// Takes the lock of `path`: the file, made when missing, locked for this
+// process alone. Nothing is written or synced to the disk: the lock means
+// something only while its holder lives. A holder that leaves removes the
+// file; when that happened between the open and the lock here, the lock is on
+// a file nobody else finds, so it is taken again on the file now at `path`.
+Lock takeLock(const QString& path, int& fd)
+{
+    const QByteArray name = QFile::encodeName(path);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return Lock::failed;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const bool held = errno == EWOULDBLOCK;
+            ::close(fd);
+            fd = -1;
+            return held ? Lock::held : Lock::failed;
+        }
+        struct stat locked {};
+        struct stat named {};
+        if (::fstat(fd, &locked) == 0 && ::stat(name.constData(), &named) == 0 && locked.st_dev == named.st_dev
+            && locked.st_ino == named.st_ino)
+            return Lock::taken;
+        ::close(fd);
+        fd = -1;
+    }
+    return Lock::failed;
+}
 
 } // namespace
 
@@ -22,7 +60,15 @@ SingleInstance::SingleInstance(QString folder, QObject* parent)
 {
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    if (m_lock < 0)
+        return;
+    // Removed before it is let go: a start that still locks the old file finds
+    // it gone from the folder and tries again.
+    ::unlink(QFile::encodeName(lockPath()).constData());
+    ::close(m_lock);
+}
 
 QString SingleInstance::runtimeFolder() { return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation); }
 
@@ -34,18 +80,11 @@ SingleInstance::Claim SingleInstance::claim(int answerMs)
 {
     if (m_folder.isEmpty() || !QDir().mkpath(m_folder))
         return Claim::alone;
-    m_lock = std::make_unique<QLockFile>(lockPath());
-    // Held for the program's life: never stale by age, only when its holder died.
-    m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0)) {
-        listen();
-        return Claim::first;
+    switch (takeLock(lockPath(), m_lock)) {
+    case Lock::taken: listen(); return Claim::first;
+    case Lock::failed: return Claim::alone;
+    case Lock::held: break;
     }
-    if (m_lock->error() != QLockFile::LockFailedError) {
-        m_lock.reset();
-        return Claim::alone;
-    }
-    m_lock.reset();
 
     // Another instance runs: ask it for its window.
     QElapsedTimer waited;

@@ -1,17 +1,15 @@
 #pragma once
 
-// One running program per user: the first start holds a lock file in the
+// One running program per user: the first start holds a lock on a file in the
 // runtime folder and listens on a local socket beside it; a later start finds
 // the lock held, asks the first over the socket to show its window, and leaves.
-// A lock left by a program that died is taken over.
+// The lock is the system's own file lock, which ends with the process however
+// it ends: a lock file left by a program that died is taken over.
 
 #include <QObject>
 #include <QString>
 
-#include <memory>
-
 class QLocalServer;
-class QLockFile;
 
 namespace veltrano {
 
@@ -51,7 +49,8 @@ private:
     void listen();
 
     QString m_folder;
-    std::unique_ptr<QLockFile> m_lock;
+    // The held lock file, open; -1 while not held.
+    int m_lock = -1;
     QLocalServer* m_server = nullptr;
 };
 

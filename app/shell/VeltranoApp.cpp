@@ -17,10 +17,15 @@
 #include "shell/SingleInstance.h"
 
 #include <QApplication>
+#include <QIconEngine>
 #include <QLocale>
+#include <QPainter>
 #include <QPalette>
+#include <QPointer>
 #include <QProcessEnvironment>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QTimer>
 
 #include <cstdio>
@@ -28,9 +33,82 @@
 
 namespace veltrano {
 
+namespace {
+
+// An icon made when it is first drawn or measured rather than when it is asked for.
+class LaterIcon final : public QIconEngine {
+public:
+    explicit LaterIcon(std::function<QIcon()> make)
+        : m_make(std::move(make))
+    {
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, 1.0, mode, state);
+    }
+    // As a pixmap engine paints: the pixmap for the device's pixels, into `rect`.
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QPaintDevice* device = painter->device();
+        const qreal ratio = device ? device->devicePixelRatio() : qApp->devicePixelRatio();
+        painter->drawPixmap(rect, scaledPixmap(rect.size() * ratio, mode, state, ratio));
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    QString key() const override { return QStringLiteral("LaterIcon"); }
+    QIconEngine* clone() const override { return new LaterIcon(*this); }
+
+private:
+    LaterIcon(const LaterIcon&) = default;
+
+    const QIcon& icon()
+    {
+        if (m_make)
+            m_icon = std::exchange(m_make, nullptr)();
+        return m_icon;
+    }
+
+    std::function<QIcon()> m_make;
+    QIcon m_icon;
+};
+
+// Fusion, except that the menu bar's overflow arrow is read only when it is
+// drawn: reading an icon file asks every image format plugin, loading each, and
+// the menu bar asks for the arrow as it is made, before the first frame.
+class AppStyle final : public QProxyStyle {
+public:
+    AppStyle()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    {
+    }
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (which != SP_ToolBarHorizontalExtensionButton)
+            return QProxyStyle::standardIcon(which, option, widget);
+        // The arrow depends only on the direction of the moment.
+        QStyleOption direction;
+        direction.direction = option ? option->direction : QGuiApplication::layoutDirection();
+        return QIcon(new LaterIcon([style = QPointer<QStyle>(baseStyle()), which, direction] {
+            return style ? style->standardIcon(which, &direction) : QIcon();
+        }));
+    }
+};
+
+} // namespace
+
+QStyle* makeAppStyle() { return new AppStyle; }
+
 void applyDarkAppearance(QApplication& app)
 {
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setStyle(makeAppStyle());
     const QColor background = Look::color(Theme::Color::background);
     const QColor text = Look::color(Theme::Color::primaryText);
     const QColor quiet = Look::color(Theme::Color::tertiaryText);
@@ -112,7 +190,9 @@ int runVeltrano(int argc, char** argv)
     QuitCoordinator quitter(scheduler, [] { QCoreApplication::quit(); });
     installTexts(app);
     applyDarkAppearance(app);
-    Fonts::load();
+    // The loading screen draws none of the carried fonts: they are registered
+    // once it is up.
+    Fonts::loadLater();
 
     SettingsPreferences preferences;
     QtMotion motion;
@@ -132,6 +212,7 @@ int runVeltrano(int argc, char** argv)
             QCoreApplication::exit(0);
             return;
         }
+        Fonts::load();
         motionSetting.start();
         services = std::make_unique<AppServices>(preferences, motion, clock, scheduler, quitter);
         delegate->attach(services->model());

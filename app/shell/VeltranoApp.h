@@ -4,10 +4,16 @@
 
 class QApplication;
 class QProcessEnvironment;
+class QStyle;
 
 namespace veltrano {
 
-// The dark look of the whole application: Fusion with a palette from the theme.
+// The style of the application: Fusion, with the menu bar's overflow arrow read
+// from its image files only once drawn (the first image read loads every image
+// format plugin, and the menu bar asks for the arrow as it is made).
+QStyle* makeAppStyle();
+
+// The dark look of the whole application: its style with a palette from the theme.
 void applyDarkAppearance(QApplication& app);
 
 // Loads the texts for the user's preferred languages from the catalogues built

@@ -16,6 +16,10 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -109,6 +113,47 @@ TEST_F(Instance, ALockLeftByADeadProgramIsTakenOver)
                   + QSysInfo::machineHostName().toUtf8() + '\n');
     SingleInstance instance(runtime.path());
     EXPECT_EQ(instance.claim(100), SingleInstance::Claim::first);
+}
+
+TEST_F(Instance, TheLockLastsAsLongAsItsHolder)
+{
+    // A holder that is killed: no cleanup runs, its lock file stays.
+    const QByteArray lock = QFile::encodeName(runtime.path() + QStringLiteral("/veltrano.lock"));
+    int locked[2];
+    ASSERT_EQ(pipe(locked), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        const int fd = open(lock.constData(), O_RDWR | O_CREAT, 0600);
+        if (fd < 0 || flock(fd, LOCK_EX) != 0 || write(locked[1], "x", 1) != 1)
+            _exit(1);
+        pause();
+        _exit(0);
+    }
+    ASSERT_GT(holder, 0);
+    char byte = 0;
+    ASSERT_EQ(read(locked[0], &byte, 1), 1);
+    close(locked[0]);
+    close(locked[1]);
+
+    SingleInstance second(runtime.path());
+    EXPECT_EQ(second.claim(100), SingleInstance::Claim::unresponsive);
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(QFile::exists(QFile::decodeName(lock)));
+    EXPECT_EQ(second.claim(100), SingleInstance::Claim::first);
+}
+
+TEST_F(Instance, AnInstanceThatEndsLetsTheNextBeFirst)
+{
+    const QString lock = runtime.path() + QStringLiteral("/veltrano.lock");
+    {
+        SingleInstance first(runtime.path());
+        ASSERT_EQ(first.claim(), SingleInstance::Claim::first);
+        EXPECT_TRUE(QFile::exists(lock));
+    }
+    EXPECT_FALSE(QFile::exists(lock));
+    SingleInstance next(runtime.path());
+    EXPECT_EQ(next.claim(100), SingleInstance::Claim::first);
 }
 
 } // namespace
