@@ -17,8 +17,10 @@ namespace veltrano::StripPaint {
 
 double width(const QFont& font, const QString& text, bool tabular)
 {
-    static QHash<QString, QHash<QString, double>> cache;
-    QHash<QString, double>& widths = cache[font.key() + (tabular ? QStringLiteral("|t") : QString())];
+    // Keyed by the font itself: building its string key cost more than the lookup.
+    static QHash<QFont, QHash<QString, double>> plainWidths;
+    static QHash<QFont, QHash<QString, double>> tabularWidths;
+    QHash<QString, double>& widths = (tabular ? tabularWidths : plainWidths)[font];
     if (const auto found = widths.constFind(text); found != widths.constEnd())
         return *found;
     const double measured = tabular ? TabularText::width(font, text) : QFontMetricsF(font).horizontalAdvance(text);
