@@ -7,6 +7,7 @@
 #include "shell/TabularText.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLocale>
 #include <QPainter>
 
@@ -38,7 +39,18 @@ QFont font(double size, QFont::Weight weight)
 
 double width(const QFont& font, const QString& text, bool tabular)
 {
-    return tabular ? TabularText::width(font, text) : QFontMetricsF(font).horizontalAdvance(text);
+    // The blocks measure the same few texts in the same few fonts every paint;
+    // each is shaped once. A width depends on nothing but the font and the text.
+    static QHash<QFont, QHash<QString, double>> plainWidths;
+    static QHash<QFont, QHash<QString, double>> tabularWidths;
+    QHash<QString, double>& widths = (tabular ? tabularWidths : plainWidths)[font];
+    if (const auto found = widths.constFind(text); found != widths.constEnd())
+        return *found;
+    const double measured = tabular ? TabularText::width(font, text) : QFontMetricsF(font).horizontalAdvance(text);
+    if (widths.size() > 4096)
+        widths.clear();
+    widths.insert(text, measured);
+    return measured;
 }
 
 double text(QPainter& painter, double x, double baseline, const QFont& font, const QString& text, const QColor& color,
@@ -59,8 +71,21 @@ double text(QPainter& painter, double x, double baseline, const QFont& font, con
 void elided(QPainter& painter, const QRectF& rect, const QFont& font, const QString& text, const QColor& color,
             Qt::Alignment alignment)
 {
-    const QFontMetricsF metrics(font);
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, rect.width());
+    // What fits is kept per font and text with the width it was cut for: the
+    // blocks show the same texts in the same rectangles paint after paint.
+    struct Cut {
+        double width;
+        QString shown;
+    };
+    static QHash<QFont, QHash<QString, Cut>> cuts;
+    QHash<QString, Cut>& byText = cuts[font];
+    auto found = byText.find(text);
+    if (found == byText.end() || found->width != rect.width()) {
+        if (byText.size() > 1024)
+            byText.clear();
+        found = byText.insert(text, {rect.width(), QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width())});
+    }
+    const QString shown = found->shown;
     painter.save();
     painter.setFont(font);
     painter.setPen(color);
@@ -79,12 +104,12 @@ void symbol(QPainter& painter, const QRectF& rect, const QString& name, double s
 
 double symbolWidth(const QString& name, double size)
 {
-    return QFontMetricsF(Fonts::symbol(size)).horizontalAdvance(Symbols::glyph(name));
+    return width(Fonts::symbol(size), Symbols::glyph(name));
 }
 
 double captionWidth(const QString& text, const QString& symbol)
 {
-    double w = QFontMetricsF(captionFont()).horizontalAdvance(QLocale().toUpper(text));
+    double w = width(captionFont(), QLocale().toUpper(text));
     if (!symbol.isEmpty())
         w += symbolWidth(symbol, kCaptionSize) + kCaptionSpacing;
     return w;
@@ -106,7 +131,7 @@ double caption(QPainter& painter, double left, double top, double height, const 
     painter.setPen(color);
     painter.drawText(QRectF(x, top, 10000, height), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, upper);
     painter.restore();
-    return x + QFontMetricsF(f).horizontalAdvance(upper) - left;
+    return x + width(f, upper) - left;
 }
 
 QSizeF batterySize(const CriticalBattery& mark, double)

@@ -13,6 +13,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <tuple>
 
 namespace veltrano {
 
@@ -175,11 +176,20 @@ void MiniStrip::measure()
         m_erg->setText(erg.text);
     m_erg->setColor(color(erg.color));
 
+    // The six levels share their items: each item is measured once for every
+    // variant the levels ask of it (the segment with or without its title and
+    // next target, the controls with or without the ride buttons).
     const MiniLevels::Flags flags = f.miniFlags(m_confirming);
+    std::map<std::tuple<MiniItem, bool, bool, bool>, double> measured;
     for (int drop = 0; drop < MiniLevels::levels; ++drop) {
         const auto level = MiniLevels::level(drop, flags);
-        m_widths[std::size_t(drop)] =
-            std::ceil(MiniLevels::width(level, [&](MiniItem item) { return itemWidth(item, level); }));
+        m_widths[std::size_t(drop)] = std::ceil(MiniLevels::width(level, [&](MiniItem item) {
+            const bool segment = item == MiniItem::segment;
+            const auto key = std::tuple{item, segment && level.segmentTitle, segment && level.nextTarget,
+                                        item == MiniItem::controls && level.rideButtons};
+            const auto found = measured.find(key);
+            return found != measured.end() ? found->second : measured.emplace(key, itemWidth(item, level)).first->second;
+        }));
     }
     // The controller's limit; before it is known, the room this strip has.
     std::optional<double> offered = f.miniLimit;

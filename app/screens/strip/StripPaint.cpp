@@ -17,8 +17,10 @@ namespace veltrano::StripPaint {
 
 double width(const QFont& font, const QString& text, bool tabular)
 {
-    static QHash<QString, QHash<QString, double>> cache;
-    QHash<QString, double>& widths = cache[font.key() + (tabular ? QStringLiteral("|t") : QString())];
+    // Keyed by the font itself: building its string key cost more than the lookup.
+    static QHash<QFont, QHash<QString, double>> plainWidths;
+    static QHash<QFont, QHash<QString, double>> tabularWidths;
+    QHash<QString, double>& widths = (tabular ? tabularWidths : plainWidths)[font];
     if (const auto found = widths.constFind(text); found != widths.constEnd())
         return *found;
     const double measured = tabular ? TabularText::width(font, text) : QFontMetricsF(font).horizontalAdvance(text);
@@ -104,17 +106,6 @@ void boxBlur(std::vector<float>& alpha, int w, int h, int radius, bool rows)
 
 QImage shadow(const QPainterPath& shape, const QSize& size, double ratio)
 {
-    struct Key {
-        QSize size;
-        double ratio;
-        QRectF bounds;
-    };
-    static Key key{};
-    static QImage cached;
-    const QRectF bounds = shape.boundingRect();
-    if (!cached.isNull() && key.size == size && key.ratio == ratio && key.bounds == bounds)
-        return cached;
-
     const int w = int(std::ceil(size.width() * ratio));
     const int h = int(std::ceil(size.height() * ratio));
     QImage mask(w, h, QImage::Format_Alpha8);
@@ -147,9 +138,33 @@ QImage shadow(const QPainterPath& shape, const QSize& size, double ratio)
         }
     }
     out.setDevicePixelRatio(ratio);
-    key = {size, ratio, bounds};
-    cached = out;
     return out;
+}
+
+const QImage& Background::image(const QPainterPath& shape, const QSize& size, double ratio, bool shadow)
+{
+    if (!m_image.isNull() && m_size == size && m_ratio == ratio && m_shadow == shadow && m_shape == shape)
+        return m_image;
+    QImage image;
+    if (shadow) {
+        image = StripPaint::shadow(shape, size, ratio);
+    } else {
+        image = QImage(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)),
+                       QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        image.setDevicePixelRatio(ratio);
+    }
+    {
+        QPainter painter(&image);
+        Look::paintGlass(painter, shape);
+    }
+    m_shape = shape;
+    m_size = size;
+    m_ratio = ratio;
+    m_shadow = shadow;
+    m_image = image;
+    ++m_builds;
+    return m_image;
 }
 
 } // namespace veltrano::StripPaint

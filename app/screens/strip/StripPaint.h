@@ -2,8 +2,9 @@
 
 // Small painting helpers the strip's views share: measured texts (cached per
 // font, so that measuring six drop levels each render costs little), runs of
-// text and symbols laid on one baseline, the emphasised-number phrase and the
-// shadow image behind the glass.
+// text and symbols laid on one baseline, the emphasised-number phrase, the
+// shadow image behind the glass and the panel's background (shadow and glass
+// composed into one image, kept while its outline, size and ratio hold).
 
 #include "ride/StripControls.h"
 #include "screens/Theme.h"
@@ -45,7 +46,27 @@ Piece symbol(const QString& name, double points, const QColor& color);
 std::vector<Piece> numberPhrase(const QString& phrase, const QString& number, const QColor& color);
 
 // Black at 0.4 behind `shape`, 6 down and blurred by 14, in an image of `size`
-// at `ratio`; cached, so that it is made once per size and ratio.
+// at `ratio`.
 QImage shadow(const QPainterPath& shape, const QSize& size, double ratio);
+
+// The glass in `shape` over its shadow (or alone, where no compositor runs),
+// composed once into a premultiplied image of `size` at `ratio`: a paint then
+// costs one image blend instead of a blur's blend and an antialiased fill.
+// Each view keeps its own, so that panels of different sizes do not evict
+// each other's.
+class Background {
+public:
+    const QImage& image(const QPainterPath& shape, const QSize& size, double ratio, bool shadow);
+    // Images composed so far, for tests that check what is reused.
+    int builds() const { return m_builds; }
+
+private:
+    QPainterPath m_shape;
+    QSize m_size;
+    double m_ratio = 0;
+    bool m_shadow = false;
+    QImage m_image;
+    int m_builds = 0;
+};
 
 } // namespace veltrano::StripPaint

@@ -165,15 +165,15 @@ void StripView::paintEvent(QPaintEvent*)
 {
     ++m_paints;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath outline = shape();
     const bool translucent = !m_panel || m_panel->translucent();
-    if (translucent) {
-        // The ratio of what is painted on: the screen's, or an image's when rendered into one.
-        const double ratio = painter.device()->devicePixelRatioF();
-        painter.drawImage(QPointF(0, 0), StripPaint::shadow(outline, size(), ratio));
-    }
-    Look::paintGlass(painter, outline);
+    // Composed at the ratio of what is painted on (the screen's, or an image's
+    // when rendered into one), so that it lands pixel for pixel. The widget's
+    // own ratio is the screen's even while rendering into an image.
+    const QTransform device = painter.deviceTransform();
+    const double ratio = device.type() <= QTransform::TxScale && device.m11() > 0 && device.m11() == device.m22()
+        ? device.m11()
+        : painter.device()->devicePixelRatioF();
+    painter.drawImage(QPointF(0, 0), m_background.image(shape(), size(), ratio, translucent));
 }
 
 void installStripView(StripController& strip, Bluetooth& bluetooth, const Clock& clock)

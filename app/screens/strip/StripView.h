@@ -3,13 +3,14 @@
 // The strip panel's root view: the full-width strip (a rounded glass bar 88
 // high with the power, cadence and heart-rate blocks, the interval block or the
 // control notice, and the right side) or the mini strip, over a shadow in the
-// panel's 18-point margin. The shadow is an image made once per size and pixel
-// ratio, and left out where no compositor runs. The view holds the one piece of
-// state of its own: whether the end confirmation is open, which a change of
-// ride view closes.
+// panel's 18-point margin. Shadow and glass are one image composed once per
+// outline, size and pixel ratio; the shadow is left out where no compositor
+// runs. The view holds the one piece of state of its own: whether the end
+// confirmation is open, which a change of ride view closes.
 
 #include "model/StripPanel.h"
 #include "ride/StripFrame.h"
+#include "screens/strip/StripPaint.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -64,6 +65,9 @@ public:
     QPainterPath shape() const;
     // Paint events so far, for tests that count renders.
     int paints() const { return m_paints; }
+    // The shadow and glass behind the content, composed once per outline, size,
+    // ratio and compositor state.
+    const StripPaint::Background& background() const { return m_background; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -91,6 +95,7 @@ private:
     StripRight* m_right = nullptr;
     MiniStrip* m_mini = nullptr;
     int m_paints = 0;
+    StripPaint::Background m_background;
 };
 
 // The panel's content for the running ride.
