@@ -28,6 +28,22 @@ const CatalogWorkout* findWorkout(const std::vector<CatalogWorkout>& all, const 
     return nullptr;
 }
 
+// The session's day text, as PlannedSession::day() cuts it, without a copy. A
+// date of printable ASCII characters, the usual form, needs no grapheme walk:
+// between two such characters every position is a boundary, so its day is its
+// first ten characters.
+bool dayBefore(const PlannedSession& session, const QString& today)
+{
+    const QString& date = session.scheduledDate;
+    const qsizetype checked = std::min<qsizetype>(date.size(), 11);
+    for (qsizetype i = 0; i < checked; ++i) {
+        const char16_t c = date.at(i).unicode();
+        if (c < 0x20 || c > 0x7e)
+            return session.day() < today;
+    }
+    return QStringView(date).left(10) < QStringView(today);
+}
+
 template <typename T>
 QStringList idsOf(const std::vector<T>& items)
 {
@@ -70,7 +86,7 @@ std::vector<PlannedSession> upcoming(const Snapshot& model)
         return out;
     for (const PlannedSession& s : model.plan->workouts) {
         // Days compare as text: both are "yyyy-MM-dd".
-        if (s.isBike() && !(s.day() < model.today) && !s.isFinished())
+        if (s.isBike() && !dayBefore(s, model.today) && !s.isFinished())
             out.push_back(s);
     }
     return out;

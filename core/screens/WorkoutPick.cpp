@@ -1,7 +1,10 @@
 #include "screens/WorkoutPick.h"
 
+#include "base/LocalCalendar.h"
 #include "base/Rounding.h"
 #include "base/Text.h"
+
+#include <QLocale>
 
 namespace veltrano {
 
@@ -92,8 +95,12 @@ WorkoutPick WorkoutPick::of(const PlannedSession& session, const WorkoutDetail* 
     Day d;
     d.isToday = day == today;
     if (const std::optional<Instant> date = Formats::date(day)) {
-        d.shortName = d.isToday ? text("Today") : Formats::shortWeekday(*date);
-        d.longName = Formats::weekday(*date);
+        // Both names from one conversion to the local date: every conversion
+        // looks the system time zone up afresh.
+        const int weekday = LocalCalendar::localDate(*date).dayOfWeek();
+        const QLocale locale;
+        d.shortName = d.isToday ? text("Today") : locale.dayName(weekday, QLocale::ShortFormat);
+        d.longName = locale.dayName(weekday, QLocale::LongFormat);
     } else {
         d.shortName = d.isToday ? text("Today") : day;
         d.longName = day;
