@@ -50,6 +50,21 @@ QString percentText(double fraction)
     return QString::number(qint64(roundHalfAway(fraction * 100.0))) + QStringLiteral(" %");
 }
 
+// The weekday of the local date of Formats::date(day), none where that is
+// none. Worked out with one look-up of the rider's time zone: each look-up
+// asks the file system whether the system zone changed.
+std::optional<int> localWeekday(const QString& day)
+{
+    const std::optional<QDate> parsed = LocalCalendar::dateFromDayText(day);
+    if (!parsed)
+        return std::nullopt;
+    const QTimeZone zone = LocalCalendar::timeZone();
+    const QDateTime start = parsed->startOfDay(zone);
+    if (!start.isValid())
+        return std::nullopt;
+    return dateTimeFromInstant(instantFromDateTime(start)).toTimeZone(zone).date().dayOfWeek();
+}
+
 } // namespace
 
 WorkoutPick WorkoutPick::of(const CatalogWorkout& workout, std::optional<qint64> ftp)
@@ -94,13 +109,10 @@ WorkoutPick WorkoutPick::of(const PlannedSession& session, const WorkoutDetail* 
     const QString day = session.day();
     Day d;
     d.isToday = day == today;
-    if (const std::optional<Instant> date = Formats::date(day)) {
-        // Both names from one conversion to the local date: every conversion
-        // looks the system time zone up afresh.
-        const int weekday = LocalCalendar::localDate(*date).dayOfWeek();
+    if (const std::optional<int> weekday = localWeekday(day)) {
         const QLocale locale;
-        d.shortName = d.isToday ? text("Today") : locale.dayName(weekday, QLocale::ShortFormat);
-        d.longName = locale.dayName(weekday, QLocale::LongFormat);
+        d.shortName = d.isToday ? text("Today") : locale.dayName(*weekday, QLocale::ShortFormat);
+        d.longName = locale.dayName(*weekday, QLocale::LongFormat);
     } else {
         d.shortName = d.isToday ? text("Today") : day;
         d.longName = day;
