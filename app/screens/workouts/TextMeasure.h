@@ -21,7 +21,8 @@ namespace veltrano {
 
 class TextMeasure {
 public:
-    // The memo of `font`.
+    // The memo of `font`. The reference holds until `of` is next asked for a
+    // font it has no memo of: past a bound of fonts the memos start afresh.
     static TextMeasure& of(const QFont& font);
 
     const QFont& font() const { return m_font; }
