@@ -13,7 +13,8 @@ namespace veltrano::CachedChart {
 
 // Paints `chart` in `area` as paintRideChart does. The image is kept for the
 // chart's layout, the device's pixel ratio and where `area` falls within a
-// device pixel, so it lands on the same pixels with the same values. Charts
+// device pixel, so it lands on the same pixels with the same values, but for a
+// level of rounding in some edge and gradient pixels (see LayerCache). Charts
 // with traces, a marker or a scrub line, and painters that rotate, shear,
 // scale otherwise than by the pixel ratio, fade or blend otherwise than
 // source-over are painted directly.
