@@ -28,6 +28,40 @@ const CatalogWorkout* findWorkout(const std::vector<CatalogWorkout>& all, const 
     return nullptr;
 }
 
+// Whether the session's day, as PlannedSession::day() cuts it, comes before
+// `today`. A date of printable ASCII characters, the usual form, needs no
+// grapheme walk and no copy: between two such characters every position is a
+// boundary, so its day is its first ten characters.
+bool dayBefore(const PlannedSession& session, const QString& today)
+{
+    const QString& date = session.scheduledDate;
+    const qsizetype checked = std::min<qsizetype>(date.size(), 11);
+    for (qsizetype i = 0; i < checked; ++i) {
+        const char16_t c = date.at(i).unicode();
+        if (c < 0x20 || c > 0x7e)
+            return session.day() < today;
+    }
+    return QStringView(date).left(10) < QStringView(today);
+}
+
+// A bike session from today on that is neither completed nor skipped.
+bool isUpcoming(const PlannedSession& s, const Snapshot& model)
+{
+    // Days compare as text: both are "yyyy-MM-dd".
+    return s.isBike() && !dayBefore(s, model.today) && !s.isFinished();
+}
+
+// The first upcoming ride with the id, without copying the rides.
+const PlannedSession* findUpcoming(const Snapshot& model, const QString& id)
+{
+    if (!model.plan)
+        return nullptr;
+    for (const PlannedSession& s : model.plan->workouts)
+        if (s.id == id && isUpcoming(s, model))
+            return &s;
+    return nullptr;
+}
+
 template <typename T>
 QStringList idsOf(const std::vector<T>& items)
 {
@@ -58,7 +92,7 @@ State initial(const Inputs& in, QHash<QString, LoadedWorkout> details, std::opti
 Tab firstTab(const Snapshot& model)
 {
     const auto& selected = model.choice.selected;
-    if (selected && findSession(upcoming(model), selected->id))
+    if (selected && findUpcoming(model, selected->id))
         return Tab::week;
     return Tab::ready;
 }
@@ -69,8 +103,7 @@ std::vector<PlannedSession> upcoming(const Snapshot& model)
     if (!model.plan)
         return out;
     for (const PlannedSession& s : model.plan->workouts) {
-        // Days compare as text: both are "yyyy-MM-dd".
-        if (s.isBike() && !(s.day() < model.today) && !s.isFinished())
+        if (isUpcoming(s, model))
             out.push_back(s);
     }
     return out;
@@ -90,12 +123,17 @@ QString trimmedQuery(const QString& query)
 
 std::vector<PlannedSession> rides(const State& state, const Inputs& in)
 {
-    std::vector<PlannedSession> all = upcoming(in.model);
     const QString q = trimmedQuery(state.query);
     if (q.isEmpty())
-        return all;
-    std::erase_if(all, [&](const PlannedSession& s) { return !s.name.contains(q, Qt::CaseInsensitive); });
-    return all;
+        return upcoming(in.model);
+    std::vector<PlannedSession> out;
+    if (!in.model.plan)
+        return out;
+    for (const PlannedSession& s : in.model.plan->workouts) {
+        if (isUpcoming(s, in.model) && s.name.contains(q, Qt::CaseInsensitive))
+            out.push_back(s);
+    }
+    return out;
 }
 
 namespace {
@@ -128,7 +166,18 @@ bool filtered(const State& state) { return state.kind || state.maxMinutes || !tr
 
 QStringList rowIDs(const State& state, const Inputs& in)
 {
-    return state.tab == Tab::ready ? idsOf(workouts(state, in)) : idsOf(rides(state, in));
+    if (state.tab == Tab::ready)
+        return idsOf(workouts(state, in));
+    // The ids of rides(), without copying the rides.
+    QStringList ids;
+    if (!in.model.plan)
+        return ids;
+    const QString q = trimmedQuery(state.query);
+    for (const PlannedSession& s : in.model.plan->workouts) {
+        if (isUpcoming(s, in.model) && (q.isEmpty() || s.name.contains(q, Qt::CaseInsensitive)))
+            ids << s.id;
+    }
+    return ids;
 }
 
 std::optional<QString> selectedID(const State& state, const Inputs& in)
@@ -139,7 +188,7 @@ std::optional<QString> selectedID(const State& state, const Inputs& in)
             return choice.catalog->id;
         return std::nullopt;
     }
-    if (choice.selected && findSession(upcoming(in.model), choice.selected->id))
+    if (choice.selected && findUpcoming(in.model, choice.selected->id))
         return choice.selected->id;
     return std::nullopt;
 }
@@ -174,8 +223,7 @@ std::optional<WorkoutPick> pick(const State& state, const Inputs& in)
     const auto& selected = in.model.choice.selected;
     if (!selected)
         return std::nullopt;
-    const std::vector<PlannedSession> all = upcoming(in.model);
-    const PlannedSession* session = findSession(all, selected->id);
+    const PlannedSession* session = findUpcoming(in.model, selected->id);
     if (!session || (!q.isEmpty() && !session->name.contains(q, Qt::CaseInsensitive)))
         return std::nullopt;
     const LoadedWorkout* document = loaded(state, in.model, *session);

@@ -1,7 +1,10 @@
 #include "screens/WorkoutPick.h"
 
+#include "base/LocalCalendar.h"
 #include "base/Rounding.h"
 #include "base/Text.h"
+
+#include <QLocale>
 
 namespace veltrano {
 
@@ -45,6 +48,21 @@ QString capitalized(const QString& text)
 QString percentText(double fraction)
 {
     return QString::number(qint64(roundHalfAway(fraction * 100.0))) + QStringLiteral(" %");
+}
+
+// The weekday of the local date of Formats::date(day), none where that is
+// none. Worked out with one look-up of the rider's time zone: each look-up
+// asks the file system whether the system zone changed.
+std::optional<int> localWeekday(const QString& day)
+{
+    const std::optional<QDate> parsed = LocalCalendar::dateFromDayText(day);
+    if (!parsed)
+        return std::nullopt;
+    const QTimeZone zone = LocalCalendar::timeZone();
+    const QDateTime start = parsed->startOfDay(zone);
+    if (!start.isValid())
+        return std::nullopt;
+    return dateTimeFromInstant(instantFromDateTime(start)).toTimeZone(zone).date().dayOfWeek();
 }
 
 } // namespace
@@ -91,9 +109,10 @@ WorkoutPick WorkoutPick::of(const PlannedSession& session, const WorkoutDetail* 
     const QString day = session.day();
     Day d;
     d.isToday = day == today;
-    if (const std::optional<Instant> date = Formats::date(day)) {
-        d.shortName = d.isToday ? text("Today") : Formats::shortWeekday(*date);
-        d.longName = Formats::weekday(*date);
+    if (const std::optional<int> weekday = localWeekday(day)) {
+        const QLocale locale;
+        d.shortName = d.isToday ? text("Today") : locale.dayName(*weekday, QLocale::ShortFormat);
+        d.longName = locale.dayName(*weekday, QLocale::LongFormat);
     } else {
         d.shortName = d.isToday ? text("Today") : day;
         d.longName = day;

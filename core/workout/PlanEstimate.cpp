@@ -13,6 +13,8 @@ namespace {
 struct Run {
     double watts;
     qint64 count;
+
+    bool operator==(const Run&) const = default;
 };
 
 // Walks the seconds of a list of runs one by one.
@@ -75,6 +77,33 @@ std::optional<double> rollingNormalizedPower(const std::vector<Run>& runs, qint6
     return std::pow(acc / double(n - 29), 0.25);
 }
 
+// The normalized power of the last few distinct run lists, per thread: the
+// browser asks for the same workouts' estimates on every keystroke and paint,
+// and the rolling average walks every second. The runs are the whole input, so
+// an entry never goes stale.
+std::optional<double> memoisedNormalizedPower(std::vector<Run> runs, qint64 n)
+{
+    struct Entry {
+        std::vector<Run> runs;
+        std::optional<double> np;
+    };
+    static constexpr size_t kEntries = 16;
+    thread_local std::vector<Entry> entries;
+    thread_local size_t next = 0;
+    for (const Entry& entry : entries) {
+        if (entry.runs == runs)
+            return entry.np;
+    }
+    const std::optional<double> np = rollingNormalizedPower(runs, n);
+    if (entries.size() < kEntries) {
+        entries.push_back(Entry{std::move(runs), np});
+    } else {
+        entries[next] = Entry{std::move(runs), np};
+        next = (next + 1) % kEntries;
+    }
+    return np;
+}
+
 qint64 toInteger(double r)
 {
     if (std::isnan(r))
@@ -127,7 +156,7 @@ std::optional<PlanEstimate> PlanEstimate::make(const std::vector<Segment>& segme
         runs.push_back(Run{watts, count});
     }
 
-    const auto np = rollingNormalizedPower(runs, seconds);
+    const auto np = memoisedNormalizedPower(std::move(runs), seconds);
     if (!np)
         return std::nullopt;
     PlanEstimate estimate;

@@ -455,3 +455,37 @@ TEST(WorkoutBrowserText, FullCatalogueFilterNote)
     EXPECT_EQ(WorkoutBrowserText::filterCount(qint64(shown.size()), qint64(WorkoutCatalog::all().size())),
               QString("0 of 13 workouts"));
 }
+
+TEST(WorkoutBrowser, UpcomingCutsDaysAsTheSessionDoes)
+{
+    // Whatever the date text, a ride is upcoming exactly when its day, cut by
+    // characters as the rider sees them, is not before today.
+    const QString dates[] = {
+        QStringLiteral("2025-03-07T06:00:00"), QStringLiteral("2025-03-06T23:00:00"), QStringLiteral("2025-03-07"),
+        QStringLiteral("2025-03"), QString(), QStringLiteral("2025-03-0\r\n7T06:00"),
+        QStringLiteral("2025-03-07\u0301T06:00"), QStringLiteral("2025-03-0\u0661"),
+        QStringLiteral("\U0001F6B2025-03-07"),
+    };
+    const QString todays[] = {kToday, QStringLiteral("2025-03-0\r\n"), QStringLiteral("2025-03-07\u0301"),
+                              QStringLiteral("2025-03-0\r")};
+    for (const QString& today : todays) {
+        Snapshot model;
+        PlanCalendar plan;
+        for (const QString& date : dates) {
+            PlannedSession s = ride("r", kToday);
+            s.id = date;
+            s.scheduledDate = date;
+            plan.workouts.push_back(s);
+        }
+        model.plan = plan;
+        model.today = today;
+        QStringList expected;
+        for (const PlannedSession& s : plan.workouts)
+            if (!(s.day() < today))
+                expected << s.id;
+        QStringList listed;
+        for (const PlannedSession& s : upcoming(model))
+            listed << s.id;
+        EXPECT_EQ(listed, expected) << today.toStdString();
+    }
+}

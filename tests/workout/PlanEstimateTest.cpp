@@ -77,3 +77,23 @@ TEST(PlanEstimate, RollingNormalizedPowerOfAList)
         acc += std::pow(10.0 * k, 4);
     EXPECT_NEAR(*PlanEstimate::normalizedPowerOf(values), std::pow(acc / 31, 0.25), 1e-9);
 }
+
+TEST(PlanEstimate, RememberedFiguresFollowTheirInput)
+{
+    // Workouts of the same length with other watts, and the same workout at
+    // another FTP, asked for in turn: each keeps its own figures.
+    const std::vector<Segment> steady{watts(300, 200), watts(300, 200)};
+    const std::vector<Segment> varied{watts(300, 100), watts(300, 300)};
+    const std::vector<Segment> byIntensity{watts(600, std::nullopt, 0.75)};
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(PlanEstimate::make(steady, 250)->normalizedPower, 200);
+        EXPECT_EQ(PlanEstimate::make(varied, 250)->normalizedPower, 252);
+        EXPECT_EQ(PlanEstimate::make(byIntensity, 250)->normalizedPower, 190);
+        EXPECT_EQ(PlanEstimate::make(byIntensity, 300)->normalizedPower, 225);
+        EXPECT_EQ(PlanEstimate::make(varied, 200)->tss, 26);
+    }
+    // More workouts than are remembered, then the first again.
+    for (qint64 w = 100; w < 300; w += 5)
+        EXPECT_EQ(PlanEstimate::make({watts(600, w)}, 250)->normalizedPower, w);
+    EXPECT_EQ(PlanEstimate::make(varied, 250)->tss, 17);
+}

@@ -1,9 +1,11 @@
 #include "screens/workouts/BrowserLook.h"
 
+#include "screens/workouts/LayerCache.h"
+#include "screens/workouts/TextMeasure.h"
 #include "shell/Fonts.h"
 #include "shell/Look.h"
 
-#include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 
 #include <cmath>
@@ -16,14 +18,49 @@ QFont tagFont() { return Fonts::text(11, QFont::DemiBold); }
 constexpr double kTagPadX = 8;
 constexpr double kTagPadY = 3;
 
+struct Capsule {
+    QSizeF size;
+    QColor fill;
+
+    bool operator==(const Capsule&) const = default;
+};
+
+// A tag's capsule from a kept image: its antialiased fill took the raster
+// engine's thread pool for every row.
+void paintCapsule(QPainter& painter, const QRectF& box, const QColor& fill)
+{
+    thread_local LayerCache::Store<Capsule> kept(64);
+    const std::optional<LayerCache::Spot> spot =
+        LayerCache::place(painter, box.topLeft(), QRectF(QPointF(0, 0), box.size()));
+    if (!spot) {
+        painter.fillPath(Look::capsule(box), fill);
+        return;
+    }
+    Capsule capsule{box.size(), fill};
+    const size_t hash =
+        qHashMulti(LayerCache::hashOf(spot->placement, 0), box.width(), box.height(), fill.rgba());
+    const QImage* image = kept.find(capsule, spot->placement, hash);
+    if (!image) {
+        QImage rendered = LayerCache::render(spot->placement, [&](QPainter& layer) {
+            layer.fillPath(Look::capsule(QRectF(QPointF(0, 0), capsule.size)), capsule.fill);
+        });
+        if (rendered.isNull()) {
+            painter.fillPath(Look::capsule(box), fill);
+            return;
+        }
+        image = &kept.insert(std::move(capsule), spot->placement, hash, std::move(rendered));
+    }
+    LayerCache::lay(painter, *spot, *image);
+}
+
 } // namespace
 
 QColor hairline() { return Look::white(0.1); }
 
 QSizeF tagSize(const QString& text)
 {
-    const QFontMetricsF metrics(tagFont());
-    return QSizeF(metrics.horizontalAdvance(text) + 2 * kTagPadX, metrics.height() + 2 * kTagPadY);
+    TextMeasure& measure = TextMeasure::of(tagFont());
+    return QSizeF(measure.advance(text) + 2 * kTagPadX, measure.height() + 2 * kTagPadY);
 }
 
 void paintTag(QPainter& painter, const QPointF& topLeft, const PickTag& tag)
@@ -32,7 +69,7 @@ void paintTag(QPainter& painter, const QPointF& topLeft, const PickTag& tag)
     const QColor color = Look::color(tag.color);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(Look::capsule(box), Look::faded(color, 0.18));
+    paintCapsule(painter, box, Look::faded(color, 0.18));
     painter.setFont(tagFont());
     painter.setPen(color);
     painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, tag.text);

@@ -4,13 +4,12 @@
 #include "screens/RideChart.h"
 #include "screens/Symbols.h"
 #include "screens/WorkoutBrowserTexts.h"
-#include "screens/charts/RideChartView.h"
 #include "screens/workouts/BrowserLook.h"
+#include "screens/workouts/CachedChart.h"
+#include "screens/workouts/TextMeasure.h"
 #include "shell/Fonts.h"
 #include "shell/Look.h"
-#include "shell/TabularText.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -29,7 +28,7 @@ QFont tssFont() { return Fonts::text(10.5, QFont::DemiBold); }
 QFont noteFont() { return Fonts::text(11, QFont::Medium); }
 QFont clearFont() { return Fonts::text(11, QFont::DemiBold); }
 
-double lineHeight(const QFont& font) { return QFontMetricsF(font).height(); }
+double lineHeight(const QFont& font) { return TextMeasure::of(font).height(); }
 
 double workoutContentHeight(const BrowserRow& row)
 {
@@ -57,14 +56,14 @@ RideChart miniChart(const BrowserRow& row)
 void drawText(QPainter& painter, const QFont& font, const QColor& color, const QPointF& topLeft, const QString& text,
               double maxWidth, bool tabular)
 {
-    const QFontMetricsF metrics(font);
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, maxWidth);
+    TextMeasure& measure = TextMeasure::of(font);
+    const QString shown = measure.elided(text, maxWidth);
     painter.setFont(font);
     painter.setPen(color);
     if (tabular)
-        TabularText::draw(painter, QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), font, shown);
+        measure.drawTabular(painter, QPointF(topLeft.x(), topLeft.y() + measure.ascent()), shown);
     else
-        painter.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), shown);
+        painter.drawText(QPointF(topLeft.x(), topLeft.y() + measure.ascent()), shown);
 }
 
 void paintWorkout(QPainter& painter, const QRectF& box, const BrowserRow& row, bool hovered)
@@ -81,7 +80,7 @@ void paintWorkout(QPainter& painter, const QRectF& box, const BrowserRow& row, b
 
     const QRectF content = box.adjusted(10, 5, -10, -5);
     const QRectF chart(QPointF(content.left(), content.center().y() - kChart.height() / 2), kChart);
-    paintRideChart(painter, chart, miniChart(row));
+    CachedChart::paint(painter, chart, miniChart(row));
 
     // The trailing column at its natural size.
     const QSizeF tag = BrowserLook::tagSize(row.pick.type);
@@ -89,13 +88,13 @@ void paintWorkout(QPainter& painter, const QRectF& box, const BrowserRow& row, b
     QString tss;
     if (row.pick.tss) {
         tss = WorkoutBrowserText::estimatedTss(*row.pick.tss);
-        trailingWidth = std::max(trailingWidth, TabularText::width(tssFont(), tss));
+        trailingWidth = std::max(trailingWidth, TextMeasure::of(tssFont()).tabularWidth(tss));
     }
     double trailingHeight = tag.height() + (row.pick.tss ? 3 + lineHeight(tssFont()) : 0);
     double y = content.center().y() - trailingHeight / 2;
     BrowserLook::paintTag(painter, QPointF(content.right() - tag.width(), y), PickTag{row.pick.type, row.pick.typeColor});
     if (row.pick.tss) {
-        const double w = TabularText::width(tssFont(), tss);
+        const double w = TextMeasure::of(tssFont()).tabularWidth(tss);
         drawText(painter, tssFont(), Look::color(Theme::Color::secondaryText),
                  QPointF(content.right() - w, y + tag.height() + 3), tss, w + 1, true);
     }
@@ -111,12 +110,12 @@ void paintWorkout(QPainter& painter, const QRectF& box, const BrowserRow& row, b
     double x = left;
     if (row.pick.day) {
         const Theme::Color dayColor = row.pick.day->isToday ? Theme::Color::link : Theme::Color::secondaryText;
-        const double dayWidth = TabularText::width(factDayFont(), row.pick.day->shortName);
+        const double dayWidth = TextMeasure::of(factDayFont()).tabularWidth(row.pick.day->shortName);
         drawText(painter, factDayFont(), Look::color(dayColor), QPointF(x, y), row.pick.day->shortName, width, true);
         x += dayWidth + 4;
         const QString dot = QStringLiteral("\u00B7");
         drawText(painter, factFont(), factColor, QPointF(x, y), dot, width, false);
-        x += QFontMetricsF(factFont()).horizontalAdvance(dot) + 4;
+        x += TextMeasure::of(factFont()).advance(dot) + 4;
     }
     drawText(painter, factFont(), factColor, QPointF(x, y), row.detail, std::max(0.0, left + width - x), true);
 }
@@ -158,8 +157,8 @@ double PickRowDelegate::rowHeight(const BrowserRow& row)
 QRectF PickRowDelegate::clearFiltersRect(const QRectF& rect, const BrowserRow& row)
 {
     const QRectF content = noteContent(rect);
-    const double x = content.left() + TabularText::width(noteFont(), row.detail) + 10;
-    const double w = QFontMetricsF(clearFont()).horizontalAdvance(text("Clear filters"));
+    const double x = content.left() + TextMeasure::of(noteFont()).tabularWidth(row.detail) + 10;
+    const double w = TextMeasure::of(clearFont()).advance(text("Clear filters"));
     return QRectF(x, content.top(), w, content.height());
 }
 
