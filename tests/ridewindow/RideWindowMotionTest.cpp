@@ -166,3 +166,28 @@ TEST_F(RideWindowMotionTest, OnlyANewStripStateAnimatesAndReduceMotionNever)
     EXPECT_EQ(intensity->text(), later.controls(false).intensity);
     EXPECT_FALSE(w.view->placeBlock()->timeRoll()->rolling());
 }
+
+TEST_F(RideWindowMotionTest, TheIntensityChipGrowsInAndShrinksAwayWithTheSpring)
+{
+    SteppedMotion motion;
+    Window w(frameAt(700), motion);
+    PlaceBlockView* place = w.view->placeBlock();
+    ASSERT_FALSE(place->model().intensityChip);
+
+    w.show(RideSamples::frame(ridden(701).adjustIntensity(1), 600));
+    ASSERT_TRUE(place->model().intensityChip);
+    motion.stepAll(0.5);
+    EXPECT_DOUBLE_EQ(place->chipScale(), 0.5);
+    motion.endAll();
+    EXPECT_DOUBLE_EQ(place->chipScale(), 1);
+
+    // Back at 100 %: the model has no chip at once, the drawn one shrinks away.
+    motion.runs.clear();
+    w.show(frameAt(702));
+    EXPECT_FALSE(place->model().intensityChip);
+    EXPECT_TRUE(place->chipLeaving());
+    motion.stepAll(0.75);
+    EXPECT_DOUBLE_EQ(place->chipScale(), 0.25);
+    motion.endAll();
+    EXPECT_FALSE(place->chipLeaving());
+}

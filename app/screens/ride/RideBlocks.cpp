@@ -1,6 +1,7 @@
 #include "screens/ride/RideBlocks.h"
 
 #include "base/Text.h"
+#include "platform/Motion.h"
 #include "screens/charts/RideChartView.h"
 #include "screens/ride/RidePaint.h"
 #include "screens/ride/TraceSwatch.h"
@@ -10,8 +11,10 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPointer>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 namespace veltrano {
@@ -170,8 +173,34 @@ void PowerBlockView::paintEvent(QPaintEvent*)
 
 PlaceBlockView::PlaceBlockView(Motion& motion, QWidget* parent)
     : QWidget(parent)
+    , m_motion(motion)
     , m_time(new NumberRoll(this, motion, true))
 {
+}
+
+void PlaceBlockView::moveChip(bool appears)
+{
+    // The chip grows from nothing about its centre while it fades in, and
+    // shrinks and fades away when it goes.
+    m_leavingChip = appears ? QString() : m_model.intensityChip.value_or(QString());
+    m_chipScale = appears ? 0 : 1;
+    m_chipRun = new QObject(this);
+    QPointer<QObject> live(m_chipRun);
+    m_motion.run(
+        m_chipRun, Look::springDurationMs() / 1000.0, Look::springCurve(),
+        [this, live, appears](double progress) {
+            if (!live)
+                return;
+            m_chipScale = appears ? progress : 1 - progress;
+            update();
+        },
+        [this, live] {
+            if (!live)
+                return;
+            m_chipScale = 1;
+            m_leavingChip.clear();
+            update();
+        });
 }
 
 void PlaceBlockView::setModel(const PlaceBlockModel& model, bool animate)
@@ -179,6 +208,14 @@ void PlaceBlockView::setModel(const PlaceBlockModel& model, bool animate)
     if (model == m_model)
         return;
     m_time->set(model.timeLeft.value_or(QString()), animate && model.timeLeft && m_model.timeLeft);
+    const bool chipChanges = model.intensityChip.has_value() != m_model.intensityChip.has_value();
+    if (chipChanges) {
+        delete std::exchange(m_chipRun, nullptr);
+        m_chipScale = 1;
+        m_leavingChip.clear();
+    }
+    if (chipChanges && animate && !m_motion.reduceMotion() && isVisible())
+        moveChip(model.intensityChip.has_value());
     m_model = model;
     setSpoken(this, m_model.spoken);
     update();
@@ -214,13 +251,19 @@ void PlaceBlockView::paintEvent(QPaintEvent*)
     const double captionWidth = RidePaint::captionWidth(m_model.caption, symbol);
     RidePaint::caption(painter, right - captionWidth, 0, kCaptionRow, m_model.caption, symbol,
                        RidePaint::color(m_model.captionColor));
-    if (m_model.intensityChip) {
+    const QString chipText = m_model.intensityChip.value_or(m_leavingChip);
+    if (!chipText.isEmpty() && m_chipScale > 0) {
         const QFont f = chipFont();
-        const double w = RidePaint::width(f, *m_model.intensityChip) + 12;
+        const double w = RidePaint::width(f, chipText) + 12;
         const QRectF chip(right - captionWidth - 6 - w, -1, w, kCaptionRow + 2);
+        painter.save();
+        painter.translate(chip.center());
+        painter.scale(m_chipScale, m_chipScale);
+        painter.translate(-chip.center());
+        painter.setOpacity(std::clamp(m_chipScale, 0.0, 1.0));
         painter.fillPath(Look::capsule(chip), Look::faded(RidePaint::color(Theme::Color::cyan), 0.18));
-        RidePaint::elided(painter, chip, f, *m_model.intensityChip, RidePaint::color(Theme::Color::cyan),
-                          Qt::AlignHCenter);
+        RidePaint::elided(painter, chip, f, chipText, RidePaint::color(Theme::Color::cyan), Qt::AlignHCenter);
+        painter.restore();
     }
 
     // Time left with "left", right-aligned on one baseline.

@@ -63,6 +63,10 @@ public:
     explicit PlaceBlockView(Motion& motion, QWidget* parent = nullptr);
     void setModel(const PlaceBlockModel& model, bool animate = false);
     NumberRoll* timeRoll() const { return m_time; }
+    // How far the intensity chip has grown in (1 at rest, shown or gone), and
+    // whether a chip that went is still shrinking away.
+    double chipScale() const { return m_chipScale; }
+    bool chipLeaving() const { return !m_leavingChip.isEmpty(); }
     const PlaceBlockModel& model() const { return m_model; }
     double idealWidth() const;
 
@@ -70,8 +74,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void moveChip(bool appears);
+
     PlaceBlockModel m_model;
+    Motion& m_motion;
     NumberRoll* m_time;
+    double m_chipScale = 1;
+    QString m_leavingChip;     // the chip's text while it shrinks away
+    QObject* m_chipRun = nullptr; // owns the chip's running spring
 };
 
 class ReadoutView : public QWidget {
