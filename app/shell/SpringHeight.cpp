@@ -31,10 +31,15 @@ int HeightSpring::natural(const QWidget* widget)
     return std::max(h, widget->minimumSizeHint().height());
 }
 
-void HeightSpring::start(int from)
+void HeightSpring::stop()
 {
     delete std::exchange(m_run, nullptr);
     release();
+}
+
+void HeightSpring::start(int from)
+{
+    stop();
     const int to = natural(m_widget);
     if (to == from)
         return;

@@ -24,6 +24,8 @@ public:
     // free again.
     void start(int from);
     bool running() const { return m_run != nullptr; }
+    // Stops a move under way and frees the height at once.
+    void stop();
 
     // The height the widget's content asks for at its present width.
     static int natural(const QWidget* widget);

@@ -207,6 +207,8 @@ void DevicesView::refreshList()
         for (DeviceRow* row : added)
             springFadeIn(row, m_motion);
         m_listHeight->start(heightBefore);
+    } else if (changedRows) {
+        m_listHeight->stop();
     }
 }
 

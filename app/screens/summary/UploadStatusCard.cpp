@@ -79,6 +79,8 @@ void UploadStatusCard::refresh()
     }
     if (animate)
         m_height->start(heightBefore);
+    else
+        m_height->stop();
     const UploadCard::RevealTarget target = revealTarget();
     for (StatusRow* view : m_rowViews) {
         if (view->row().action == UploadCard::Action::showInFiles)
