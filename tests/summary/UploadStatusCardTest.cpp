@@ -2,7 +2,9 @@
 
 #include "screens/summary/StatusRow.h"
 #include "screens/summary/UploadStatusCard.h"
+#include "platform/FakeMotion.h"
 #include "shell/CapsuleButton.h"
+#include "shell/Look.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -56,6 +58,49 @@ TEST_F(SummaryTest, TheCardFollowsTheUploadList)
     ASSERT_TRUE(processEventsUntil([&] { return !world->uploads->isPumping(); }));
     ASSERT_EQ(titles(card).size(), 2u);
     EXPECT_EQ(titles(card).front(), "Sign in to upload 1 ride");
+}
+
+TEST_F(SummaryTest, AChangedJobSpringsTheCardWhileItsRowsAreThereAtOnce)
+{
+    FakeMotion motion;
+    motion.holdEnds = true;
+    start();
+    UploadStatusCard card(*world->model, keptRide(), world->store, reveal, false, nullptr, &motion);
+    card.resize(560, card.heightForWidth(560));
+    card.show();
+    ASSERT_TRUE(motion.runs.isEmpty());
+    const StatusRow* fitRow = card.rowViews().back();
+
+    world->uploads->enqueue(QStringLiteral("ride-1"), DemoWorld::rider, false);
+    ASSERT_TRUE(processEventsUntil([&] { return !world->uploads->isPumping(); }));
+    EXPECT_EQ(titles(card).front(), "Sign in to upload 1 ride");
+    ASSERT_FALSE(motion.runs.isEmpty());
+    for (const auto& run : motion.runs)
+        EXPECT_DOUBLE_EQ(run.seconds, Look::springDurationMs() / 1000.0);
+    // The new row fades in; the file's row, the same as before, does not.
+    EXPECT_NE(card.rowViews().front()->graphicsEffect(), nullptr);
+    EXPECT_EQ(card.rowViews().back()->graphicsEffect(), nullptr);
+    EXPECT_NE(card.rowViews().back(), fitRow);
+    // The sign-in row, with its button, is taller: the card's height springs.
+    EXPECT_TRUE(card.moving());
+    EXPECT_NE(card.maximumHeight(), QWIDGETSIZE_MAX);
+    motion.finish();
+    EXPECT_FALSE(card.moving());
+    EXPECT_EQ(card.maximumHeight(), QWIDGETSIZE_MAX);
+    EXPECT_EQ(card.rowViews().front()->graphicsEffect(), nullptr);
+
+    // With Reduce Motion the next change of the job shows at once: signed in,
+    // the ride goes up.
+    motion.runs.clear();
+    motion.setReduceMotion(true);
+    AppModel& m = *world->model;
+    awaitTask(m.launch());
+    awaitTask(m.signIn(QStringLiteral("demo@example.org"), QStringLiteral("any")));
+    ASSERT_TRUE(processEventsUntil([&] { return !world->uploads->isPumping(); }, 20000));
+    EXPECT_EQ(titles(card).front(), "Saved to Corvanta");
+    EXPECT_TRUE(motion.runs.isEmpty());
+    EXPECT_FALSE(card.moving());
+    EXPECT_EQ(card.rowViews().front()->graphicsEffect(), nullptr);
 }
 
 TEST_F(SummaryTest, ShowInFilesRevealsTheFileWhereverItIsThenItsFolder)

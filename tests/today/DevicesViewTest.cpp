@@ -12,7 +12,9 @@
 #include "screens/devices/DevicesView.h"
 #include "screens/devices/LinkStatus.h"
 #include "screens/common/StatusDot.h"
+#include "platform/FakeMotion.h"
 #include "shell/CapsuleButton.h"
+#include "shell/Look.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -77,6 +79,51 @@ TEST_F(DevicesTest, OpeningScansAndListsDevicesInOrderOfFirstSight)
     EXPECT_EQ(names(view), QStringList({"Trainer One", "Strap", "Trainer Two"}));
     EXPECT_EQ(view.rows().front(), first);
     EXPECT_EQ(first->detail(), QStringLiteral("Smart trainer \u00B7 signal weak (a neighbour?)"));
+}
+
+TEST_F(DevicesTest, AFoundDeviceSpringsTheListWhileItsRowIsThereAtOnce)
+{
+    FakeMotion motion;
+    motion.holdEnds = true;
+    AppModel& m = ready();
+    DevicesView view(m, clock, motion);
+    view.resize(600, 700);
+    view.show();
+    m.openDevices();
+    advance(0);
+    const int empty = view.list()->height();
+    ASSERT_TRUE(motion.runs.isEmpty());
+
+    add(SimDevice::trainer(kTrainer, QStringLiteral("Trainer One")));
+    advance(0);
+    EXPECT_EQ(names(view), QStringList({"Trainer One"}));
+    ASSERT_FALSE(motion.runs.isEmpty());
+    for (const auto& run : motion.runs)
+        EXPECT_DOUBLE_EQ(run.seconds, Look::springDurationMs() / 1000.0);
+    // The spring holds the list at its new height until it ends, then lets go.
+    EXPECT_TRUE(view.listMoving());
+    EXPECT_NE(view.list()->maximumHeight(), empty);
+    EXPECT_NE(view.rows().front()->graphicsEffect(), nullptr) << "the new row fades in";
+    motion.finish();
+    EXPECT_FALSE(view.listMoving());
+    EXPECT_EQ(view.list()->maximumHeight(), QWIDGETSIZE_MAX);
+    EXPECT_EQ(view.list()->minimumHeight(), 0);
+    EXPECT_EQ(view.rows().front()->graphicsEffect(), nullptr);
+
+    // Seen again: no row comes or goes, nothing springs.
+    motion.runs.clear();
+    sim().advertise(kTrainer, -75);
+    advance(0);
+    EXPECT_TRUE(motion.runs.isEmpty());
+
+    // With Reduce Motion a new device is listed without a spring.
+    motion.setReduceMotion(true);
+    add(SimDevice::heartRateStrap(kStrap, QStringLiteral("Strap")));
+    advance(0);
+    EXPECT_EQ(names(view), QStringList({"Trainer One", "Strap"}));
+    EXPECT_TRUE(motion.runs.isEmpty());
+    EXPECT_FALSE(view.listMoving());
+    EXPECT_EQ(view.rows().back()->graphicsEffect(), nullptr);
 }
 
 TEST_F(DevicesTest, ConnectLinksTheDeviceAndASecondTrainerTakesOver)

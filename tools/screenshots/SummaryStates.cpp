@@ -1,7 +1,10 @@
 // The ride summary's states: wide and compact, with and without heart rate, in
 // each state of its upload, a discarded ride, and a scrubbed chart with its
 // bubble at the right edge. Each state runs on its own app model over a
-// temporary folder, with the queue written there before it starts.
+// temporary folder, with the queue written there before it starts. An uploaded
+// ride cannot be written there (the upload service settles accepted jobs away
+// when it starts), so those states send the waiting ride through the real
+// upload service to a small answerer on 127.0.0.1 that accepts it.
 
 #include "Screenshots.h"
 
@@ -21,12 +24,20 @@
 #include "service/UploadService.h"
 #include "shell/Look.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QPainter>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace veltrano::screenshots {
 
@@ -34,6 +45,56 @@ namespace {
 
 const QString rider = QStringLiteral("demo-rider");
 const QString rideID = QStringLiteral("ride-1");
+
+// The rider's session token: only its user id is read.
+QString riderToken()
+{
+    const auto encode = [](const QByteArray& bytes) {
+        return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    };
+    const QByteArray claims =
+        QJsonDocument(QJsonObject{{"user_id", rider}, {"exp", qint64(4102444800)}}).toJson(QJsonDocument::Compact);
+    return encode(R"({"alg":"HS256","typ":"JWT"})") + QLatin1Char('.') + encode(claims) + QLatin1Char('.')
+           + encode("screenshot");
+}
+
+// Accepts every request, once it has arrived whole, with `answer` as a 201.
+class UploadAnswerer : public QTcpServer {
+public:
+    explicit UploadAnswerer(QJsonObject answer)
+        : m_answer(QJsonDocument(answer).toJson(QJsonDocument::Compact))
+    {
+        listen(QHostAddress::LocalHost);
+    }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1/api/v1/").arg(serverPort()); }
+
+protected:
+    void incomingConnection(qintptr handle) override
+    {
+        auto* socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(handle);
+        auto buffer = std::make_shared<QByteArray>();
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
+            buffer->append(socket->readAll());
+            const qsizetype end = buffer->indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            qsizetype length = 0;
+            for (const QByteArray& line : buffer->left(end).split('\n'))
+                if (line.toLower().startsWith("content-length:"))
+                    length = line.mid(15).trimmed().toLongLong();
+            if (buffer->size() < end + 4 + length)
+                return;
+            buffer->clear();
+            socket->write("HTTP/1.1 201 Created\r\nContent-Type: application/json\r\nContent-Length: "
+                          + QByteArray::number(m_answer.size()) + "\r\nConnection: close\r\n\r\n" + m_answer);
+            socket->disconnectFromHost();
+        });
+    }
+
+private:
+    QByteArray m_answer;
+};
 
 // An app model with everything it needs on fakes, over a temporary folder.
 struct World {
@@ -176,9 +237,36 @@ struct Case {
     int width = 640;
     Ride ride{};
     std::vector<UploadJob> jobs{};
+    // The service's answer to an upload of the waiting ride, sent before the
+    // summary opens.
+    std::optional<UploadResult> accepted{};
     bool listError = false;
     std::optional<double> scrub{};
 };
+
+// Sends the waiting ride through the upload service, signed in as the rider,
+// to an answerer that accepts it with `result`; the job ends uploaded and the
+// file moves into "Uploaded", as after a real upload.
+void upload(World& world, const UploadResult& result)
+{
+    QJsonObject answer{{"activity_id", result.activityId}, {"strava_linked", result.stravaLinked}};
+    if (result.matchedWorkoutId)
+        answer.insert(QStringLiteral("matched_workout_id"), *result.matchedWorkoutId);
+    UploadAnswerer answerer(answer);
+    qputenv("ZORV_API_BASE", answerer.base().toUtf8());
+    const auto signedOut = std::exchange(world.uploads->token, [] { return std::optional(riderToken()); });
+    world.uploads->pump();
+    QElapsedTimer timer;
+    timer.start();
+    while (world.uploads->isPumping() && timer.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    qunsetenv("ZORV_API_BASE");
+    // Signed out again, as the rest of the summary's world.
+    world.uploads->token = signedOut;
+    const std::optional<UploadJob> job = world.uploads->queue().job(rideID);
+    if (!job || !job->state.is<UploadJobState::Uploaded>())
+        qWarning("The summary's upload did not go through; the uploaded states show the waiting card.");
+}
 
 std::unique_ptr<QWidget> build(const Case& c, const Context& context)
 {
@@ -192,6 +280,8 @@ std::unique_ptr<QWidget> build(const Case& c, const Context& context)
         QDir().mkpath(world.store.queueFile());
         world.uploads->enqueue(QStringLiteral("ride-0"), rider, false);
     }
+    if (c.accepted)
+        upload(world, *c.accepted);
     sheet->show(new RideDoneView(*world.model, outcome, world.store, world.reveal, nullptr, c.scrub), c.width);
     return sheet;
 }
@@ -213,9 +303,9 @@ void addSummaryStates(States& states, const Context& context)
         {.name = "summary-wide-terms", .width = 640, .jobs = {job(UploadJobState::needsTerms())}},
         {.name = "summary-compact-rejected", .width = 480,
          .jobs = {job(UploadJobState::rejected(QStringLiteral("<b>File too large</b>")))}},
-        {.name = "summary-wide-uploaded-counting", .width = 640, .jobs = {job(UploadJobState::uploaded(counted))}},
-        {.name = "summary-wide-uploaded-extra-strava", .width = 640, .ride = {.extra = true},
-         .jobs = {job(UploadJobState::uploaded(extraStrava))}},
+        {.name = "summary-wide-uploaded-counting", .width = 640, .jobs = waiting(), .accepted = counted},
+        {.name = "summary-wide-uploaded-extra-strava", .width = 640, .ride = {.extra = true}, .jobs = waiting(),
+         .accepted = extraStrava},
         {.name = "summary-wide-extra-waiting", .width = 640, .ride = {.extra = true}, .jobs = waiting()},
         {.name = "summary-wide-save-error", .width = 640,
          .ride = {.saveError = QStringLiteral("No space left on device")}},

@@ -3,6 +3,7 @@
 #include "base/Text.h"
 #include "bluetooth/Bluetooth.h"
 #include "model/AppModel.h"
+#include "platform/Motion.h"
 #include "screens/DeviceStatus.h"
 #include "screens/account/AccountParts.h"
 #include "screens/devices/DeviceLinks.h"
@@ -13,6 +14,8 @@
 #include "shell/CapsuleButton.h"
 #include "shell/InsetSection.h"
 #include "shell/Look.h"
+#include "shell/SpringHeight.h"
+#include "shell/ViewMotion.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,9 +34,15 @@ QWidget* smallSpinner(QWidget* parent)
 
 } // namespace
 
-DevicesView::DevicesView(AppModel& model, const Clock&, QWidget* parent)
+DevicesView::DevicesView(AppModel& model, const Clock& clock, QWidget* parent)
+    : DevicesView(model, clock, viewMotion(), parent)
+{
+}
+
+DevicesView::DevicesView(AppModel& model, const Clock&, Motion& motion, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
+    , m_motion(motion)
     , m_bluetooth(&model.bluetooth())
 {
     auto* column = new QVBoxLayout(this);
@@ -55,12 +64,15 @@ DevicesView::DevicesView(AppModel& model, const Clock&, QWidget* parent)
     scanning->addStretch();
     column->addLayout(scanning);
 
-    m_list = new QVBoxLayout;
+    m_listFrame = new QWidget(this);
+    m_list = new QVBoxLayout(m_listFrame);
+    m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(2);
-    m_nothingFound = plainLabel(text("Nothing found yet."), 13, QFont::Normal, Theme::Color::tertiaryText, this);
+    m_nothingFound = plainLabel(text("Nothing found yet."), 13, QFont::Normal, Theme::Color::tertiaryText, m_listFrame);
     m_nothingFound->setContentsMargins(12, 12, 12, 12);
     m_list->addWidget(m_nothingFound, 0, Qt::AlignHCenter);
-    column->addLayout(m_list);
+    column->addWidget(m_listFrame);
+    m_listHeight = new HeightSpring(m_listFrame, motion);
 
     m_hint = new QWidget(this);
     auto* hint = new QHBoxLayout(m_hint);
@@ -130,6 +142,11 @@ void DevicesView::setBrowsing(bool browsing)
         m_bluetooth->setBrowsing(browsing);
 }
 
+bool DevicesView::listMoving() const
+{
+    return m_listHeight->running();
+}
+
 std::vector<DeviceRow*> DevicesView::rows() const
 {
     std::vector<DeviceRow*> out;
@@ -141,6 +158,9 @@ std::vector<DeviceRow*> DevicesView::rows() const
 void DevicesView::refreshList()
 {
     const QList<FoundDevice>& found = m_model.bluetooth().found();
+    const bool animate = isVisible() && !m_motion.reduceMotion();
+    const int heightBefore = m_listFrame->height();
+    std::vector<DeviceRow*> added;
     // Rows keep their place by id: a device seen again is updated where it is,
     // a new one is added at the end.
     std::vector<std::pair<QString, DeviceRow*>> kept;
@@ -151,7 +171,8 @@ void DevicesView::refreshList()
             row = existing->second;
             existing->second = nullptr;
         } else {
-            row = new DeviceRow(DeviceStatus::rowSymbol(shownKind(device.kind)), this);
+            row = new DeviceRow(DeviceStatus::rowSymbol(shownKind(device.kind)), m_listFrame);
+            added.push_back(row);
             row->setPairLabel(text("Connect"));
             const QString id = device.id;
             connect(row, &DeviceRow::pair, this, [this, id] {
@@ -164,16 +185,31 @@ void DevicesView::refreshList()
         }
         kept.emplace_back(device.id, row);
     }
+    bool lost = false;
     for (const auto& [id, row] : m_rows)
         if (row) {
+            m_list->removeWidget(row);
             row->hide();
             row->deleteLater();
+            lost = true;
         }
     m_rows = std::move(kept);
     for (size_t i = 0; i < m_rows.size(); ++i)
         m_list->insertWidget(int(i) + 1, m_rows[i].second);
+    for (DeviceRow* row : added)
+        row->show();
     m_nothingFound->setVisible(found.isEmpty());
     refreshLinks();
+
+    // Found or lost: the list's height moves with the spring, new rows fade in.
+    const bool changedRows = !added.empty() || lost;
+    if (animate && changedRows) {
+        for (DeviceRow* row : added)
+            springFadeIn(row, m_motion);
+        m_listHeight->start(heightBefore);
+    } else if (changedRows) {
+        m_listHeight->stop();
+    }
 }
 
 void DevicesView::refreshLinks()

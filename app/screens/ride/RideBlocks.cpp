@@ -1,16 +1,20 @@
 #include "screens/ride/RideBlocks.h"
 
 #include "base/Text.h"
+#include "platform/Motion.h"
 #include "screens/charts/RideChartView.h"
 #include "screens/ride/RidePaint.h"
 #include "screens/ride/TraceSwatch.h"
 #include "screens/ride/ZoneChip.h"
 #include "shell/Look.h"
+#include "shell/NumberRoll.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPointer>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 namespace veltrano {
@@ -80,17 +84,22 @@ bool SymbolPulse::active() const
 
 // --- power ---
 
-PowerBlockView::PowerBlockView(QWidget* parent)
+PowerBlockView::PowerBlockView(Motion& motion, QWidget* parent)
     : QWidget(parent)
     , m_pulse(new SymbolPulse(this))
+    , m_figure(new NumberRoll(this, motion, false))
+    , m_target(new NumberRoll(this, motion, false))
 {
     setAccessibleName(QString());
 }
 
-void PowerBlockView::setModel(const PowerBlockModel& model)
+void PowerBlockView::setModel(const PowerBlockModel& model, bool animate)
 {
     if (model == m_model)
         return;
+    // The figure rolls from figure to figure, not from or to the bar.
+    m_figure->set(model.figure.value_or(QString()), animate && model.figure && m_model.figure);
+    m_target->set(model.target, animate);
     m_model = model;
     setSpoken(this, m_model.spoken);
     setToolTip(m_model.checkpointError ? m_model.checkpointError->toHtmlEscaped() : QString());
@@ -126,7 +135,7 @@ void PowerBlockView::paintEvent(QPaintEvent*)
     const double baseline = baselineIn(rowTop, rowHeight, figure);
     double x = 0;
     if (m_model.figure) {
-        x = RidePaint::text(painter, 0, baseline, figure, *m_model.figure, noteColor, true);
+        x = m_figure->paint(painter, 0, baseline, figure, noteColor);
     } else {
         const double w = 0.8 * m_model.figureSize;
         const double h = std::max(m_model.figureSize / 10, 4.0);
@@ -134,8 +143,8 @@ void PowerBlockView::paintEvent(QPaintEvent*)
                        RidePaint::color(Theme::Color::red));
         x = w;
     }
-    x = RidePaint::text(painter, x + 6, baseline, RidePaint::font(m_model.targetSize, QFont::Medium), m_model.target,
-                        RidePaint::color(Theme::Color::secondaryText), true);
+    x = m_target->paint(painter, x + 6, baseline, RidePaint::font(m_model.targetSize, QFont::Medium),
+                        RidePaint::color(Theme::Color::secondaryText));
     // Centred on the target's digits.
     const QFontMetricsF target(RidePaint::font(m_model.targetSize, QFont::Medium));
     RidePaint::placeBattery(this, m_mark, m_model.battery, x + 6, baseline - target.capHeight() / 2);
@@ -162,15 +171,51 @@ void PowerBlockView::paintEvent(QPaintEvent*)
 
 // --- place ---
 
-PlaceBlockView::PlaceBlockView(QWidget* parent)
+PlaceBlockView::PlaceBlockView(Motion& motion, QWidget* parent)
     : QWidget(parent)
+    , m_motion(motion)
+    , m_time(new NumberRoll(this, motion, true))
 {
 }
 
-void PlaceBlockView::setModel(const PlaceBlockModel& model)
+void PlaceBlockView::moveChip(bool appears)
+{
+    // The chip grows from nothing about its centre while it fades in, and
+    // shrinks and fades away when it goes.
+    m_leavingChip = appears ? QString() : m_model.intensityChip.value_or(QString());
+    m_chipScale = appears ? 0 : 1;
+    m_chipRun = new QObject(this);
+    QPointer<QObject> live(m_chipRun);
+    m_motion.run(
+        m_chipRun, Look::springDurationMs() / 1000.0, Look::springCurve(),
+        [this, live, appears](double progress) {
+            if (!live)
+                return;
+            m_chipScale = appears ? progress : 1 - progress;
+            update();
+        },
+        [this, live] {
+            if (!live)
+                return;
+            m_chipScale = 1;
+            m_leavingChip.clear();
+            update();
+        });
+}
+
+void PlaceBlockView::setModel(const PlaceBlockModel& model, bool animate)
 {
     if (model == m_model)
         return;
+    m_time->set(model.timeLeft.value_or(QString()), animate && model.timeLeft && m_model.timeLeft);
+    const bool chipChanges = model.intensityChip.has_value() != m_model.intensityChip.has_value();
+    if (chipChanges) {
+        delete std::exchange(m_chipRun, nullptr);
+        m_chipScale = 1;
+        m_leavingChip.clear();
+    }
+    if (chipChanges && animate && !m_motion.reduceMotion() && isVisible())
+        moveChip(model.intensityChip.has_value());
     m_model = model;
     setSpoken(this, m_model.spoken);
     update();
@@ -206,13 +251,19 @@ void PlaceBlockView::paintEvent(QPaintEvent*)
     const double captionWidth = RidePaint::captionWidth(m_model.caption, symbol);
     RidePaint::caption(painter, right - captionWidth, 0, kCaptionRow, m_model.caption, symbol,
                        RidePaint::color(m_model.captionColor));
-    if (m_model.intensityChip) {
+    const QString chipText = m_model.intensityChip.value_or(m_leavingChip);
+    if (!chipText.isEmpty() && m_chipScale > 0) {
         const QFont f = chipFont();
-        const double w = RidePaint::width(f, *m_model.intensityChip) + 12;
+        const double w = RidePaint::width(f, chipText) + 12;
         const QRectF chip(right - captionWidth - 6 - w, -1, w, kCaptionRow + 2);
+        painter.save();
+        painter.translate(chip.center());
+        painter.scale(m_chipScale, m_chipScale);
+        painter.translate(-chip.center());
+        painter.setOpacity(std::clamp(m_chipScale, 0.0, 1.0));
         painter.fillPath(Look::capsule(chip), Look::faded(RidePaint::color(Theme::Color::cyan), 0.18));
-        RidePaint::elided(painter, chip, f, *m_model.intensityChip, RidePaint::color(Theme::Color::cyan),
-                          Qt::AlignHCenter);
+        RidePaint::elided(painter, chip, f, chipText, RidePaint::color(Theme::Color::cyan), Qt::AlignHCenter);
+        painter.restore();
     }
 
     // Time left with "left", right-aligned on one baseline.
@@ -224,8 +275,7 @@ void PlaceBlockView::paintEvent(QPaintEvent*)
         const double leftWidth = RidePaint::width(leftFont(), left);
         const double timeWidth = RidePaint::width(time, *m_model.timeLeft, true);
         const double baseline = baselineIn(rowTop, rowHeight, time);
-        RidePaint::text(painter, right - leftWidth - 5 - timeWidth, baseline, time, *m_model.timeLeft,
-                        RidePaint::color(m_model.timeColor), true);
+        m_time->paint(painter, right - leftWidth - 5 - timeWidth, baseline, time, RidePaint::color(m_model.timeColor));
         RidePaint::text(painter, right - leftWidth, baseline, leftFont(), left,
                         RidePaint::color(Theme::Color::tertiaryText));
     }
@@ -242,15 +292,17 @@ void PlaceBlockView::paintEvent(QPaintEvent*)
 
 // --- readouts ---
 
-ReadoutView::ReadoutView(QWidget* parent)
+ReadoutView::ReadoutView(Motion& motion, QWidget* parent)
     : QWidget(parent)
+    , m_value(new NumberRoll(this, motion, false))
 {
 }
 
-void ReadoutView::setModel(const ReadoutModel& model)
+void ReadoutView::setModel(const ReadoutModel& model, bool animate)
 {
     if (model == m_model)
         return;
+    m_value->set(model.value ? QString::number(*model.value) : QString(), animate && model.value && m_model.value);
     m_model = model;
     setSpoken(this, m_model.spoken);
     update();
@@ -298,8 +350,7 @@ void ReadoutView::paintEvent(QPaintEvent*)
     const QFont figure = RidePaint::font(m_model.size, QFont::DemiBold);
     const double baseline = baselineIn(0, h, figure);
     if (m_model.value) {
-        x = RidePaint::text(painter, x, baseline, figure, QString::number(*m_model.value),
-                            RidePaint::color(Theme::Color::primaryText), true);
+        x = m_value->paint(painter, x, baseline, figure, RidePaint::color(Theme::Color::primaryText));
     } else {
         RidePaint::bar(painter, QRectF(x, baseline - 0.15 * m_model.size - 3, 18, 3), tertiary);
         x += 18;

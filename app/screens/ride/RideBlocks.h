@@ -4,6 +4,9 @@
 // workout chart with its clock row. Each is one painted widget showing its
 // model from the ride frame; a screen reader reads it as one element named by
 // the model's sentence. No rules here: the frame decides what each shows.
+// A model set with `animate` rolls the changed digits of the power, target,
+// time left and readout figures over the shared spring (the model itself, and
+// so the spoken names, change at once).
 
 #include "ride/RideFrame.h"
 
@@ -13,6 +16,8 @@ class QVariantAnimation;
 
 namespace veltrano {
 
+class Motion;
+class NumberRoll;
 class StripBatteryMark;
 
 // A symbol that breathes while it pulses (never with reduced motion).
@@ -33,8 +38,10 @@ private:
 class PowerBlockView : public QWidget {
     Q_OBJECT
 public:
-    explicit PowerBlockView(QWidget* parent = nullptr);
-    void setModel(const PowerBlockModel& model);
+    explicit PowerBlockView(Motion& motion, QWidget* parent = nullptr);
+    void setModel(const PowerBlockModel& model, bool animate = false);
+    NumberRoll* figureRoll() const { return m_figure; }
+    NumberRoll* targetRoll() const { return m_target; }
     const PowerBlockModel& model() const { return m_model; }
     // The width its contents ask for.
     double idealWidth() const;
@@ -45,14 +52,21 @@ protected:
 private:
     PowerBlockModel m_model;
     SymbolPulse* m_pulse;
+    NumberRoll* m_figure;
+    NumberRoll* m_target;
     StripBatteryMark* m_mark = nullptr;
 };
 
 class PlaceBlockView : public QWidget {
     Q_OBJECT
 public:
-    explicit PlaceBlockView(QWidget* parent = nullptr);
-    void setModel(const PlaceBlockModel& model);
+    explicit PlaceBlockView(Motion& motion, QWidget* parent = nullptr);
+    void setModel(const PlaceBlockModel& model, bool animate = false);
+    NumberRoll* timeRoll() const { return m_time; }
+    // How far the intensity chip has grown in (1 at rest, shown or gone), and
+    // whether a chip that went is still shrinking away.
+    double chipScale() const { return m_chipScale; }
+    bool chipLeaving() const { return !m_leavingChip.isEmpty(); }
     const PlaceBlockModel& model() const { return m_model; }
     double idealWidth() const;
 
@@ -60,14 +74,22 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void moveChip(bool appears);
+
     PlaceBlockModel m_model;
+    Motion& m_motion;
+    NumberRoll* m_time;
+    double m_chipScale = 1;
+    QString m_leavingChip;     // the chip's text while it shrinks away
+    QObject* m_chipRun = nullptr; // owns the chip's running spring
 };
 
 class ReadoutView : public QWidget {
     Q_OBJECT
 public:
-    explicit ReadoutView(QWidget* parent = nullptr);
-    void setModel(const ReadoutModel& model);
+    explicit ReadoutView(Motion& motion, QWidget* parent = nullptr);
+    void setModel(const ReadoutModel& model, bool animate = false);
+    NumberRoll* valueRoll() const { return m_value; }
     const ReadoutModel& model() const { return m_model; }
     double idealWidth() const;
 
@@ -76,6 +98,7 @@ protected:
 
 private:
     ReadoutModel m_model;
+    NumberRoll* m_value;
     StripBatteryMark* m_mark = nullptr;
 };
 

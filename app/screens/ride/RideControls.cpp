@@ -3,7 +3,10 @@
 #include "base/Text.h"
 #include "screens/ride/RidePaint.h"
 #include "shell/Look.h"
+#include "shell/NumberRoll.h"
+#include "shell/TabularText.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 
@@ -20,16 +23,19 @@ QColor controlFill() { return Look::white(0.1); }
 // The intensity figure between the stepper's buttons.
 class IntensityValue : public QWidget {
 public:
-    explicit IntensityValue(QWidget* parent)
+    IntensityValue(Motion& motion, QWidget* parent)
         : QWidget(parent)
+        , m_roll(new NumberRoll(this, motion, false))
     {
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
-    void set(const QString& value, const QString& spoken)
+    NumberRoll* roll() const { return m_roll; }
+    void set(const QString& value, const QString& spoken, bool animate)
     {
         if (value == m_value && spoken == accessibleName())
             return;
         m_value = value;
+        m_roll->set(value, animate);
         setAccessibleName(spoken);
         updateGeometry();
         update();
@@ -45,13 +51,18 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        RidePaint::elided(painter, QRectF(rect()), font12(), m_value, Look::color(Theme::Color::primaryText),
-                          Qt::AlignHCenter);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QFont font = font12();
+        const QFontMetricsF metrics(font);
+        const double x = (width() - TabularText::width(font, m_value)) / 2;
+        const double baseline = (height() - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
+        m_roll->paint(painter, x, baseline, font, Look::color(Theme::Color::primaryText));
     }
 
 private:
     static QFont font12() { return RidePaint::font(12, QFont::DemiBold); }
     QString m_value;
+    NumberRoll* m_roll;
 };
 
 // A plain symbol button of the stepper, 22 by 30.
@@ -209,7 +220,7 @@ void RoundControl::leaveEvent(QEvent* event)
 
 // --- RideControls ---
 
-RideControls::RideControls(QWidget* parent)
+RideControls::RideControls(Motion& motion, QWidget* parent)
     : QWidget(parent)
     , m_pause(new RoundControl(this))
     , m_skip(new RoundControl(this))
@@ -224,7 +235,7 @@ RideControls::RideControls(QWidget* parent)
     stepper->setContentsMargins(6, 0, 6, 0);
     stepper->setSpacing(4);
     m_down = new StepButton(QStringLiteral("minus"), text("Intensity down"), m_stepper);
-    m_value = new IntensityValue(m_stepper);
+    m_value = new IntensityValue(motion, m_stepper);
     m_up = new StepButton(QStringLiteral("plus"), text("Intensity up"), m_stepper);
     stepper->addWidget(m_down);
     stepper->addWidget(m_value);
@@ -283,7 +294,12 @@ RideControls::RideControls(QWidget* parent)
     setModel(first);
 }
 
-void RideControls::setModel(const ControlsModel& model)
+NumberRoll* RideControls::intensityRoll() const
+{
+    return static_cast<IntensityValue*>(m_value)->roll();
+}
+
+void RideControls::setModel(const ControlsModel& model, bool animate)
 {
     if (model == m_model)
         return;
@@ -292,7 +308,7 @@ void RideControls::setModel(const ControlsModel& model)
     m_model = model;
     m_pause->setModel(model.pause);
     m_skip->setModel(model.skip);
-    static_cast<IntensityValue*>(m_value)->set(model.intensity, model.intensitySpoken);
+    static_cast<IntensityValue*>(m_value)->set(model.intensity, model.intensitySpoken, animate);
 
     const QColor ergColor = Look::color(model.erg.color);
     const QColor ergFill = model.erg.active ? Look::faded(Look::color(Theme::Color::selection), 0.22) : controlFill();

@@ -18,6 +18,9 @@ class QHBoxLayout;
 
 namespace veltrano {
 
+class Motion;
+class NumberRoll;
+
 // A capsule button painted from a symbol and a text, in the ride's look.
 class PillButton : public QAbstractButton {
     Q_OBJECT
@@ -69,8 +72,9 @@ private:
 class RideControls : public QWidget {
     Q_OBJECT
 public:
-    explicit RideControls(QWidget* parent = nullptr);
-    void setModel(const ControlsModel& model);
+    explicit RideControls(Motion& motion, QWidget* parent = nullptr);
+    // With `animate`, a changed intensity figure rolls over the shared spring.
+    void setModel(const ControlsModel& model, bool animate = false);
     const ControlsModel& model() const { return m_model; }
 
     RoundControl* pauseButton() const { return m_pause; }
@@ -78,6 +82,7 @@ public:
     QAbstractButton* intensityDown() const { return m_down; }
     QAbstractButton* intensityUp() const { return m_up; }
     QWidget* intensityValue() const { return m_value; }
+    NumberRoll* intensityRoll() const;
     PillButton* ergButton() const { return m_erg; }
     PillButton* wideEndButton() const { return m_wideEnd; }
     RoundControl* roundEndButton() const { return m_roundEnd; }

@@ -1,7 +1,7 @@
 #include "screens/ride/RideWindowView.h"
 
 #include "base/Text.h"
-#include "platform/ReduceMotion.h"
+#include "platform/Motion.h"
 #include "screens/ride/IntervalBlock.h"
 #include "screens/ride/RideBlocks.h"
 #include "screens/ride/RideControls.h"
@@ -9,6 +9,7 @@
 #include "screens/ride/RidePaint.h"
 #include "screens/ride/ViewSwitcher.h"
 #include "shell/Look.h"
+#include "shell/ViewMotion.h"
 
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
@@ -123,22 +124,28 @@ protected:
 } // namespace
 
 RideWindowView::RideWindowView(RideDisplaySource& source, QWidget* parent)
+    : RideWindowView(source, viewMotion(), parent)
+{
+}
+
+RideWindowView::RideWindowView(RideDisplaySource& source, Motion& motion, QWidget* parent)
     : QWidget(parent)
     , m_source(source)
+    , m_motion(motion)
     , m_frame(source.frame())
     , m_title(new LineText(RidePaint::font(13, QFont::DemiBold), this))
     , m_pin(new PinButton(this))
     , m_switcher(new ViewSwitcher(kSwitcherHeight, this))
-    , m_power(new PowerBlockView(this))
-    , m_place(new PlaceBlockView(this))
-    , m_cadence(new ReadoutView(this))
-    , m_heart(new ReadoutView(this))
+    , m_power(new PowerBlockView(motion, this))
+    , m_place(new PlaceBlockView(motion, this))
+    , m_cadence(new ReadoutView(motion, this))
+    , m_heart(new ReadoutView(motion, this))
     , m_chart(new ChartBlockView(this))
     , m_notice(new ControlNoticeView(this))
-    , m_controls(new RideControls(this))
+    , m_controls(new RideControls(motion, this))
     , m_footnote(new LineText(RidePaint::font(10.5, QFont::Medium), this))
     , m_overlay(new ControlsCapsule(this))
-    , m_overlayControls(new RideControls(m_overlay))
+    , m_overlayControls(new RideControls(motion, m_overlay))
     , m_overlayOpacity(new QGraphicsOpacityEffect(m_overlay))
     , m_fade(new QVariantAnimation(this))
 {
@@ -185,7 +192,10 @@ void RideWindowView::render()
 {
     if (!m_source.alive())
         return;
-    m_frame = m_source.frame();
+    // The spring follows the second's strip state: a new one animates.
+    RideFrame frame = m_source.frame();
+    const bool animate = !(frame.state == m_frame.state) && !m_motion.reduceMotion();
+    m_frame = std::move(frame);
     m_frame.width = m_width;
     m_frame.hovering = m_hovering;
     m_frame.confirmingEnd = m_confirming;
@@ -197,11 +207,11 @@ void RideWindowView::render()
     static_cast<PinButton*>(m_pin)->set(model.pinSymbol, model.pinColor, model.onTop);
     m_switcher->setView(m_frame.view);
 
-    m_power->setModel(m_frame.power());
-    m_place->setModel(m_frame.place());
+    m_power->setModel(m_frame.power(), animate);
+    m_place->setModel(m_frame.place(), animate);
     const ReadoutsModel readouts = m_frame.readouts();
-    m_cadence->setModel(readouts.cadence);
-    m_heart->setModel(readouts.heartRate);
+    m_cadence->setModel(readouts.cadence, animate);
+    m_heart->setModel(readouts.heartRate, animate);
     m_chart->setVisible(!model.notice);
     m_notice->setVisible(model.notice);
     if (model.notice)
@@ -211,11 +221,11 @@ void RideWindowView::render()
 
     m_controls->setVisible(model.inlineControls);
     if (model.inlineControls)
-        m_controls->setModel(m_frame.controls(false));
+        m_controls->setModel(m_frame.controls(false), animate);
     m_footnote->setVisible(model.footnote.has_value());
     if (model.footnote)
         static_cast<LineText*>(m_footnote)->set(model.footnote->text, model.footnote->color);
-    m_overlayControls->setModel(m_frame.controls(true));
+    m_overlayControls->setModel(m_frame.controls(true), animate);
     if (model.overlayControls != overlayWas)
         showOverlay(model.overlayControls);
 
@@ -230,7 +240,7 @@ void RideWindowView::showOverlay(bool shown)
 {
     const double from = m_overlay->isVisible() ? (m_overlayOpacity->isEnabled() ? m_overlayOpacity->opacity() : 1.0) : 0.0;
     m_fade->stop();
-    if (ReduceMotion::isOn()) {
+    if (m_motion.reduceMotion()) {
         m_overlayOpacity->setEnabled(false);
         m_overlay->setVisible(shown);
         return;

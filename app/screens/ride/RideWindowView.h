@@ -11,7 +11,9 @@
 //
 // The view reads a RideDisplaySource and renders again whenever it says so, and
 // when its own width, hover or end confirmation changes; every ride action goes
-// back through the source.
+// back through the source. A render that brings a new second's strip state
+// animates its changes with the shared spring (the figures roll), unless
+// Reduce Motion is on; the blocks' models change at once either way.
 
 #include "ride/RideFrame.h"
 
@@ -25,6 +27,7 @@ namespace veltrano {
 
 class ChartBlockView;
 class ControlNoticeView;
+class Motion;
 class PlaceBlockView;
 class PowerBlockView;
 class ReadoutView;
@@ -35,6 +38,8 @@ class ViewSwitcher;
 class RideWindowView : public QWidget {
     Q_OBJECT
 public:
+    // Animations run through `motion`; without one, through Qt's animations.
+    RideWindowView(RideDisplaySource& source, Motion& motion, QWidget* parent = nullptr);
     explicit RideWindowView(RideDisplaySource& source, QWidget* parent = nullptr);
 
     // The last frame rendered, with this view's own width, hover and confirmation.
@@ -75,6 +80,7 @@ private:
     void showOverlay(bool shown);
 
     RideDisplaySource& m_source;
+    Motion& m_motion;
     RideFrame m_frame;
     WindowModel m_model;
     double m_width = 520; // until the first measurement

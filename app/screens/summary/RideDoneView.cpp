@@ -20,7 +20,7 @@
 namespace veltrano {
 
 RideDoneView::RideDoneView(AppModel& model, RideOutcome outcome, const RideStore& store, FileReveal& reveal,
-                           QWidget* parent, std::optional<double> initialScrub)
+                           QWidget* parent, std::optional<double> initialScrub, Motion* motion)
     : QWidget(parent)
     , m_model(model)
     , m_outcome(std::move(outcome))
@@ -72,7 +72,7 @@ RideDoneView::RideDoneView(AppModel& model, RideOutcome outcome, const RideStore
         m_content->addWidget(m_chart);
     }
     if (rows.uploadCard) {
-        m_card = new UploadStatusCard(model, m_outcome, store, reveal, !m_wide, this);
+        m_card = new UploadStatusCard(model, m_outcome, store, reveal, !m_wide, this, motion);
         m_content->addWidget(m_card);
     }
     layout->addLayout(m_content);

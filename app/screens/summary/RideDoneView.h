@@ -23,6 +23,7 @@ class AppModel;
 class CapsuleButton;
 class FileReveal;
 class Glyph;
+class Motion;
 class RideDoneChart;
 class RideStore;
 class StatsGrid;
@@ -33,7 +34,8 @@ class RideDoneView : public QWidget {
     Q_OBJECT
 public:
     RideDoneView(AppModel& model, RideOutcome outcome, const RideStore& store, FileReveal& reveal,
-                 QWidget* parent = nullptr, std::optional<double> initialScrub = std::nullopt);
+                 QWidget* parent = nullptr, std::optional<double> initialScrub = std::nullopt,
+                 Motion* motion = nullptr); // `motion` plays the upload card's spring; none: Qt's own
 
     const RideOutcome& outcome() const { return m_outcome; }
     bool wide() const { return m_wide; }

@@ -2,25 +2,32 @@
 
 #include "model/AppModel.h"
 #include "platform/FileReveal.h"
+#include "platform/Motion.h"
 #include "ride/RideStore.h"
 #include "screens/summary/StatusRow.h"
 #include "service/UploadService.h"
 #include "shell/CapsuleButton.h"
+#include "shell/SpringHeight.h"
+#include "shell/ViewMotion.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace veltrano {
 
 UploadStatusCard::UploadStatusCard(AppModel& model, RideOutcome outcome, const RideStore& store, FileReveal& reveal,
-                                   bool compact, QWidget* parent)
+                                   bool compact, QWidget* parent, Motion* motion)
     : DonePanel(QMargins(14, 12, 14, 12), 10, parent)
     , m_model(model)
     , m_outcome(std::move(outcome))
     , m_store(store)
     , m_reveal(reveal)
     , m_compact(compact)
+    , m_motion(motion ? *motion : viewMotion())
+    , m_height(new HeightSpring(this, m_motion))
     , m_folderHint(UploadCard::folderHint(QFileInfo(store.root()).path(), QDir::homePath()))
 {
     connect(&model.uploads(), &UploadService::queueChanged, this, &UploadStatusCard::refresh);
@@ -42,9 +49,15 @@ void UploadStatusCard::refresh()
     UploadCard::State state{m_model.uploads().queue(), m_model.uploads().saveError(), m_model.token(), m_compact,
                             m_folderHint};
     std::vector<UploadCard::Row> rows = UploadCard::rows(m_outcome, state);
+    // The spring follows the ride's job: any change of it animates the rows.
+    std::optional<UploadJob> job = m_model.uploads().queue().job(m_outcome.rideID);
+    const bool jobChanged = job != m_job;
+    m_job = std::move(job);
     if (rows == m_rows && !m_rowViews.empty())
         return;
-    m_rows = std::move(rows);
+    const bool animate = jobChanged && !m_rowViews.empty() && isVisible() && !m_motion.reduceMotion();
+    const int heightBefore = height();
+    const std::vector<UploadCard::Row> before = std::exchange(m_rows, std::move(rows));
     // Later: the row whose button led here may still be in its click.
     for (StatusRow* view : m_rowViews) {
         body()->removeWidget(view);
@@ -57,12 +70,27 @@ void UploadStatusCard::refresh()
         connect(view, &StatusRow::actionTriggered, this, &UploadStatusCard::act);
         body()->addWidget(view);
         m_rowViews.push_back(view);
+        if (animate) {
+            view->show();
+            // A row that was there before stays as it was; a new one fades in.
+            if (std::find(before.begin(), before.end(), row) == before.end())
+                springFadeIn(view, m_motion);
+        }
     }
+    if (animate)
+        m_height->start(heightBefore);
+    else
+        m_height->stop();
     const UploadCard::RevealTarget target = revealTarget();
     for (StatusRow* view : m_rowViews) {
         if (view->row().action == UploadCard::Action::showInFiles)
             view->button()->setEnabled(target.kind != UploadCard::RevealTarget::Kind::nothing);
     }
+}
+
+bool UploadStatusCard::moving() const
+{
+    return m_height->running();
 }
 
 UploadCard::RevealTarget UploadStatusCard::revealTarget() const

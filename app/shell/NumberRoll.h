@@ -1,0 +1,54 @@
+#pragma once
+
+// A figure whose changed digits roll: when its text changes with animation,
+// each changed character leaves (moving out and fading) while the new one
+// arrives from the other side, upward for a figure counting up and downward
+// for one counting down, over the shared spring; unchanged characters stay.
+// Digits sit in fixed cells (TabularText). The text itself changes at once,
+// only the painting follows; with Reduce Motion the change shows at once.
+
+#include "screens/DigitRoll.h"
+
+#include <QObject>
+#include <QString>
+
+class QColor;
+class QFont;
+class QPainter;
+class QWidget;
+
+namespace veltrano {
+
+class Motion;
+
+class NumberRoll : public QObject {
+    Q_OBJECT
+public:
+    // `owner` is repainted as the roll moves.
+    NumberRoll(QWidget* owner, Motion& motion, bool countsDown);
+
+    // Shows `text`. With `animate`, Reduce Motion off and the owner on screen,
+    // the characters that change roll from the text shown before.
+    void set(const QString& text, bool animate);
+    const QString& text() const { return m_text; }
+    bool rolling() const { return !m_cells.isEmpty(); }
+    // How far the running roll has come, 1 at rest.
+    double progress() const { return m_progress; }
+
+    // Draws the figure from `x` on `baseline`; returns the x after it, which
+    // is where the new text ends whether it rolls or not.
+    double paint(QPainter& painter, double x, double baseline, const QFont& font, const QColor& color) const;
+
+private:
+    void settle();
+
+    QWidget* m_owner;
+    Motion& m_motion;
+    bool m_countsDown;
+    QString m_text;
+    QList<DigitRoll::Cell> m_cells; // empty at rest
+    double m_progress = 1;
+    QObject* m_run = nullptr; // owns the running animation
+};
+
+} // namespace veltrano

@@ -1,0 +1,44 @@
+#pragma once
+
+// Which characters of a changing number roll, and how: the old text and the
+// new one are laid side by side, the characters that differ roll (the old one
+// leaves, the new one arrives, both moving the same way) and the others stay.
+// A figure counting up rolls upward, one counting down rolls downward, whatever
+// the values do.
+
+#include <QChar>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace veltrano::DigitRoll {
+
+enum class Move { stays, up, down };
+
+// One character place of the change.
+struct Cell {
+    std::optional<QChar> from; // none where the old text is shorter
+    std::optional<QChar> to;   // none where the new text is shorter
+    Move move = Move::stays;
+    bool operator==(const Cell&) const = default;
+};
+
+// The places from left to right. Numbers line up by place value: the digits
+// between an unchanged leading and trailing text ("/ ", " W", " %") are
+// aligned at their right ends; texts whose surroundings differ are aligned
+// whole at their right ends.
+QList<Cell> cells(const QString& from, const QString& to, bool countsDown);
+
+// Where a rolling character is drawn at `progress` of the roll (0 to 1, a
+// little past 1 where the spring overshoots): its vertical offset in character
+// heights (negative is up) and its opacity.
+struct Place {
+    double offset = 0;
+    double opacity = 1;
+    bool operator==(const Place&) const = default;
+};
+Place leaving(Move move, double progress);
+Place arriving(Move move, double progress);
+
+} // namespace veltrano::DigitRoll

@@ -1,0 +1,98 @@
+#include "screens/DigitRoll.h"
+
+#include <gtest/gtest.h>
+
+using namespace veltrano;
+using DigitRoll::Move;
+
+namespace {
+
+// The cells as two aligned lines ("_" where a text has no character) and one
+// mark per cell: "=" stays, "^" rolls up, "v" rolls down.
+struct Shown {
+    QString from;
+    QString to;
+    QString moves;
+};
+
+Shown show(const QList<DigitRoll::Cell>& cells)
+{
+    Shown out;
+    for (const DigitRoll::Cell& cell : cells) {
+        out.from += cell.from.value_or(u'_');
+        out.to += cell.to.value_or(u'_');
+        out.moves += cell.move == Move::stays ? u'=' : cell.move == Move::up ? u'^' : u'v';
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(DigitRollTest, ChangedCharactersRollTheFiguresWayAndTheOthersStay)
+{
+    struct Case {
+        const char* from;
+        const char* to;
+        bool countsDown;
+        const char* alignedFrom;
+        const char* alignedTo;
+        const char* moves;
+    };
+    const Case cases[] = {
+        {"185", "186", false, "185", "186", "==^"},
+        // The way is the figure's, not the values': a falling power still rolls up.
+        {"186", "185", false, "186", "185", "==^"},
+        {"4:05", "4:04", true, "4:05", "4:04", "===v"},
+        {"4:00", "3:59", true, "4:00", "3:59", "v=vv"},
+        // Place values line up: a new leading digit arrives, a lost one leaves.
+        {"9", "10", false, "_9", "10", "^^"},
+        {"10", "100", false, "_10", "100", "^^="},
+        {"100", "99", false, "100", "_99", "^^^"},
+        {"1:00:00", "59:59", true, "1:00:00", "__59:59", "vvvv=vv"},
+        // Unchanged text around the digits stays where it is.
+        {"/ 95 W", "/ 100 W", false, "/ _95 W", "/ 100 W", "==^^^=="},
+        {"99 %", "100 %", false, "_99 %", "100 %", "^^^=="},
+        // Different surroundings: the texts are aligned whole.
+        {"W", "/ 250 W", false, "______W", "/ 250 W", "^^^^^^="},
+        {"", "12", false, "__", "12", "^^"},
+        {"250", "250", true, "250", "250", "==="},
+    };
+    for (const Case& c : cases) {
+        const Shown shown = show(DigitRoll::cells(QString::fromUtf8(c.from), QString::fromUtf8(c.to), c.countsDown));
+        EXPECT_EQ(shown.from, QString::fromUtf8(c.alignedFrom)) << c.from << " > " << c.to;
+        EXPECT_EQ(shown.to, QString::fromUtf8(c.alignedTo)) << c.from << " > " << c.to;
+        EXPECT_EQ(shown.moves, QString::fromUtf8(c.moves)) << c.from << " > " << c.to;
+    }
+}
+
+TEST(DigitRollTest, LeavingAndArrivingCharactersMoveTheSameWayAndCrossFade)
+{
+    using DigitRoll::Place;
+    struct Case {
+        Move move;
+        double progress;
+        Place leaving;
+        Place arriving;
+    };
+    const Case cases[] = {
+        // Up: the old character rises out, the new one rises in from below.
+        {Move::up, 0, {0, 1}, {1, 0}},
+        {Move::up, 0.5, {-0.5, 0.5}, {0.5, 0.5}},
+        {Move::up, 1, {-1, 0}, {0, 1}},
+        // Down: the old one drops out, the new one drops in from above.
+        {Move::down, 0, {0, 1}, {-1, 0}},
+        {Move::down, 0.25, {0.25, 0.75}, {-0.75, 0.25}},
+        {Move::down, 1, {1, 0}, {0, 1}},
+        // The spring's overshoot carries the place a little past rest, not the opacity.
+        {Move::up, 1.04, {-1.04, 0}, {-0.04, 1}},
+        {Move::stays, 0.5, {0, 1}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        const Place leaving = DigitRoll::leaving(c.move, c.progress);
+        const Place arriving = DigitRoll::arriving(c.move, c.progress);
+        EXPECT_NEAR(leaving.offset, c.leaving.offset, 1e-9) << c.progress;
+        EXPECT_NEAR(leaving.opacity, c.leaving.opacity, 1e-9) << c.progress;
+        EXPECT_NEAR(arriving.offset, c.arriving.offset, 1e-9) << c.progress;
+        EXPECT_NEAR(arriving.opacity, c.arriving.opacity, 1e-9) << c.progress;
+    }
+}

@@ -1,0 +1,193 @@
+// The ride window's spring: a new second's strip state rolls the changed
+// figures, the models and spoken names change at once, Reduce Motion and
+// renders of the same second roll nothing.
+
+#include "platform/FakeMotion.h"
+#include "screens/ride/RideBlocks.h"
+#include "screens/ride/RideControls.h"
+#include "screens/ride/RideDisplaySource.h"
+#include "screens/ride/RideSamples.h"
+#include "screens/ride/RideWindowView.h"
+#include "shell/Fonts.h"
+#include "shell/Look.h"
+#include "shell/NumberRoll.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+
+using namespace veltrano;
+
+namespace {
+
+// Runs that move only when the test says: each keeps its step and its end.
+class SteppedMotion final : public Motion {
+public:
+    SteppedMotion() { setReduceMotion(false); }
+    ~SteppedMotion() override { setReduceMotion(false); }
+
+    struct Run {
+        double seconds;
+        std::function<void(double)> step;
+        std::function<void()> done;
+    };
+    void animate(QWidget*, const QRect&, std::optional<double>, double, const QEasingCurve&,
+                 std::function<void()> done) override
+    {
+        if (done)
+            done();
+    }
+    void fade(QWidget*, double, double, const QEasingCurve&, std::function<void()> done) override
+    {
+        if (done)
+            done();
+    }
+    void stop(QWidget*) override {}
+    void run(QObject*, double seconds, const QEasingCurve&, std::function<void(double)> step,
+             std::function<void()> done) override
+    {
+        runs.push_back({seconds, std::move(step), std::move(done)});
+    }
+    // Every run so far to `progress`.
+    void stepAll(double progress)
+    {
+        for (const Run& r : runs)
+            r.step(progress);
+    }
+    void endAll()
+    {
+        for (const Run& r : runs) {
+            r.step(1);
+            if (r.done)
+                r.done();
+        }
+    }
+
+    std::vector<Run> runs;
+};
+
+RideRecorder ridden(qint64 seconds) { return RideSamples::ridden(RideSamples::plannedTimeline(), seconds); }
+RideFrame frameAt(qint64 seconds) { return RideSamples::frame(ridden(seconds), 600); }
+
+struct Window {
+    Window(RideFrame frame, Motion& motion)
+        : source(frame)
+    {
+        view = new RideWindowView(source, motion, &host);
+        host.resize(640, 600);
+        view->setGeometry(0, 0, 600, view->sizeHint().height());
+        host.show();
+        QApplication::processEvents();
+    }
+    void show(RideFrame frame)
+    {
+        source.setFrame(std::move(frame));
+        QApplication::processEvents();
+    }
+    QImage place() const { return view->placeBlock()->grab().toImage(); }
+
+    FixedRideDisplaySource source;
+    QWidget host;
+    RideWindowView* view = nullptr;
+};
+
+class RideWindowMotionTest : public ::testing::Test {
+protected:
+    void SetUp() override { Fonts::load(); }
+};
+
+} // namespace
+
+TEST_F(RideWindowMotionTest, ANewSecondRollsTheFiguresWhileItsValuesShowAtOnce)
+{
+    SteppedMotion motion;
+    Window w(frameAt(700), motion);
+    ASSERT_TRUE(motion.runs.empty()) << "the first render does not animate";
+    const RideFrame next = frameAt(701);
+    ASSERT_NE(next.place().timeLeft, w.view->placeBlock()->model().timeLeft);
+
+    w.show(next);
+    // The models and the spoken names are the new second's before the spring moves.
+    EXPECT_EQ(w.view->placeBlock()->model(), next.place());
+    EXPECT_EQ(w.view->placeBlock()->accessibleName(), next.place().spoken);
+    EXPECT_EQ(w.view->powerBlock()->model(), next.power());
+    NumberRoll* time = w.view->placeBlock()->timeRoll();
+    EXPECT_EQ(time->text(), *next.place().timeLeft);
+    EXPECT_TRUE(time->rolling());
+    ASSERT_FALSE(motion.runs.empty());
+    for (const auto& run : motion.runs)
+        EXPECT_DOUBLE_EQ(run.seconds, Look::springDurationMs() / 1000.0);
+
+    // Half way the time left is drawn between its two seconds; at the end it
+    // rests exactly as a window that showed the new second without a roll.
+    FakeMotion still;
+    still.setReduceMotion(true);
+    Window rest(next, still);
+    motion.stepAll(0.5);
+    EXPECT_DOUBLE_EQ(time->progress(), 0.5);
+    EXPECT_NE(w.place(), rest.place());
+    motion.endAll();
+    EXPECT_FALSE(time->rolling());
+    EXPECT_EQ(w.place(), rest.place());
+}
+
+TEST_F(RideWindowMotionTest, OnlyANewStripStateAnimatesAndReduceMotionNever)
+{
+    FakeMotion motion;
+    Window w(frameAt(700), motion);
+
+    // The same second rendered again (the pin toggled): nothing rolls.
+    RideFrame pinned = frameAt(700);
+    pinned.onTop = true;
+    w.show(pinned);
+    EXPECT_TRUE(motion.runs.isEmpty());
+
+    // A new second rolls with the spring and the fake ends it at rest.
+    w.show(frameAt(701));
+    EXPECT_FALSE(motion.runs.isEmpty());
+    EXPECT_FALSE(w.view->placeBlock()->timeRoll()->rolling());
+
+    // The rider raises the intensity: the stepper's figure rolls too.
+    motion.runs.clear();
+    RideFrame harder = RideSamples::frame(ridden(701).adjustIntensity(1), 600);
+    w.show(harder);
+    NumberRoll* intensity = w.view->inlineControls()->intensityRoll();
+    EXPECT_EQ(intensity->text(), harder.controls(false).intensity);
+    EXPECT_FALSE(motion.runs.isEmpty());
+
+    // With Reduce Motion the next second shows at once.
+    motion.runs.clear();
+    motion.setReduceMotion(true);
+    const RideFrame later = RideSamples::frame(ridden(702).adjustIntensity(2), 600);
+    w.show(later);
+    EXPECT_TRUE(motion.runs.isEmpty());
+    EXPECT_EQ(w.view->placeBlock()->timeRoll()->text(), *later.place().timeLeft);
+    EXPECT_EQ(intensity->text(), later.controls(false).intensity);
+    EXPECT_FALSE(w.view->placeBlock()->timeRoll()->rolling());
+}
+
+TEST_F(RideWindowMotionTest, TheIntensityChipGrowsInAndShrinksAwayWithTheSpring)
+{
+    SteppedMotion motion;
+    Window w(frameAt(700), motion);
+    PlaceBlockView* place = w.view->placeBlock();
+    ASSERT_FALSE(place->model().intensityChip);
+
+    w.show(RideSamples::frame(ridden(701).adjustIntensity(1), 600));
+    ASSERT_TRUE(place->model().intensityChip);
+    motion.stepAll(0.5);
+    EXPECT_DOUBLE_EQ(place->chipScale(), 0.5);
+    motion.endAll();
+    EXPECT_DOUBLE_EQ(place->chipScale(), 1);
+
+    // Back at 100 %: the model has no chip at once, the drawn one shrinks away.
+    motion.runs.clear();
+    w.show(frameAt(702));
+    EXPECT_FALSE(place->model().intensityChip);
+    EXPECT_TRUE(place->chipLeaving());
+    motion.stepAll(0.75);
+    EXPECT_DOUBLE_EQ(place->chipScale(), 0.25);
+    motion.endAll();
+    EXPECT_FALSE(place->chipLeaving());
+}
