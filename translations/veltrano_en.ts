@@ -273,7 +273,7 @@
         <translation>Choose another ride</translation>
     </message>
     <message>
-        <location filename="../app/screens/workouts/PickRowDelegate.cpp" line="162"/>
+        <location filename="../app/screens/workouts/PickRowDelegate.cpp" line="161"/>
         <source>Clear filters</source>
         <translation>Clear filters</translation>
     </message>
@@ -283,7 +283,7 @@
         <translation>Clear search</translation>
     </message>
     <message>
-        <location filename="../app/screens/devices/DevicesView.cpp" line="155"/>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="176"/>
         <source>Connect</source>
         <translation>Connect</translation>
     </message>
@@ -428,7 +428,7 @@
         <translation>Do your FTP test for watt targets</translation>
     </message>
     <message>
-        <location filename="../app/screens/devices/DevicesView.cpp" line="43"/>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="52"/>
         <source>Done</source>
         <translation>Done</translation>
     </message>
@@ -478,7 +478,7 @@
         <translation>Email</translation>
     </message>
     <message>
-        <location filename="../app/screens/ride/RideControls.cpp" line="241"/>
+        <location filename="../app/screens/ride/RideControls.cpp" line="252"/>
         <source>End</source>
         <translation>End</translation>
     </message>
@@ -488,12 +488,12 @@
         <translation>End ride</translation>
     </message>
     <message>
-        <location filename="../app/screens/ride/RideControls.cpp" line="86"/>
+        <location filename="../app/screens/ride/RideControls.cpp" line="97"/>
         <source>End ride?</source>
         <translation>End ride?</translation>
     </message>
     <message>
-        <location filename="../core/screens/WorkoutPick.cpp" line="139"/>
+        <location filename="../core/screens/WorkoutPick.cpp" line="158"/>
         <source>Endurance</source>
         <translation>Endurance</translation>
     </message>
@@ -513,7 +513,7 @@
         <translation>Every training plan I followed treated me like a machine that only existed during workouts. It never saw the short nights, or the long hike on a rest day, and it kept prescribing while I kept breaking down.</translation>
     </message>
     <message>
-        <location filename="../core/screens/WorkoutPick.cpp" line="121"/>
+        <location filename="../core/screens/WorkoutPick.cpp" line="140"/>
         <source>Extra ride</source>
         <translation>Extra ride</translation>
     </message>
@@ -643,7 +643,7 @@
         <translation>Loading</translation>
     </message>
     <message>
-        <location filename="../app/screens/devices/DevicesView.cpp" line="28"/>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="31"/>
         <source>Looking for trainers and heart-rate straps…</source>
         <translation>Looking for trainers and heart-rate straps…</translation>
     </message>
@@ -758,7 +758,7 @@
         <translation>Not on your plan. It saves as an extra ride and does not count toward the plan.</translation>
     </message>
     <message>
-        <location filename="../app/screens/devices/DevicesView.cpp" line="60"/>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="71"/>
         <source>Nothing found yet.</source>
         <translation>Nothing found yet.</translation>
     </message>
@@ -773,12 +773,12 @@
         <translation>On target</translation>
     </message>
     <message>
-        <location filename="../core/screens/WorkoutPick.cpp" line="120"/>
+        <location filename="../core/screens/WorkoutPick.cpp" line="139"/>
         <source>On your plan</source>
         <translation>On your plan</translation>
     </message>
     <message>
-        <location filename="../app/screens/devices/DevicesView.cpp" line="88"/>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="100"/>
         <source>Only one app can steer the trainer</source>
         <translation>Only one app can steer the trainer</translation>
     </message>
@@ -883,7 +883,7 @@
         <translation>Reconnecting %1…</translation>
     </message>
     <message>
-        <location filename="../core/screens/WorkoutPick.cpp" line="147"/>
+        <location filename="../core/screens/WorkoutPick.cpp" line="166"/>
         <source>Recovery</source>
         <translation>Recovery</translation>
     </message>
@@ -1041,7 +1041,7 @@
         <translation>Space</translation>
     </message>
     <message>
-        <location filename="../core/screens/WorkoutPick.cpp" line="145"/>
+        <location filename="../core/screens/WorkoutPick.cpp" line="164"/>
         <source>Sprint</source>
         <translation>Sprint</translation>
     </message>
@@ -1051,7 +1051,7 @@
         <translation>Start ride</translation>
     </message>
     <message>
-        <location filename="../app/screens/devices/DevicesView.cpp" line="89"/>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="101"/>
         <source>Stop any workout on your Edge, Zwift or the Wahoo app first. Your Edge can still record, but Veltrano saves the ride, so you don't need it.</source>
         <translation>Stop any workout on your Edge, Zwift or the Wahoo app first. Your Edge can still record, but Veltrano saves the ride, so you don't need it.</translation>
     </message>
@@ -1071,7 +1071,7 @@
         <translation>Structure</translation>
     </message>
     <message>
-        <location filename="../core/screens/WorkoutPick.cpp" line="149"/>
+        <location filename="../core/screens/WorkoutPick.cpp" line="168"/>
         <source>Test</source>
         <translation>Test</translation>
     </message>
@@ -1116,7 +1116,7 @@
         <translation>This week</translation>
     </message>
     <message>
-        <location filename="../core/screens/WorkoutPick.cpp" line="141"/>
+        <location filename="../core/screens/WorkoutPick.cpp" line="160"/>
         <source>Threshold</source>
         <translation>Threshold</translation>
     </message>
@@ -1126,7 +1126,7 @@
         <translation>Time</translation>
     </message>
     <message>
-        <location filename="../core/screens/WorkoutPick.cpp" line="95"/>
+        <location filename="../core/screens/WorkoutPick.cpp" line="114"/>
         <source>Today</source>
         <translation>Today</translation>
     </message>
@@ -1181,7 +1181,7 @@
         <translation>Uploading…</translation>
     </message>
     <message>
-        <location filename="../core/screens/WorkoutPick.cpp" line="143"/>
+        <location filename="../core/screens/WorkoutPick.cpp" line="162"/>
         <source>VO2 max</source>
         <translation>VO2 max</translation>
     </message>
@@ -1221,7 +1221,7 @@
         <translation>Waiting to upload</translation>
     </message>
     <message>
-        <location filename="../app/screens/devices/DevicesView.cpp" line="45"/>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="54"/>
         <source>Wake your trainer by turning the pedals. Bluetooth only, no USB stick needed.</source>
         <translation>Wake your trainer by turning the pedals. Bluetooth only, no USB stick needed.</translation>
     </message>
@@ -1351,7 +1351,7 @@
         <translation>est. TSS %1</translation>
     </message>
     <message>
-        <location filename="../core/screens/WorkoutPick.cpp" line="168"/>
+        <location filename="../core/screens/WorkoutPick.cpp" line="187"/>
         <source>from %1 W</source>
         <translation>from %1 W</translation>
     </message>
@@ -1386,7 +1386,7 @@
         <translation>last read %1</translation>
     </message>
     <message>
-        <location filename="../app/screens/ride/RideBlocks.cpp" line="193"/>
+        <location filename="../app/screens/ride/RideBlocks.cpp" line="238"/>
         <source>left</source>
         <translation>left</translation>
     </message>

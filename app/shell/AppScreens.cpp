@@ -21,7 +21,7 @@ namespace {
 
 // The ride window reads the running ride through a live source that lives as
 // long as the view; the view's End asks the model to end the ride.
-QWidget* rideWindow(AppModel& model, const Clock& clock, QWidget* parent)
+QWidget* rideWindow(AppModel& model, const Clock& clock, Motion& motion, QWidget* parent)
 {
     RideSession* session = model.session();
     if (!session)
@@ -31,14 +31,14 @@ QWidget* rideWindow(AppModel& model, const Clock& clock, QWidget* parent)
                                                  if (guard)
                                                      guard->endRide();
                                              });
-    auto* view = new RideWindowView(*source, parent);
+    auto* view = new RideWindowView(*source, motion, parent);
     source->setParent(view);
     return view;
 }
 
 } // namespace
 
-ScreenFactories appScreenFactories(const Clock& clock, FileReveal& reveal)
+ScreenFactories appScreenFactories(const Clock& clock, FileReveal& reveal, Motion& motion)
 {
     ScreenFactories screens;
     screens.welcome = [](AppModel& model, QWidget* parent) { return new WelcomeView(model, parent); };
@@ -54,14 +54,18 @@ ScreenFactories appScreenFactories(const Clock& clock, FileReveal& reveal)
     };
     screens.settings = [&clock](AppModel& model, QWidget* parent) { return new SettingsView(model, clock, parent); };
     screens.today = [&clock](AppModel& model, QWidget* parent) { return new TodayView(model, clock, parent); };
-    screens.devices = [&clock](AppModel& model, QWidget* parent) { return new DevicesView(model, clock, parent); };
+    screens.devices = [&clock, &motion](AppModel& model, QWidget* parent) {
+        return new DevicesView(model, clock, motion, parent);
+    };
     screens.workouts = [&clock](AppModel& model, QWidget* parent) { return new WorkoutsView(model, clock, parent); };
-    screens.rideWindow = [&clock](AppModel& model, QWidget* parent) { return rideWindow(model, clock, parent); };
-    screens.rideDone = [&reveal](AppModel& model, QWidget* parent) -> QWidget* {
+    screens.rideWindow = [&clock, &motion](AppModel& model, QWidget* parent) {
+        return rideWindow(model, clock, motion, parent);
+    };
+    screens.rideDone = [&reveal, &motion](AppModel& model, QWidget* parent) -> QWidget* {
         const RideOutcome* outcome = model.screen().outcome();
         if (!outcome)
             return ScreenFactories::placeholder("Ride summary")(model, parent);
-        return new RideDoneView(model, *outcome, model.store(), reveal, parent);
+        return new RideDoneView(model, *outcome, model.store(), reveal, parent, std::nullopt, &motion);
     };
     return screens;
 }

@@ -10,8 +10,10 @@ namespace veltrano {
 
 class Clock;
 class FileReveal;
+class Motion;
 
-// `clock` and `reveal` outlive every view made.
-ScreenFactories appScreenFactories(const Clock& clock, FileReveal& reveal);
+// `clock`, `reveal` and `motion` outlive every view made; `motion` plays the
+// screens' springs.
+ScreenFactories appScreenFactories(const Clock& clock, FileReveal& reveal, Motion& motion);
 
 } // namespace veltrano

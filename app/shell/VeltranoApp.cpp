@@ -198,7 +198,7 @@ int runVeltrano(int argc, char** argv)
     QtMotion motion;
     DBusFileReveal reveal;
     auto delegate = std::make_unique<AppDelegate>(
-        AppDelegate::Services{preferences, scheduler, motion, quitter, appScreenFactories(clock, reveal)});
+        AppDelegate::Services{preferences, scheduler, motion, quitter, appScreenFactories(clock, reveal, motion)});
     QObject::connect(&instance, &SingleInstance::showRequested, delegate.get(), &AppDelegate::showMainWindow);
     delegate->launch();
 
