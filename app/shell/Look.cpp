@@ -112,4 +112,12 @@ void paintGlass(QPainter& painter, const QPainterPath& shape)
     painter.restore();
 }
 
+double paintRatio(const QPainter& painter)
+{
+    const QTransform device = painter.deviceTransform();
+    if (device.type() <= QTransform::TxScale && device.m11() > 0 && device.m11() == device.m22())
+        return device.m11();
+    return painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+}
+
 } // namespace veltrano::Look

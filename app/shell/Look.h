@@ -36,4 +36,9 @@ QPainterPath capsule(const QRectF& rect);
 QColor glassFill();
 void paintGlass(QPainter& painter, const QPainterPath& shape);
 
+// Device pixels per point of what `painter` paints on: the screen's, or an
+// image's while a widget is rendered into one (the widget's own ratio stays the
+// screen's then). For layers kept as images, so that they land pixel for pixel.
+double paintRatio(const QPainter& painter);
+
 } // namespace veltrano::Look

@@ -57,7 +57,7 @@ void strokeLines(QPainter& painter, const QSizeF& size, const std::vector<const 
     if (bounds.isEmpty())
         return;
     const QRect pixels = bounds.toAlignedRect();
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const qreal ratio = Look::paintRatio(painter);
     QImage layer((QSizeF(pixels.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull())
         return;

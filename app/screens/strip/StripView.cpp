@@ -166,14 +166,8 @@ void StripView::paintEvent(QPaintEvent*)
     ++m_paints;
     QPainter painter(this);
     const bool translucent = !m_panel || m_panel->translucent();
-    // Composed at the ratio of what is painted on (the screen's, or an image's
-    // when rendered into one), so that it lands pixel for pixel. The widget's
-    // own ratio is the screen's even while rendering into an image.
-    const QTransform device = painter.deviceTransform();
-    const double ratio = device.type() <= QTransform::TxScale && device.m11() > 0 && device.m11() == device.m22()
-        ? device.m11()
-        : painter.device()->devicePixelRatioF();
-    painter.drawImage(QPointF(0, 0), m_background.image(shape(), size(), ratio, translucent));
+    // Composed at the ratio of what is painted on, so that it lands pixel for pixel.
+    painter.drawImage(QPointF(0, 0), m_background.image(shape(), size(), Look::paintRatio(painter), translucent));
 }
 
 void installStripView(StripController& strip, Bluetooth& bluetooth, const Clock& clock)
