@@ -54,19 +54,25 @@ double width(const QFont& font, const QString& text)
 void draw(QPainter& painter, const QPointF& origin, const QFont& font, const QString& text)
 {
     const QFontMetricsF metrics(font);
-    const double cell = digitWidth(font);
+    draw(painter, origin, font, text, digitWidth(font),
+         [&metrics](const QString& run) { return metrics.horizontalAdvance(run); });
+}
+
+void draw(QPainter& painter, const QPointF& origin, const QFont& font, const QString& text, double cell,
+          const std::function<double(const QString&)>& advance)
+{
     painter.save();
     painter.setFont(font);
     double x = origin.x();
     forEachRun(text, [&](QStringView run, bool digit) {
         const QString part = run.toString();
-        const double advance = metrics.horizontalAdvance(part);
+        const double width = advance(part);
         if (digit) {
-            painter.drawText(QPointF(x + (cell - advance) / 2, origin.y()), part);
+            painter.drawText(QPointF(x + (cell - width) / 2, origin.y()), part);
             x += cell;
         } else {
             painter.drawText(QPointF(x, origin.y()), part);
-            x += advance;
+            x += width;
         }
     });
     painter.restore();

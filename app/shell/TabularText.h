@@ -10,6 +10,8 @@
 #include <QPointF>
 #include <QString>
 
+#include <functional>
+
 class QPainter;
 
 namespace veltrano::TabularText {
@@ -18,5 +20,8 @@ double digitWidth(const QFont& font);
 double width(const QFont& font, const QString& text);
 // Draws `text` with its left end at `origin.x()` and its baseline at `origin.y()`.
 void draw(QPainter& painter, const QPointF& origin, const QFont& font, const QString& text);
+// The same, with the digit cell and each run's advance given, from kept measurements.
+void draw(QPainter& painter, const QPointF& origin, const QFont& font, const QString& text, double cell,
+          const std::function<double(const QString&)>& advance);
 
 } // namespace veltrano::TabularText

@@ -8,7 +8,7 @@
 #include "screens/charts/RideChartView.h"
 #include "screens/workouts/BrowserLook.h"
 #include "screens/workouts/CachedChart.h"
-#include "screens/workouts/TextMeasure.h"
+#include "shell/TextMeasure.h"
 #include "shell/Fonts.h"
 #include "shell/Look.h"
 #include "shell/TabularText.h"

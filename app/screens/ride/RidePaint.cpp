@@ -4,10 +4,8 @@
 #include "screens/Symbols.h"
 #include "shell/Fonts.h"
 #include "shell/Look.h"
-#include "shell/TabularText.h"
+#include "shell/TextMeasure.h"
 
-#include <QFontMetricsF>
-#include <QHash>
 #include <QLocale>
 #include <QPainter>
 
@@ -39,18 +37,8 @@ QFont font(double size, QFont::Weight weight)
 
 double width(const QFont& font, const QString& text, bool tabular)
 {
-    // The blocks measure the same few texts in the same few fonts every paint;
-    // each is shaped once. A width depends on nothing but the font and the text.
-    static QHash<QFont, QHash<QString, double>> plainWidths;
-    static QHash<QFont, QHash<QString, double>> tabularWidths;
-    QHash<QString, double>& widths = (tabular ? tabularWidths : plainWidths)[font];
-    if (const auto found = widths.constFind(text); found != widths.constEnd())
-        return *found;
-    const double measured = tabular ? TabularText::width(font, text) : QFontMetricsF(font).horizontalAdvance(text);
-    if (widths.size() > 4096)
-        widths.clear();
-    widths.insert(text, measured);
-    return measured;
+    TextMeasure& measure = TextMeasure::of(font);
+    return tabular ? measure.tabularWidth(text) : measure.advance(text);
 }
 
 double text(QPainter& painter, double x, double baseline, const QFont& font, const QString& text, const QColor& color,
@@ -59,7 +47,7 @@ double text(QPainter& painter, double x, double baseline, const QFont& font, con
     painter.save();
     painter.setPen(color);
     if (tabular) {
-        TabularText::draw(painter, QPointF(x, baseline), font, text);
+        TextMeasure::of(font).drawTabular(painter, QPointF(x, baseline), text);
     } else {
         painter.setFont(font);
         painter.drawText(QPointF(x, baseline), text);
@@ -71,21 +59,8 @@ double text(QPainter& painter, double x, double baseline, const QFont& font, con
 void elided(QPainter& painter, const QRectF& rect, const QFont& font, const QString& text, const QColor& color,
             Qt::Alignment alignment)
 {
-    // What fits is kept per font and text with the width it was cut for: the
-    // blocks show the same texts in the same rectangles paint after paint.
-    struct Cut {
-        double width;
-        QString shown;
-    };
-    static QHash<QFont, QHash<QString, Cut>> cuts;
-    QHash<QString, Cut>& byText = cuts[font];
-    auto found = byText.find(text);
-    if (found == byText.end() || found->width != rect.width()) {
-        if (byText.size() > 1024)
-            byText.clear();
-        found = byText.insert(text, {rect.width(), QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width())});
-    }
-    const QString shown = found->shown;
+    // The blocks show the same texts in the same rectangles paint after paint.
+    const QString shown = TextMeasure::of(font).elided(text, rect.width());
     painter.save();
     painter.setFont(font);
     painter.setPen(color);

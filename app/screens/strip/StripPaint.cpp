@@ -3,11 +3,8 @@
 #include "screens/Symbols.h"
 #include "shell/Fonts.h"
 #include "shell/Look.h"
-#include "shell/TabularText.h"
+#include "shell/TextMeasure.h"
 
-#include <QCache>
-#include <QFontMetricsF>
-#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
@@ -17,17 +14,8 @@ namespace veltrano::StripPaint {
 
 double width(const QFont& font, const QString& text, bool tabular)
 {
-    // Keyed by the font itself: building its string key cost more than the lookup.
-    static QHash<QFont, QHash<QString, double>> plainWidths;
-    static QHash<QFont, QHash<QString, double>> tabularWidths;
-    QHash<QString, double>& widths = (tabular ? tabularWidths : plainWidths)[font];
-    if (const auto found = widths.constFind(text); found != widths.constEnd())
-        return *found;
-    const double measured = tabular ? TabularText::width(font, text) : QFontMetricsF(font).horizontalAdvance(text);
-    if (widths.size() > 4096)
-        widths.clear();
-    widths.insert(text, measured);
-    return measured;
+    TextMeasure& measure = TextMeasure::of(font);
+    return tabular ? measure.tabularWidth(text) : measure.advance(text);
 }
 
 double runWidth(const std::vector<Piece>& pieces, double spacing)
@@ -45,7 +33,7 @@ double drawRun(QPainter& painter, const std::vector<Piece>& pieces, double spaci
         x += (i > 0 ? spacing : 0) + piece.leading;
         painter.setPen(piece.color);
         if (piece.tabular) {
-            TabularText::draw(painter, QPointF(x, baseline), piece.font, piece.text);
+            TextMeasure::of(piece.font).drawTabular(painter, QPointF(x, baseline), piece.text);
         } else {
             painter.setFont(piece.font);
             painter.drawText(QPointF(x, baseline), piece.text);

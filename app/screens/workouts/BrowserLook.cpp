@@ -1,7 +1,7 @@
 #include "screens/workouts/BrowserLook.h"
 
 #include "screens/workouts/LayerCache.h"
-#include "screens/workouts/TextMeasure.h"
+#include "shell/TextMeasure.h"
 #include "shell/Fonts.h"
 #include "shell/Look.h"
 

@@ -6,7 +6,7 @@
 #include "screens/WorkoutBrowserTexts.h"
 #include "screens/workouts/BrowserLook.h"
 #include "screens/workouts/CachedChart.h"
-#include "screens/workouts/TextMeasure.h"
+#include "shell/TextMeasure.h"
 #include "shell/Fonts.h"
 #include "shell/Look.h"
 

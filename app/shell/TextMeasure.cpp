@@ -1,4 +1,4 @@
-#include "screens/workouts/TextMeasure.h"
+#include "shell/TextMeasure.h"
 
 #include "shell/TabularText.h"
 
@@ -68,35 +68,9 @@ QString TextMeasure::elided(const QString& text, double width)
 
 void TextMeasure::drawTabular(QPainter& painter, const QPointF& origin, const QString& text)
 {
-    // TabularText::draw's runs: each digit alone, centred in the widest
-    // digit's cell; each stretch of other characters whole.
     if (!m_digitWidth)
         m_digitWidth = TabularText::digitWidth(m_font);
-    const double cell = *m_digitWidth;
-    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    painter.save();
-    painter.setFont(m_font);
-    double x = origin.x();
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = start + 1;
-        const bool digit = isDigit(text[start]);
-        if (!digit) {
-            while (end < text.size() && !isDigit(text[end]))
-                ++end;
-        }
-        const QString part = text.mid(start, end - start);
-        const double width = advance(part);
-        if (digit) {
-            painter.drawText(QPointF(x + (cell - width) / 2, origin.y()), part);
-            x += cell;
-        } else {
-            painter.drawText(QPointF(x, origin.y()), part);
-            x += width;
-        }
-        start = end;
-    }
-    painter.restore();
+    TabularText::draw(painter, origin, m_font, text, *m_digitWidth, [this](const QString& run) { return advance(run); });
 }
 
 } // namespace veltrano
