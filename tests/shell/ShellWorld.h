@@ -7,25 +7,20 @@
 // animations that end at once, and a quit whose exits are counted.
 
 #include "AwaitTask.h"
+#include "ModelWorld.h"
 #include "StandInService.h"
 #include "TestHelpers.h"
 #include "bluetooth/Bluetooth.h"
 #include "model/AppModel.h"
 #include "model/StripController.h"
 #include "model/StripPanel.h"
-#include "platform/FakeAlertPresenter.h"
-#include "platform/FakeHotkeyRegistrar.h"
 #include "platform/FakeMotion.h"
-#include "platform/FakePowerEvents.h"
 #include "platform/FakeScreenSource.h"
-#include "platform/InMemoryTokenStore.h"
 #include "platform/ManualClock.h"
 #include "platform/Preferences.h"
 #include "platform/SimCentral.h"
 #include "ride/QuitCoordinator.h"
 #include "ride/RideSession.h"
-#include "service/SocialSignIn.h"
-#include "service/UploadService.h"
 #include "shell/AppDelegate.h"
 #include "shell/MainWindow.h"
 #include "shell/RootView.h"
@@ -33,7 +28,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,14 +35,20 @@
 
 namespace veltrano::test {
 
-struct ShellWorld {
+// What the shell tests hold beside the model's world, made before it and ended
+// after it.
+struct ShellGround {
+    QTemporaryDir dir;
+    StandInService service;
+};
+
+struct ShellWorld : ShellGround, ModelWorld {
     static inline const QString trainer = QStringLiteral("5E:00:00:00:00:01");
     static inline const QString strap = QStringLiteral("5E:00:00:00:00:02");
     static inline const QString rider = QStringLiteral("demo-rider");
 
     explicit ShellWorld(ScreenFactories screens = {})
-        : preferences(dir.path() + QStringLiteral("/prefs.ini"))
-        , store(dir.path())
+        : ModelWorld(725803200.0, dir.path()) // 2024-01-01T12:00:00Z
         , delegate(AppDelegate::Services{preferences, scheduler, motion, quitter, std::move(screens)})
     {
         service.useAsOverride();
@@ -56,27 +56,13 @@ struct ShellWorld {
         screenSource.set({{QStringLiteral("main"), QRect(0, 0, 1920, 1080)}});
         preferences.setValue(Bluetooth::trainerKey, QStringList{trainer, QStringLiteral("Sim Trainer")});
         preferences.setValue(Bluetooth::strapKey, QStringList{strap, QStringLiteral("Sim Heart Rate")});
-        uploads = std::make_unique<UploadService>(store, clock, scheduler);
-        bluetooth = std::make_unique<Bluetooth>(preferences, clock, scheduler, [this] {
-            auto central = SimCentral::demo(scheduler);
-            sim = central.get();
-            return central;
-        });
-        model = std::make_unique<AppModel>(AppModelServices{
-            .bluetooth = *bluetooth,
-            .uploads = *uploads,
-            .tokens = tokens,
-            .store = store,
-            .preferences = preferences,
-            .clock = clock,
-            .scheduler = scheduler,
-            .alerts = alerts,
-            .google = google,
-            .apple = apple,
-            .power = power,
-            .registrar = keys,
-            .strip = &strip,
-        });
+        ModelWorld::start(
+            [this] {
+                auto central = SimCentral::demo(scheduler);
+                sim = central.get();
+                return central;
+            },
+            &strip);
         // As the program's composition does: a quit stops the ride of the moment.
         QObject::connect(model.get(), &AppModel::sessionChanged, &quitter,
                          [this] { quitter.setSession(model->session()); });
@@ -86,8 +72,8 @@ struct ShellWorld {
         service.releaseHeld();
         if (delegate.window())
             delegate.window()->hide();
-        model.reset();
-        processEventsUntil([this] { return !uploads->isPumping(); }, 20000);
+        // The model goes before the strip controller and the delegate it works with.
+        stop();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -151,29 +137,10 @@ struct ShellWorld {
     }
     QList<QByteArray> controlWrites() const { return sim->controlWrites(trainer); }
 
-    QTemporaryDir dir;
-    StandInService service;
-    ManualClock clock{725803200.0}; // 2024-01-01T12:00:00Z
-    ManualScheduler scheduler{clock};
-    SettingsPreferences preferences;
-    RideStore store;
-    InMemoryTokenStore tokens;
-    FakeAlertPresenter alerts;
-    FakePowerEvents power;
-    FakeHotkeyRegistrar keys;
     FakeScreenSource screenSource;
     FakeMotion stripMotion;
     StripController strip{preferences, screenSource, stripMotion};
-    QNetworkAccessManager network;
-    GoogleSignIn google{GoogleOAuthSettings{QStringLiteral("client.apps.example.com"), QString(),
-                                            QUrl(QStringLiteral("https://accounts.example.com/auth")),
-                                            QUrl(QStringLiteral("http://127.0.0.1:9/token"))},
-                        network, scheduler, [](const QUrl&) { return false; }};
-    AppleAuthorizer apple;
-    std::unique_ptr<UploadService> uploads;
     SimCentral* sim = nullptr;
-    std::unique_ptr<Bluetooth> bluetooth;
-    std::unique_ptr<AppModel> model;
 
     FakeMotion motion;
     int exits = 0;

@@ -4,23 +4,18 @@
 // temporary folder, with the queue written there before it starts. An uploaded
 // ride cannot be written there (the upload service settles accepted jobs away
 // when it starts), so those states send the waiting ride through the real
-// upload service to a small answerer on 127.0.0.1 that accepts it.
+// upload service to the stand-in service, which accepts it.
 
 #include "Screenshots.h"
 
-#include "bluetooth/Bluetooth.h"
-#include "model/AppModel.h"
-#include "platform/FakeAlertPresenter.h"
+#include "ModelWorld.h"
+#include "StandInService.h"
+
 #include "platform/FakeFileReveal.h"
-#include "platform/FakeHotkeyRegistrar.h"
-#include "platform/FakePowerEvents.h"
-#include "platform/InMemoryTokenStore.h"
 #include "platform/ManualClock.h"
-#include "platform/Preferences.h"
 #include "platform/SimCentral.h"
 #include "ride/RideStore.h"
 #include "screens/summary/RideDoneView.h"
-#include "service/SocialSignIn.h"
 #include "service/UploadService.h"
 #include "shell/Look.h"
 
@@ -28,13 +23,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 #include <QPainter>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -46,106 +36,20 @@ namespace {
 const QString rider = QStringLiteral("demo-rider");
 const QString rideID = QStringLiteral("ride-1");
 
-// The rider's session token: only its user id is read.
-QString riderToken()
-{
-    const auto encode = [](const QByteArray& bytes) {
-        return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-    };
-    const QByteArray claims =
-        QJsonDocument(QJsonObject{{"user_id", rider}, {"exp", qint64(4102444800)}}).toJson(QJsonDocument::Compact);
-    return encode(R"({"alg":"HS256","typ":"JWT"})") + QLatin1Char('.') + encode(claims) + QLatin1Char('.')
-           + encode("screenshot");
-}
-
-// Accepts every request, once it has arrived whole, with `answer` as a 201.
-class UploadAnswerer : public QTcpServer {
-public:
-    explicit UploadAnswerer(QJsonObject answer)
-        : m_answer(QJsonDocument(answer).toJson(QJsonDocument::Compact))
-    {
-        listen(QHostAddress::LocalHost);
-    }
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1/api/v1/").arg(serverPort()); }
-
-protected:
-    void incomingConnection(qintptr handle) override
-    {
-        auto* socket = new QTcpSocket(this);
-        socket->setSocketDescriptor(handle);
-        auto buffer = std::make_shared<QByteArray>();
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
-            buffer->append(socket->readAll());
-            const qsizetype end = buffer->indexOf("\r\n\r\n");
-            if (end < 0)
-                return;
-            qsizetype length = 0;
-            for (const QByteArray& line : buffer->left(end).split('\n'))
-                if (line.toLower().startsWith("content-length:"))
-                    length = line.mid(15).trimmed().toLongLong();
-            if (buffer->size() < end + 4 + length)
-                return;
-            buffer->clear();
-            socket->write("HTTP/1.1 201 Created\r\nContent-Type: application/json\r\nContent-Length: "
-                          + QByteArray::number(m_answer.size()) + "\r\nConnection: close\r\n\r\n" + m_answer);
-            socket->disconnectFromHost();
-        });
-    }
-
-private:
-    QByteArray m_answer;
-};
-
-// An app model with everything it needs on fakes, over a temporary folder.
-struct World {
+// An app model on stand-ins over a temporary folder, the queue written there
+// before it starts.
+struct World : test::ModelWorld {
     World(const UploadQueue& queue, const Context& context, bool withFile)
-        : clock(context.clock)
-        , scheduler(context.scheduler)
-        , preferences(folder.path() + QStringLiteral("/prefs.ini"))
-        , store(folder.path())
+        : ModelWorld(context.clock.now())
     {
         (void)store.saveQueue(queue);
         // Before the upload service starts: an accepted job whose file is missing is dropped there.
         if (withFile)
             (void)RideStore::write("fit", store.files().fitURL(rideID, rider).value());
-        uploads = std::make_unique<UploadService>(store, clock, scheduler);
-        bluetooth = std::make_unique<Bluetooth>(preferences, clock, scheduler,
-                                                [this] { return SimCentral::demo(scheduler); });
-        model = std::make_unique<AppModel>(AppModelServices{
-            .bluetooth = *bluetooth,
-            .uploads = *uploads,
-            .tokens = tokens,
-            .store = store,
-            .preferences = preferences,
-            .clock = clock,
-            .scheduler = scheduler,
-            .alerts = alerts,
-            .google = google,
-            .apple = apple,
-            .power = power,
-            .registrar = keys,
-        });
+        start([this] { return SimCentral::demo(scheduler); });
     }
 
-    QTemporaryDir folder;
-    ManualClock& clock;
-    ManualScheduler& scheduler;
-    SettingsPreferences preferences;
-    RideStore store;
-    InMemoryTokenStore tokens;
-    FakeAlertPresenter alerts;
-    FakePowerEvents power;
-    FakeHotkeyRegistrar keys;
     FakeFileReveal reveal;
-    QNetworkAccessManager network;
-    GoogleSignIn google{GoogleOAuthSettings{QStringLiteral("client.apps.example.com"), QString(),
-                                            QUrl(QStringLiteral("https://accounts.example.com/auth")),
-                                            QUrl(QStringLiteral("http://127.0.0.1:9/token"))},
-                        network, scheduler, [](const QUrl&) { return false; }};
-    AppleAuthorizer apple;
-    std::unique_ptr<UploadService> uploads;
-    std::unique_ptr<Bluetooth> bluetooth;
-    std::unique_ptr<AppModel> model;
 };
 
 // The window background with the summary on it; owns the summary's world.
@@ -245,22 +149,23 @@ struct Case {
 };
 
 // Sends the waiting ride through the upload service, signed in as the rider,
-// to an answerer that accepts it with `result`; the job ends uploaded and the
+// to the stand-in service, which accepts it with `result`; the job ends uploaded and the
 // file moves into "Uploaded", as after a real upload.
 void upload(World& world, const UploadResult& result)
 {
     QJsonObject answer{{"activity_id", result.activityId}, {"strava_linked", result.stravaLinked}};
     if (result.matchedWorkoutId)
         answer.insert(QStringLiteral("matched_workout_id"), *result.matchedWorkoutId);
-    UploadAnswerer answerer(answer);
-    qputenv("ZORV_API_BASE", answerer.base().toUtf8());
-    const auto signedOut = std::exchange(world.uploads->token, [] { return std::optional(riderToken()); });
+    test::StandInService service;
+    service.answer("POST", QStringLiteral("activities/upload"), test::StandInAnswer::json(201, answer));
+    service.useAsOverride();
+    const auto signedOut =
+        std::exchange(world.uploads->token, [] { return std::optional(test::StandInService::makeToken(rider)); });
     world.uploads->pump();
     QElapsedTimer timer;
     timer.start();
     while (world.uploads->isPumping() && timer.elapsed() < 10000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-    qunsetenv("ZORV_API_BASE");
     // Signed out again, as the rest of the summary's world.
     world.uploads->token = signedOut;
     const std::optional<UploadJob> job = world.uploads->queue().job(rideID);
