@@ -80,6 +80,9 @@ TEST_F(SummaryEndToEnd, ThePlannedRideIsSavedAndItsCardFollowsTheUpload)
     ASSERT_TRUE(processEventsUntil([&] { return world->uploads->isPumping(); }));
     EXPECT_EQ(firstRow(*view), std::pair(QString("Waiting to upload"), QString::fromUtf8("Uploading…")));
 
+    // Released once the upload has reached the service: a release before that
+    // would leave it held.
+    ASSERT_TRUE(processEventsUntil([&] { return service.heldCount() == 1; }, 20000));
     service.releaseHeld();
     ASSERT_TRUE(processEventsUntil([&] { return !world->uploads->isPumping(); }, 20000));
     EXPECT_EQ(firstRow(*view), std::pair(QString("Saved to Corvanta"), QString("Counts toward today's plan")));
