@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -66,6 +67,23 @@ public:
             fire();
         }
         m_clock.step(std::max(0.0, end - m_clock.monotonic()));
+    }
+
+    // The same, one due timer at a time, with `settle` called before each and at
+    // the end, so that what a timer causes (device events, replies) is delivered
+    // before the next one fires.
+    void advanceSettling(double seconds, const std::function<void()>& settle)
+    {
+        const double end = m_clock.monotonic() + seconds;
+        for (;;) {
+            settle();
+            const auto next = nextDue();
+            if (!next || m_clock.monotonic() + *next > end)
+                break;
+            advance(*next);
+        }
+        advance(end - m_clock.monotonic());
+        settle();
     }
 
     size_t pendingCount() const { return m_timers.size(); }

@@ -72,17 +72,7 @@ struct Rig {
     void settle() { sim->settle(); }
     void advance(double seconds)
     {
-        // Deliver the events each timer causes before the next one is due.
-        const double end = clock.monotonic() + seconds;
-        for (;;) {
-            settle();
-            const auto next = scheduler.nextDue();
-            if (!next || clock.monotonic() + *next > end)
-                break;
-            scheduler.advance(*next);
-        }
-        scheduler.advance(end - clock.monotonic());
-        settle();
+        scheduler.advanceSettling(seconds, [this] { settle(); });
     }
     void send(const Commands& commands)
     {

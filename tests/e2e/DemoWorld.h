@@ -44,16 +44,7 @@ struct DemoWorld : ModelWorld {
     // each timer causes.
     void advance(double seconds)
     {
-        const double end = clock.monotonic() + seconds;
-        for (;;) {
-            settle();
-            const auto next = scheduler.nextDue();
-            if (!next || clock.monotonic() + *next > end)
-                break;
-            scheduler.advance(*next);
-        }
-        scheduler.advance(end - clock.monotonic());
-        settle();
+        scheduler.advanceSettling(seconds, [this] { settle(); });
     }
     void settle()
     {

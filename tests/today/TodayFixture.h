@@ -26,18 +26,10 @@ protected:
     // Delivers the central's events and what they cause, moving time by `seconds`.
     void advance(double seconds)
     {
-        const double end = clock.monotonic() + seconds;
-        for (;;) {
+        scheduler.advanceSettling(seconds, [this] {
             sim().settle();
             QCoreApplication::processEvents();
-            const auto next = scheduler.nextDue();
-            if (!next || clock.monotonic() + *next > end)
-                break;
-            scheduler.advance(*next);
-        }
-        scheduler.advance(end - clock.monotonic());
-        sim().settle();
-        QCoreApplication::processEvents();
+        });
     }
 
     static SimDevice withBattery(SimDevice device, int percent)
