@@ -79,7 +79,7 @@
         <translation>%1 minutes ago</translation>
     </message>
     <message>
-        <location filename="../core/screens/RideSummary.cpp" line="101"/>
+        <location filename="../core/screens/RideSummary.cpp" line="72"/>
         <source>%1 of %2 on target</source>
         <translation>%1 of %2 on target</translation>
     </message>
@@ -208,17 +208,17 @@
         <translation>Apple sign-in is unavailable right now.</translation>
     </message>
     <message>
-        <location filename="../core/screens/RideSummary.cpp" line="74"/>
+        <location filename="../core/screens/StatTexts.cpp" line="25"/>
         <source>Avg cadence</source>
         <translation>Avg cadence</translation>
     </message>
     <message>
-        <location filename="../core/screens/RideSummary.cpp" line="73"/>
+        <location filename="../core/screens/StatTexts.cpp" line="24"/>
         <source>Avg heart rate</source>
         <translation>Avg heart rate</translation>
     </message>
     <message>
-        <location filename="../core/screens/RideSummary.cpp" line="71"/>
+        <location filename="../core/screens/StatTexts.cpp" line="22"/>
         <source>Avg power</source>
         <translation>Avg power</translation>
     </message>
@@ -743,7 +743,7 @@
         <translation>No trainer yet</translation>
     </message>
     <message>
-        <location filename="../core/screens/RideSummary.cpp" line="72"/>
+        <location filename="../core/screens/StatTexts.cpp" line="23"/>
         <source>Normalized</source>
         <translation>Normalized</translation>
     </message>
@@ -1121,7 +1121,7 @@
         <translation>Threshold</translation>
     </message>
     <message>
-        <location filename="../core/screens/RideSummary.cpp" line="70"/>
+        <location filename="../core/screens/StatTexts.cpp" line="21"/>
         <source>Time</source>
         <translation>Time</translation>
     </message>
@@ -1156,7 +1156,7 @@
         <translation>Turn Bluetooth on in Settings › Bluetooth, then Retry.</translation>
     </message>
     <message>
-        <location filename="../core/screens/RideSummary.cpp" line="90"/>
+        <location filename="../core/screens/RideSummary.cpp" line="61"/>
         <source>Under a minute of riding, so there was nothing to keep.</source>
         <translation>Under a minute of riding, so there was nothing to keep.</translation>
     </message>
@@ -1236,7 +1236,7 @@
         <translation>Window</translation>
     </message>
     <message>
-        <location filename="../core/screens/RideSummary.cpp" line="75"/>
+        <location filename="../core/screens/StatTexts.cpp" line="26"/>
         <source>Work</source>
         <translation>Work</translation>
     </message>

@@ -47,35 +47,6 @@ bool showsExtraTag(const RideOutcome& outcome, const std::optional<UploadJobStat
     return !outcome.discarded && planCredit(outcome.extra, job) == PlanCredit::extra;
 }
 
-QString Tile::shownValue() const
-{
-    return value.value_or(QStringLiteral("\u2014"));
-}
-
-namespace {
-
-std::optional<QString> number(std::optional<int> value)
-{
-    if (!value)
-        return std::nullopt;
-    return QString::number(*value);
-}
-
-} // namespace
-
-std::vector<Tile> tiles(const RideStats& stats)
-{
-    const SampleSummary& s = stats.summary;
-    return {
-        {text("Time"), RideFormat::clock(stats.movingSeconds), QString()},
-        {text("Avg power"), number(s.avgPower), QStringLiteral("W")},
-        {text("Normalized"), number(s.normalizedPower), QStringLiteral("W")},
-        {text("Avg heart rate"), number(s.avgHeartRate), QStringLiteral("bpm")},
-        {text("Avg cadence"), number(s.avgCadence), QStringLiteral("rpm")},
-        {text("Work"), QString::number(s.kilojoules()), QStringLiteral("kJ")},
-    };
-}
-
 Rows rows(const RideOutcome& outcome, const std::vector<TracePoint>& points)
 {
     if (outcome.discarded)

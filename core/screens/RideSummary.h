@@ -10,6 +10,7 @@
 #include "ride/RideTrace.h"
 #include "ride/Stats.h"
 #include "screens/RideCards.h"
+#include "screens/StatTexts.h"
 
 #include <QString>
 
@@ -33,19 +34,9 @@ QString subtitle(const RideOutcome& outcome);
 // to the plan: marked extra and not yet answered, or answered without a match.
 bool showsExtraTag(const RideOutcome& outcome, const std::optional<UploadJobState>& job);
 
-// One statistic: its caption, its value (none when the ride has none) and its
-// unit (empty for none).
-struct Tile {
-    QString caption;
-    std::optional<QString> value;
-    QString unit;
-
-    // The value, or the dash that stands for a missing one.
-    QString shownValue() const;
-    bool operator==(const Tile&) const = default;
-};
-// Time, Avg power, Normalized, Avg heart rate, Avg cadence, Work (kJ).
-std::vector<Tile> tiles(const RideStats& stats);
+// The summary's statistic tiles are those of the Today screen's finished-ride card.
+using Tile = StatTexts::Tile;
+using StatTexts::tiles;
 
 // What the content row holds. A discarded ride shows only its sentence.
 struct Rows {

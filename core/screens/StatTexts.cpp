@@ -27,7 +27,9 @@ std::vector<Tile> tiles(const RideStats& stats)
     };
 }
 
-QString shownValue(const Tile& tile) { return tile.value.value_or(QStringLiteral("\u2014")); }
+QString Tile::shownValue() const { return value.value_or(QStringLiteral("\u2014")); }
+
+QString shownValue(const Tile& tile) { return tile.shownValue(); }
 
 IntervalsLine intervals(const RideStats& stats)
 {

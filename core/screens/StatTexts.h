@@ -18,6 +18,9 @@ struct Tile {
     QString caption;
     std::optional<QString> value;
     QString unit;
+
+    // The drawn value: the value, else an em dash.
+    QString shownValue() const;
     bool operator==(const Tile&) const = default;
 };
 
