@@ -1,6 +1,7 @@
 #include "shell/Look.h"
 
 #include <QPainter>
+#include <QScrollArea>
 
 #include <algorithm>
 #include <array>
@@ -118,6 +119,16 @@ double paintRatio(const QPainter& painter)
     if (device.type() <= QTransform::TxScale && device.m11() > 0 && device.m11() == device.m22())
         return device.m11();
     return painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+}
+
+QScrollArea* verticalScrollArea()
+{
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    return scroll;
 }
 
 } // namespace veltrano::Look

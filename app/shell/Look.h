@@ -12,6 +12,8 @@
 
 class QPainter;
 
+class QScrollArea;
+
 namespace veltrano::Look {
 
 QColor color(Theme::Color name);
@@ -40,5 +42,9 @@ void paintGlass(QPainter& painter, const QPainterPath& shape);
 // image's while a widget is rendered into one (the widget's own ratio stays the
 // screen's then). For layers kept as images, so that they land pixel for pixel.
 double paintRatio(const QPainter& painter);
+
+// A scroll area without frame that scrolls only vertically and lets the
+// window's background show through, its content sized to its width.
+QScrollArea* verticalScrollArea();
 
 } // namespace veltrano::Look

@@ -218,12 +218,7 @@ void RootView::enter(const RouteFacts& f)
     QWidget* container = nullptr;
     switch (m_route.placement) {
     case Placement::scrolled: {
-        auto* scroll = new QScrollArea;
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        scroll->viewport()->setAutoFillBackground(false);
+        QScrollArea* scroll = Look::verticalScrollArea();
         scroll->setAutoFillBackground(false);
         // Full width, aligned to the top: the page grows to the viewport and
         // the screen sits at its top.

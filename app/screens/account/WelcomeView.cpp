@@ -108,11 +108,7 @@ WelcomeView::WelcomeView(AppModel& model, QWidget* parent)
     column->addWidget(m_banner);
 
     // The scrolling part.
-    m_scroll = new QScrollArea;
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll = Look::verticalScrollArea();
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
     auto* inner = new QVBoxLayout(content);

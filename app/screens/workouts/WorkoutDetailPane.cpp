@@ -340,12 +340,8 @@ WorkoutDetailPane::WorkoutDetailPane(AppModel& model, const Clock& clock, bool c
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 6, 24, 18);
     column->setSpacing(13);
-    m_scroll = new QScrollArea;
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll = Look::verticalScrollArea();
     m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     column->addWidget(m_scroll, 1);
 
