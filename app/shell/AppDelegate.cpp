@@ -18,9 +18,7 @@
 #include "shell/VeltranoApp.h"
 
 #include <QApplication>
-#include <QMenuBar>
 #include <QMessageBox>
-#include <QScreen>
 #include <QSessionManager>
 #include <QTimer>
 #include <QWindow>
@@ -57,7 +55,7 @@ AppDelegate::~AppDelegate()
     m_window.reset();
 }
 
-void AppDelegate::launch()
+void AppDelegate::launch(std::unique_ptr<MainWindow> window)
 {
     // 1. The termination signals quit as Ctrl+Q does.
     QPointer<AppDelegate> self(this);
@@ -71,41 +69,35 @@ void AppDelegate::launch()
         connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { quit(); });
     }
 
-    // 2-4. The menu, in the window's own menu bar, and the root view.
-    m_window = std::make_unique<MainWindow>();
-    QMenuBar* bar = new QMenuBar(m_window.get());
-    bar->setNativeMenuBar(false);
-    m_window->setMenuBar(bar);
-    m_menu = new MainMenu(*bar);
+    // 2-4, 11, 13. The window with its menu and root view, centred at the
+    // loading place and shown: the program's own, put up before the layers
+    // behind it were loaded, else a new one.
+    if (window) {
+        window->rootView()->setFactories(m_services.screens);
+        m_window = std::move(window);
+    } else {
+        m_window = MainWindow::open(m_services.motion, m_services.screens);
+    }
+    m_menu = m_window->menu();
+    m_root = m_window->rootView();
     connect(m_menu, &MainMenu::triggered, this, &AppDelegate::perform);
     connect(m_menu, &MainMenu::aboutToShow, this, &AppDelegate::applyMenu);
     applyMenu();
-    m_root = new RootView(m_services.screens, m_services.motion);
-    m_window->setCentralWidget(m_root);
 
-    // 5-9. The window: the desktop's title bar, never full screen, its size
-    // limits those of the loading place.
+    // 5-9. The desktop's title bar, never full screen.
     m_window->setWindowTitle(QStringLiteral("Veltrano"));
-    MainWindow* window = m_window.get();
-    connect(window, &MainWindow::closeRequested, this, &AppDelegate::quit);
-    connect(window, &MainWindow::resized, this, [this](const QSize&, const QSize& size) { onResized(size); });
-    connect(window, &MainWindow::stateChanged, this, &AppDelegate::onStateChanged);
+    MainWindow* shown = m_window.get();
+    connect(shown, &MainWindow::closeRequested, this, &AppDelegate::quit);
+    connect(shown, &MainWindow::resized, this, [this](const QSize&, const QSize& size) { onResized(size); });
+    connect(shown, &MainWindow::stateChanged, this, &AppDelegate::onStateChanged);
     // 10. The pointer over the window, also while another application is active.
-    connect(window, &MainWindow::hoverChanged, this, [this](bool hovering) {
+    connect(shown, &MainWindow::hoverChanged, this, [this](bool hovering) {
         if (m_model && m_model->strip())
             m_model->strip()->setWindowHovering(hovering);
     });
 
-    // 11. Centred on its screen.
-    const QSize size = whole(Sizing::contentSize) + QSize(0, menuHeight());
-    m_requested = size;
-    setLimits(QSizeF(Sizing::contentWidth, Sizing::minContentHeight), Sizing::contentSize);
-    window->resize(size);
-    if (const auto visible = visibleFrame())
-        window->move(visible->center() - QPoint(size.width() / 2, size.height() / 2));
-
-    // 13-14.
-    show();
+    // 14. The size limits and level of the place.
+    m_requested = shown->size();
     apply(m_model ? m_model->place() : Place::loading);
 }
 
@@ -294,15 +286,7 @@ void AppDelegate::quit()
 
 int AppDelegate::menuHeight() const { return m_window ? m_window->menuHeight() : 0; }
 
-std::optional<QRect> AppDelegate::visibleFrame() const
-{
-    QScreen* screen = m_window ? m_window->screen() : nullptr;
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return std::nullopt;
-    return screen->availableGeometry();
-}
+std::optional<QRect> AppDelegate::visibleFrame() const { return m_window ? m_window->visibleFrame() : std::nullopt; }
 
 bool AppDelegate::staysOnTop() const
 {
@@ -313,24 +297,8 @@ void AppDelegate::show()
 {
     if (!m_window)
         return;
-    MainWindow* window = m_window.get();
     const bool active = QGuiApplication::applicationState() == Qt::ApplicationActive;
-    const bool activate = Sizing::activatesOnShow(m_model ? m_model->place() : Place::loading, active);
-    if (!window->isVisible())
-        window->setWindowOpacity(0);
-    if (window->isMinimized())
-        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    if (activate) {
-        window->show();
-        window->raise();
-        window->activateWindow();
-    } else {
-        window->setAttribute(Qt::WA_ShowWithoutActivating, true);
-        window->show();
-        window->raise();
-        window->setAttribute(Qt::WA_ShowWithoutActivating, false);
-    }
-    m_services.motion.fade(window, 1, showSeconds, easeInEaseOut());
+    m_window->present(m_services.motion, Sizing::activatesOnShow(m_model ? m_model->place() : Place::loading, active));
     applyLevel();
 }
 
@@ -394,9 +362,7 @@ void AppDelegate::fit(double height)
 
 void AppDelegate::setLimits(const QSizeF& minimum, const QSizeF& maximum)
 {
-    const QSize extra(0, menuHeight());
-    m_window->setMinimumSize(whole(minimum) + extra);
-    m_window->setMaximumSize(whole(maximum) + extra);
+    m_window->setContentLimits(minimum, maximum);
 }
 
 void AppDelegate::resize()

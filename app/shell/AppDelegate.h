@@ -7,11 +7,12 @@
 // signals) into the ride-safe quit.
 //
 // The app model is built after the window's first frame (its layers open D-Bus,
-// the keyring and the radio): launch() puts up the window with the loading
-// screen, attach() then joins the model. Main thread only.
+// the keyring and the radio): launch() takes over the window showing the
+// loading screen, attach() then joins the model. Main thread only.
 
 #include "screens/MainWindowSizing.h"
 #include "screens/MenuState.h"
+#include "shell/MainWindow.h"
 #include "shell/ScreenFactories.h"
 
 #include <QObject>
@@ -25,7 +26,6 @@ namespace veltrano {
 
 class AppModel;
 class MainMenu;
-class MainWindow;
 class Motion;
 class Preferences;
 class QuitCoordinator;
@@ -51,15 +51,15 @@ public:
     // How long after the last resize the program did not cause a rider's resize
     // counts as ended.
     static constexpr double liveResizeEnd = 0.25;
-    static constexpr double showSeconds = 0.25;
+    static constexpr double showSeconds = MainWindow::showSeconds;
     static constexpr double hideSeconds = 0.3;
 
     explicit AppDelegate(Services services, QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    // Routes the termination signals into the quit, builds the menu, the root
-    // view and the window, and shows it at the loading place.
-    void launch();
+    // Routes the termination signals into the quit and takes the window over:
+    // `window` as MainWindow::open() put it up, else a new one opened here.
+    void launch(std::unique_ptr<MainWindow> window = nullptr);
     // Joins the model: installs the window hooks, applies the model's place and
     // starts the model's launch when `startLaunch`.
     void attach(AppModel& model, bool startLaunch = true);

@@ -17,10 +17,8 @@
 #include "service/SocialSignIn.h"
 #include "service/UploadService.h"
 
-#include <QEvent>
 #include <QNetworkAccessManager>
 #include <QPointer>
-#include <QTimer>
 
 namespace veltrano {
 
@@ -54,38 +52,6 @@ public:
 private:
     Scheduler& m_scheduler;
     std::unique_ptr<LogindPowerEvents> m_events;
-};
-
-// Passes the first paint of a widget on, once; a second later at the latest,
-// for a window that does not paint (started hidden or minimised).
-class FirstFrame final : public QObject {
-public:
-    FirstFrame(QWidget& window, std::function<void()> then)
-        : QObject(&window)
-        , m_then(std::move(then))
-    {
-        window.installEventFilter(this);
-        QTimer::singleShot(1000, this, [this] { fire(); });
-    }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        // After the paint, from the event loop.
-        if (event->type() == QEvent::Paint)
-            QTimer::singleShot(0, this, [this] { fire(); });
-        return false;
-    }
-
-private:
-    void fire()
-    {
-        if (!m_then)
-            return;
-        parent()->removeEventFilter(this);
-        std::exchange(m_then, nullptr)();
-        deleteLater();
-    }
-
-    std::function<void()> m_then;
 };
 
 } // namespace
@@ -151,11 +117,6 @@ AppServices::~AppServices()
 {
     // The model goes first: it holds the layers.
     m_model.reset();
-}
-
-void AppServices::whenFirstFramed(QWidget& window, std::function<void()> then)
-{
-    new FirstFrame(window, std::move(then));
 }
 
 } // namespace veltrano

@@ -25,15 +25,12 @@ public:
     // Builds every layer and the model; the preferences, animations, clock,
     // scheduler and quit coordinator must outlive this. Nothing here waits for D-Bus, the keyring
     // or the radio beyond what their constructors do: call it once the window's
-    // first frame is up (whenFirstFramed()).
+    // first frame is up (MainWindow::whenFirstFramed()).
     AppServices(Preferences& preferences, Motion& motion, const Clock& clock, Scheduler& scheduler,
                 QuitCoordinator& quitter, QObject* parent = nullptr);
     ~AppServices() override;
 
     AppModel& model() { return *m_model; }
-
-    // Calls `then` from the event loop once `window` has painted its first frame.
-    static void whenFirstFramed(QWidget& window, std::function<void()> then);
 
 private:
     struct Layers;

@@ -1,16 +1,90 @@
 #include "shell/MainWindow.h"
 
+#include "platform/Motion.h"
+#include "screens/MainWindowSizing.h"
+#include "shell/Look.h"
+#include "shell/MainMenu.h"
+#include "shell/RootView.h"
+
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QMetaMethod>
+#include <QScreen>
+#include <QTimer>
 #include <QWindowStateChangeEvent>
 
+#include <cmath>
+
 namespace veltrano {
+
+namespace Sizing = MainWindowSizing;
+
+namespace {
+
+QSize whole(const QSizeF& size) { return QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))); }
+
+// Passes the first paint of a widget on, once; a second later at the latest.
+class FirstFrame final : public QObject {
+public:
+    FirstFrame(QWidget& window, std::function<void()> then)
+        : QObject(&window)
+        , m_then(std::move(then))
+    {
+        window.installEventFilter(this);
+        QTimer::singleShot(1000, this, [this] { fire(); });
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // After the paint, from the event loop.
+        if (event->type() == QEvent::Paint)
+            QTimer::singleShot(0, this, [this] { fire(); });
+        return false;
+    }
+
+private:
+    void fire()
+    {
+        if (!m_then)
+            return;
+        parent()->removeEventFilter(this);
+        std::exchange(m_then, nullptr)();
+        deleteLater();
+    }
+
+    std::function<void()> m_then;
+};
+
+} // namespace
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Veltrano"));
+}
+
+std::unique_ptr<MainWindow> MainWindow::open(Motion& motion, ScreenFactories screens)
+{
+    auto window = std::make_unique<MainWindow>();
+    // The menu, in the window's own menu bar, and the root view.
+    QMenuBar* bar = new QMenuBar(window.get());
+    bar->setNativeMenuBar(false);
+    window->setMenuBar(bar);
+    window->m_menu = new MainMenu(*bar);
+    window->m_menu->apply(MenuFacts{});
+    window->m_root = new RootView(std::move(screens), motion);
+    window->setCentralWidget(window->m_root);
+
+    // The loading place's size, centred on its screen.
+    const QSize size = whole(Sizing::contentSize) + QSize(0, window->menuHeight());
+    window->setContentLimits(QSizeF(Sizing::contentWidth, Sizing::minContentHeight), Sizing::contentSize);
+    window->resize(size);
+    if (const auto visible = window->visibleFrame())
+        window->move(visible->center() - QPoint(size.width() / 2, size.height() / 2));
+
+    const bool active = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    window->present(motion, Sizing::activatesOnShow(Place::loading, active));
+    return window;
 }
 
 int MainWindow::menuHeight() const
@@ -20,6 +94,44 @@ int MainWindow::menuHeight() const
         return 0;
     return bar->sizeHint().height();
 }
+
+std::optional<QRect> MainWindow::visibleFrame() const
+{
+    QScreen* screen = this->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return std::nullopt;
+    return screen->availableGeometry();
+}
+
+void MainWindow::setContentLimits(const QSizeF& minimum, const QSizeF& maximum)
+{
+    const QSize extra(0, menuHeight());
+    setMinimumSize(whole(minimum) + extra);
+    setMaximumSize(whole(maximum) + extra);
+}
+
+void MainWindow::present(Motion& motion, bool activate)
+{
+    if (!isVisible())
+        setWindowOpacity(0);
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (activate) {
+        show();
+        raise();
+        activateWindow();
+    } else {
+        setAttribute(Qt::WA_ShowWithoutActivating, true);
+        show();
+        raise();
+        setAttribute(Qt::WA_ShowWithoutActivating, false);
+    }
+    motion.fade(this, 1, showSeconds, Look::easing(Theme::easeInEaseOut));
+}
+
+void MainWindow::whenFirstFramed(std::function<void()> then) { new FirstFrame(*this, std::move(then)); }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {

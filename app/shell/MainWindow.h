@@ -1,21 +1,59 @@
 #pragma once
 
 // The one main window: the root view as its central widget under the window's
-// own menu bar, with the desktop's title bar. It only reports what happens to
-// it (resizes, state changes, the pointer coming and going, a close request);
-// the application delegate decides what follows.
+// own menu bar, with the desktop's title bar. It reports what happens to it
+// (resizes, state changes, the pointer coming and going, a close request) and
+// carries out the window operations asked of it; the application delegate
+// decides what follows.
+//
+// The program puts the window up itself, at the loading place (open()), before
+// the layers behind it are loaded; the delegate then takes it over.
+
+#include "shell/ScreenFactories.h"
 
 #include <QMainWindow>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
 namespace veltrano {
+
+class MainMenu;
+class Motion;
+class RootView;
 
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:
+    // How long the window takes to fade in.
+    static constexpr double showSeconds = 0.25;
+
     explicit MainWindow(QWidget* parent = nullptr);
+
+    // The window as it first shows: its menu (every command as without a
+    // model), a root view made from `screens` showing the loading screen, the
+    // loading place's size centred on its screen, shown and fading in.
+    static std::unique_ptr<MainWindow> open(Motion& motion, ScreenFactories screens = {});
+
+    // Those of open(); none on a window made otherwise.
+    MainMenu* menu() const { return m_menu; }
+    RootView* rootView() const { return m_root; }
 
     // The height the menu bar adds above the content.
     int menuHeight() const;
+    // The part of the window's screen (else the primary one's) that windows may use.
+    std::optional<QRect> visibleFrame() const;
+    // The window's size limits for the given content limits, its menu bar added.
+    void setContentLimits(const QSizeF& minimum, const QSizeF& maximum);
+    // Shows the window (taking the keyboard when `activate`, else without
+    // activating it), out of a minimised state, fading in when it was hidden.
+    void present(Motion& motion, bool activate);
+
+    // Calls `then` from the event loop once the window has painted its first
+    // frame; a second later at the latest, for a window that does not paint
+    // (started hidden or minimised).
+    void whenFirstFramed(std::function<void()> then);
 
 signals:
     // Asked to close (the title bar's close button, the window manager). While
@@ -32,6 +70,10 @@ protected:
     void changeEvent(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+
+private:
+    MainMenu* m_menu = nullptr;
+    RootView* m_root = nullptr;
 };
 
 } // namespace veltrano

@@ -1,8 +1,6 @@
 #include "shell/RootView.h"
 
-#include "bluetooth/Bluetooth.h"
 #include "base/Text.h"
-#include "model/AppModel.h"
 #include "platform/Motion.h"
 #include "shell/Fonts.h"
 #include "shell/Look.h"
@@ -124,35 +122,7 @@ RootView::~RootView() = default;
 
 bool RootView::transitioning() const { return m_transition->isVisible(); }
 
-void RootView::setModel(AppModel& model)
-{
-    Q_ASSERT(!m_model);
-    m_model = &model;
-    for (auto changed : {&AppModel::screenChanged, &AppModel::placeChanged, &AppModel::sessionChanged,
-                         &AppModel::settingsFocusChanged})
-        connect(&model, changed, this, &RootView::refresh);
-    connect(&model.bluetooth(), &Bluetooth::availabilityChanged, this, &RootView::refresh);
-    refresh();
-}
-
-RouteFacts RootView::facts() const
-{
-    RouteFacts f;
-    if (!m_model)
-        return f;
-    const AppModel& m = *m_model;
-    f.place = m.place();
-    const BluetoothAvailability a = m.bluetooth().availability();
-    f.bluetoothBlocked = a == BluetoothAvailability::off || a == BluetoothAvailability::unauthorized
-        || a == BluetoothAvailability::unsupported;
-    f.rideRunning = m.session() != nullptr;
-    if (const RideOutcome* outcome = m.screen().outcome())
-        f.rideID = outcome->rideID;
-    else if (const RideCheckpoint* checkpoint = m.screen().checkpoint())
-        f.rideID = checkpoint->recorder.rideID();
-    f.settingsFocus = m.settingsFocus();
-    return f;
-}
+RouteFacts RootView::facts() const { return joined() ? m_link.facts() : RouteFacts{}; }
 
 void RootView::refresh()
 {
@@ -174,25 +144,10 @@ void RootView::refresh()
 
 QWidget* RootView::build(View view)
 {
-    if (view == View::progress || !m_model)
-        return m_factories.loading(nullptr);
-    AppModel& m = *m_model;
-    const ScreenFactories& f = m_factories;
-    switch (view) {
-    case View::progress: break;
-    case View::welcome: return f.welcome(m, nullptr);
-    case View::signIn: return f.signIn(m, nullptr);
-    case View::settings: return f.settings(m, nullptr);
-    case View::today: return f.today(m, nullptr);
-    case View::workouts: return f.workouts(m, nullptr);
-    case View::devices: return f.devices(m, nullptr);
-    case View::bluetoothBlocked: return f.bluetoothBlocked(m, nullptr);
-    case View::rideWindow: return f.rideWindow(m, nullptr);
-    case View::rideDone: return f.rideDone(m, nullptr);
-    case View::resume: return f.resume(m, nullptr);
-    case View::nothing: return bareContainer(nullptr);
-    }
-    return bareContainer(nullptr);
+    QWidget* screen = nullptr;
+    if (view != View::progress && joined())
+        screen = m_link.build(view);
+    return screen ? screen : m_factories.loading(nullptr);
 }
 
 void RootView::enter(const RouteFacts& f)
@@ -342,18 +297,18 @@ void RootView::measure()
 
 void RootView::report()
 {
-    if (!m_model)
+    if (!joined())
         return;
     const RouteFacts f = facts();
     if (!m_reportedOnce || m_reportedPlace != f.place) {
         m_reportedPlace = f.place;
-        m_model->placeWindow(f.place);
+        m_link.placeWindow(f.place);
     }
     const auto height = RootRoute::fittedHeight(f, m_scrollContentHeight, m_rideHeight, contentTop());
     if (!m_reportedOnce || height != m_reportedHeight) {
         m_reportedHeight = height;
-        if (height)
-            m_model->fitWindow(*height);
+        if (height && joined())
+            m_link.fitWindow(*height);
     }
     m_reportedOnce = true;
 }

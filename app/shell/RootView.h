@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -33,6 +34,8 @@ public:
     RootView(ScreenFactories factories, Motion& motion, QWidget* parent = nullptr);
     ~RootView() override;
 
+    // The factories of the screens to come; the one showing stays.
+    void setFactories(ScreenFactories factories) { m_factories = std::move(factories); }
     // Once: from here on the view follows the model and reports to its window
     // hooks (the place and, when there is one, the fitted height at once).
     void setModel(AppModel& model);
@@ -74,7 +77,20 @@ private:
 
     ScreenFactories m_factories;
     Motion& m_motion;
-    QPointer<AppModel> m_model;
+
+    // What the joined model gives: the facts of the route, the screens' views
+    // and the window hooks. Set by setModel(); the view itself knows nothing
+    // of the model, so that it can show before the model's code is loaded.
+    // Each answers as without a model once the model has gone.
+    struct Link {
+        std::function<bool()> alive;
+        std::function<RouteFacts()> facts;
+        std::function<QWidget*(RootRoute::View view)> build;
+        std::function<void(Place place)> placeWindow;
+        std::function<void(double height)> fitWindow;
+    };
+    Link m_link;
+    bool joined() const { return m_link.alive && m_link.alive(); }
 
     // Holds the current screen's container; under the transition and the title.
     QWidget* m_stage;

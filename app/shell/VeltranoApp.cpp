@@ -3,14 +3,9 @@
 #include "base/Text.h"
 #include "platform/Clock.h"
 #include "platform/Motion.h"
-#include "platform/MotionSetting.h"
 #include "platform/Preferences.h"
 #include "platform/TerminationSignal.h"
-#include "ride/QuitCoordinator.h"
-#include "shell/AppDelegate.h"
-#include "shell/AppScreens.h"
-#include "platform/FileReveal.h"
-#include "shell/AppServices.h"
+#include "shell/AppStart.h"
 #include "shell/Fonts.h"
 #include "shell/Look.h"
 #include "shell/MainWindow.h"
@@ -18,6 +13,7 @@
 
 #include <QApplication>
 #include <QIconEngine>
+#include <QLibrary>
 #include <QLocale>
 #include <QPainter>
 #include <QPalette>
@@ -106,6 +102,31 @@ public:
 
 QStyle* makeAppStyle() { return new AppStyle; }
 
+QString appModulePath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/veltrano-app.so");
+}
+
+namespace {
+
+// The module's entry point, loaded with every symbol it needs resolved now: a
+// module that does not fit this program fails here, not in the middle of a ride.
+StartApp startAppFunction(QString& error)
+{
+    QLibrary module(appModulePath());
+    module.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    if (!module.load()) {
+        error = module.errorString();
+        return nullptr;
+    }
+    const auto start = reinterpret_cast<StartApp>(module.resolve(startAppSymbol));
+    if (!start)
+        error = module.errorString();
+    return start;
+}
+
+} // namespace
+
 void applyDarkAppearance(QApplication& app)
 {
     app.setStyle(makeAppStyle());
@@ -185,9 +206,6 @@ int runVeltrano(int argc, char** argv)
 
     SystemClock clock;
     QtScheduler scheduler(clock);
-    // Every quit goes through here: a running ride is saved and the trainer
-    // released first.
-    QuitCoordinator quitter(scheduler, [] { QCoreApplication::quit(); });
     installTexts(app);
     applyDarkAppearance(app);
     // The loading screen draws none of the carried fonts: they are registered
@@ -196,31 +214,31 @@ int runVeltrano(int argc, char** argv)
 
     SettingsPreferences preferences;
     QtMotion motion;
-    DBusFileReveal reveal;
-    auto delegate = std::make_unique<AppDelegate>(
-        AppDelegate::Services{preferences, scheduler, motion, quitter, appScreenFactories(clock, reveal, motion)});
-    QObject::connect(&instance, &SingleInstance::showRequested, delegate.get(), &AppDelegate::showMainWindow);
-    delegate->launch();
+    std::unique_ptr<MainWindow> window = MainWindow::open(motion);
 
-    // The layers behind the model open D-Bus, the keyring and the radio: only
-    // once the window is up. launch() waits for none of them.
+    // Everything behind the window opens D-Bus, the keyring and the radio, and
+    // loads their libraries: only once the window is up.
     const bool exitAfterFirstFrame = qEnvironmentVariable("VELTRANO_EXIT_AFTER_FIRST_FRAME") == QLatin1String("1");
-    std::unique_ptr<AppServices> services;
-    MotionSetting motionSetting(motion);
-    AppServices::whenFirstFramed(*delegate->window(), [&] {
+    std::unique_ptr<RunningApp> running;
+    window->whenFirstFramed([&] {
         if (exitAfterFirstFrame) {
             QCoreApplication::exit(0);
             return;
         }
         Fonts::load();
-        motionSetting.start();
-        services = std::make_unique<AppServices>(preferences, motion, clock, scheduler, quitter);
-        delegate->attach(services->model());
+        QString error;
+        const auto start = startAppFunction(error);
+        if (!start) {
+            std::fprintf(stderr, "veltrano: %s\n", qPrintable(error));
+            QCoreApplication::exit(1);
+            return;
+        }
+        AppStart handover{clock, scheduler, preferences, motion, instance, std::move(window)};
+        running.reset(start(handover));
     });
     const int code = app.exec();
-    // The window and its screens go before the model they show.
-    delegate.reset();
-    services.reset();
+    running.reset();
+    window.reset();
     return code;
 }
 
