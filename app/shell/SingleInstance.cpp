@@ -3,15 +3,19 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace veltrano {
@@ -20,6 +24,10 @@ namespace {
 
 const QByteArray kShow = "show\n";
 const QByteArray kShown = "ok\n";
+// The most read from one connection: the request is far shorter.
+constexpr qsizetype kRequestLimit = 64;
+// How often a later start tries again while the first one is not listening yet.
+constexpr int kRetryMs = 20;
 
 enum class Lock { taken, held, failed };
 
@@ -52,6 +60,34 @@ Lock takeLock(const QString& path, int& fd)
     return Lock::failed;
 }
 
+// The address of the socket at `path`; false when the path does not fit.
+bool socketAddress(const QString& path, sockaddr_un& address)
+{
+    const QByteArray name = QFile::encodeName(path);
+    address = sockaddr_un{};
+    if (name.isEmpty() || name.size() >= qsizetype(sizeof address.sun_path))
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    return true;
+}
+
+// Waits up to `ms` for `events` on `fd`; false when the time ran out first.
+bool waitFor(int fd, short events, qint64 ms)
+{
+    if (ms <= 0)
+        return false;
+    pollfd watched{fd, events, 0};
+    const int ready = ::poll(&watched, 1, int(ms));
+    return ready > 0 || (ready < 0 && errno == EINTR);
+}
+
+// Closes the descriptor when the scope ends.
+struct Closing {
+    int fd;
+    ~Closing() { ::close(fd); }
+};
+
 } // namespace
 
 SingleInstance::SingleInstance(QString folder, QObject* parent)
@@ -62,6 +98,17 @@ SingleInstance::SingleInstance(QString folder, QObject* parent)
 
 SingleInstance::~SingleInstance()
 {
+    for (const Peer& peer : m_peers) {
+        delete peer.notifier;
+        ::close(peer.fd);
+    }
+    m_peers.clear();
+    if (m_listener >= 0) {
+        delete m_listening;
+        // Removed while the lock is still held: it is this instance's socket.
+        ::unlink(QFile::encodeName(socketPath()).constData());
+        ::close(m_listener);
+    }
     if (m_lock < 0)
         return;
     // Removed before it is let go: a start that still locks the old file finds
@@ -85,54 +132,154 @@ SingleInstance::Claim SingleInstance::claim(int answerMs)
     case Lock::failed: return Claim::alone;
     case Lock::held: break;
     }
-
     // Another instance runs: ask it for its window.
+    return ask(answerMs);
+}
+
+SingleInstance::Claim SingleInstance::ask(int answerMs) const
+{
+    sockaddr_un address{};
+    if (!socketAddress(socketPath(), address))
+        return Claim::unresponsive;
     QElapsedTimer waited;
     waited.start();
-    QLocalSocket socket;
-    socket.connectToServer(socketPath());
-    if (!socket.waitForConnected(answerMs))
-        return Claim::unresponsive;
-    socket.write(kShow);
-    socket.flush();
+    const auto left = [&] { return answerMs - waited.elapsed(); };
+
+    int fd = -1;
+    for (;;) {
+        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return Claim::unresponsive;
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+            break;
+        const int error = errno;
+        ::close(fd);
+        // No socket yet or nobody on it: the first start may be starting and
+        // not listen yet. A full queue of connections is waited out likewise.
+        if (error != ENOENT && error != ECONNREFUSED && error != EAGAIN && error != EINTR)
+            return Claim::unresponsive;
+        const qint64 rest = left();
+        if (rest <= 0)
+            return Claim::unresponsive;
+        ::poll(nullptr, 0, int(std::min<qint64>(kRetryMs, rest)));
+    }
+    const Closing closing{fd};
+
+    qsizetype sent = 0;
+    while (sent < kShow.size()) {
+        const ssize_t n = ::send(fd, kShow.constData() + sent, size_t(kShow.size() - sent), MSG_NOSIGNAL);
+        if (n > 0)
+            sent += n;
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else if (n < 0 && errno == EAGAIN && waitFor(fd, POLLOUT, left()))
+            continue;
+        else
+            return Claim::unresponsive;
+    }
+
     QByteArray answer;
     while (!answer.contains('\n')) {
-        const int left = answerMs - int(waited.elapsed());
-        if (left <= 0 || !socket.waitForReadyRead(left))
+        if (!waitFor(fd, POLLIN, left()))
             return Claim::unresponsive;
-        answer += socket.readAll();
+        char buffer[kRequestLimit];
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n > 0)
+            answer.append(buffer, n);
+        else if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        else
+            return Claim::unresponsive; // closed without an answer
+        if (answer.size() > kRequestLimit)
+            return Claim::unresponsive;
     }
     return answer == kShown ? Claim::shown : Claim::unresponsive;
 }
 
 void SingleInstance::listen()
 {
-    // A socket left by a program that died would refuse the listen.
-    QLocalServer::removeServer(socketPath());
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(socketPath()))
+    sockaddr_un address{};
+    if (!socketAddress(socketPath(), address))
         return;
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                // Only the one request is understood; anything longer is dropped.
-                if (socket->bytesAvailable() > 64) {
-                    socket->abort();
-                    return;
-                }
-                if (!socket->canReadLine())
-                    return;
-                if (socket->readLine() == kShow) {
-                    socket->write(kShown);
-                    socket->flush();
-                    emit showRequested();
-                }
-                socket->disconnectFromServer();
-            });
+    // With the lock taken, a socket here was left by a program that died; it
+    // would refuse the bind.
+    ::unlink(address.sun_path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return;
+    // For the user alone. The socket's own mode is what the bind gives the
+    // file it makes, so the file is never open to others, and the process's
+    // umask is left alone under its other threads; the chmod makes sure.
+    if (::fchmod(fd, 0600) != 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return;
+    }
+    if (::chmod(address.sun_path, 0600) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+        ::unlink(address.sun_path);
+        ::close(fd);
+        return;
+    }
+    m_listener = fd;
+    m_listening = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_listening, &QSocketNotifier::activated, this, &SingleInstance::acceptPeers);
+}
+
+void SingleInstance::acceptPeers()
+{
+    for (;;) {
+        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return; // all taken
         }
-    });
+        auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, [this, fd] { readPeer(fd); });
+        m_peers.push_back({fd, notifier, {}});
+    }
+}
+
+void SingleInstance::readPeer(int fd)
+{
+    const auto peer = std::ranges::find(m_peers, fd, &Peer::fd);
+    if (peer == m_peers.end())
+        return;
+    char buffer[kRequestLimit];
+    const ssize_t n = ::recv(fd, buffer, size_t(kRequestLimit - peer->request.size()), 0);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR))
+        return;
+    if (n <= 0) {
+        // Gone before its request was whole.
+        dropPeer(fd);
+        return;
+    }
+    peer->request.append(buffer, n);
+    if (!peer->request.contains('\n')) {
+        // Only the one request is understood; anything longer is dropped.
+        if (peer->request.size() >= kRequestLimit)
+            dropPeer(fd);
+        return;
+    }
+    const bool show = peer->request == kShow;
+    // A start that left meanwhile gets no signal from the write.
+    if (show)
+        ::send(fd, kShown.constData(), size_t(kShown.size()), MSG_NOSIGNAL);
+    dropPeer(fd);
+    if (show)
+        emit showRequested();
+}
+
+void SingleInstance::dropPeer(int fd)
+{
+    const auto peer = std::ranges::find(m_peers, fd, &Peer::fd);
+    if (peer == m_peers.end())
+        return;
+    // Its notifier may be the one calling here: it is let go of later.
+    peer->notifier->setEnabled(false);
+    peer->notifier->disconnect(this);
+    peer->notifier->deleteLater();
+    ::close(fd);
+    m_peers.erase(peer);
 }
 
 } // namespace veltrano

@@ -5,11 +5,17 @@
 // the lock held, asks the first over the socket to show its window, and leaves.
 // The lock is the system's own file lock, which ends with the process however
 // it ends: a lock file left by a program that died is taken over.
+//
+// The socket is a plain Unix stream socket watched by the event loop, so that
+// the start-up does not load the network module for this one exchange.
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+#include <vector>
+
+class QSocketNotifier;
 
 namespace veltrano {
 
@@ -35,7 +41,8 @@ public:
     // The runtime folder of the user, QStandardPaths::RuntimeLocation.
     static QString runtimeFolder();
 
-    // `answerMs`: how long a later start waits for the first one's answer.
+    // `answerMs`: how long a later start waits for the first one's answer,
+    // the connection included.
     Claim claim(int answerMs = 2000);
 
     QString lockPath() const;
@@ -46,12 +53,26 @@ signals:
     void showRequested();
 
 private:
+    // A later start's connection, until its request is read.
+    struct Peer {
+        int fd = -1;
+        QSocketNotifier* notifier = nullptr;
+        QByteArray request;
+    };
+
     void listen();
+    void acceptPeers();
+    void readPeer(int fd);
+    void dropPeer(int fd);
+    Claim ask(int answerMs) const;
 
     QString m_folder;
     // The held lock file, open; -1 while not held.
     int m_lock = -1;
-    QLocalServer* m_server = nullptr;
+    // The listening socket; -1 while not listening.
+    int m_listener = -1;
+    QSocketNotifier* m_listening = nullptr;
+    std::vector<Peer> m_peers;
 };
 
 } // namespace veltrano
