@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -88,14 +89,24 @@ TEST_F(Instance, AFirstThatDoesNotAnswerIsReported)
     mute.close();
     EXPECT_EQ(second.claim(100), SingleInstance::Claim::unresponsive);
 
-    // The program says so and exits 1.
+    // The program says so and exits 1. Its first hangs up without answering,
+    // so that it need not wait out its time (nobody listening at all, it
+    // keeps trying for the first that may be just starting).
+    QLocalServer hangsUp;
+    ASSERT_TRUE(hangsUp.listen(runtime.path() + QStringLiteral("/veltrano.socket")));
+    QObject::connect(&hangsUp, &QLocalServer::newConnection, [&hangsUp] {
+        while (QLocalSocket* socket = hangsUp.nextPendingConnection()) {
+            socket->abort();
+            socket->deleteLater();
+        }
+    });
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(VELTRANO_EXECUTABLE), {});
-    ASSERT_TRUE(program.waitForFinished(30000));
+    ASSERT_TRUE(processEventsUntil([&] { return program.state() == QProcess::NotRunning; }, 30000));
     EXPECT_EQ(program.exitCode(), 1);
     EXPECT_TRUE(program.readAllStandardError().contains("already running but does not answer"));
 }
