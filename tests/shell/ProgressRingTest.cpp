@@ -181,7 +181,7 @@ TEST(ProgressRing, TheFirstPaintStartsNoThread)
     ProgressRing ring;
     const int before = threads();
     ASSERT_GT(before, 0);
-    for (const double ratio : {1.0, 2.0})
+    for (const double ratio : {1.0, 1.5, 2.0, 3.0})
         rendered(ring, ratio, QPoint());
     EXPECT_EQ(threads(), before);
 
