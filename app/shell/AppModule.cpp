@@ -11,8 +11,7 @@
 #include "shell/AppServices.h"
 #include "shell/MainWindow.h"
 #include "shell/SingleInstance.h"
-
-#include <QCoreApplication>
+#include "shell/VeltranoApp.h"
 
 namespace veltrano {
 
@@ -23,7 +22,7 @@ public:
     explicit Application(AppStart& start)
         // Every quit goes through here: a running ride is saved and the
         // trainer released first.
-        : m_quitter(start.scheduler, [] { QCoreApplication::quit(); })
+        : m_quitter(start.scheduler, endEventLoop)
         , m_motionSetting(start.motion)
     {
         m_delegate = std::make_unique<AppDelegate>(AppDelegate::Services{

@@ -175,6 +175,8 @@ QByteArray platformFor(const QProcessEnvironment& environment)
     return {};
 }
 
+void endEventLoop() { QCoreApplication::exit(0); }
+
 int runVeltrano(int argc, char** argv)
 {
     // --version answers without a display.

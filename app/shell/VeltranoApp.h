@@ -26,6 +26,11 @@ void installTexts(QApplication& app);
 // QT_QPA_PLATFORM is set).
 QByteArray platformFor(const QProcessEnvironment& environment);
 
+// Ends the event loop, and with it the program, for good. Unlike
+// QCoreApplication::quit(), which first asks every window to close and gives up
+// when one refuses, as the main window does while the delegate handles closing.
+void endEventLoop();
+
 // Process entry: parses the command line, sets up the application and runs it.
 int runVeltrano(int argc, char** argv);
 

@@ -2,6 +2,8 @@
 // of the application in the module beside it, loaded once the window is up.
 
 #include "TestHelpers.h"
+#include "shell/MainWindow.h"
+#include "shell/VeltranoApp.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +13,11 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <csignal>
 
+using namespace veltrano;
 using namespace veltrano::test;
 
 namespace {
@@ -72,6 +76,19 @@ TEST(Program, StartsWithoutTheLibrariesOfTheLayersBehindTheWindow)
     ASSERT_TRUE(dynamic.contains("libQt6Widgets")) << dynamic.toStdString();
     for (const char* library : {"libQt6Network", "libQt6Bluetooth", "libqt6keychain", "libQCoro6", "libxcb"})
         EXPECT_FALSE(dynamic.contains(library)) << library;
+}
+
+TEST(Program, TheQuitEndsTheLoopThoughTheWindowRefusesToClose)
+{
+    // As under the delegate, which turns a close into the ride-safe quit.
+    MainWindow window;
+    QObject::connect(&window, &MainWindow::closeRequested, [] {});
+    window.show();
+    QTimer::singleShot(0, [] { endEventLoop(); });
+    // Only should the quit be refused: the loop would run on.
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(2); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(window.isVisible()) << "the window was not asked to close";
 }
 
 } // namespace
