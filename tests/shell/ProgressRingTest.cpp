@@ -2,6 +2,7 @@
 // draws, where the painted widget lands, and that its first paint starts no
 // thread.
 
+#include "TestHelpers.h"
 #include "shell/Look.h"
 #include "shell/ProgressRing.h"
 
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QTimer>
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include <cstdlib>
 
 using namespace veltrano;
+using namespace veltrano::test;
 
 namespace {
 
@@ -158,25 +159,9 @@ int threads()
     return -1;
 }
 
-// Runs the test named `name` again in a process of its own, where Qt's fill
-// threads have not started yet.
-void runAlone(const char* name)
-{
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VELTRANO_TEST_ALONE"), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QLatin1String(name)});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    const QByteArray output = child.readAll();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
-}
-
 TEST(ProgressRing, TheFirstPaintStartsNoThread)
 {
-    if (!qEnvironmentVariableIsSet("VELTRANO_TEST_ALONE"))
+    if (!runningAlone())
         return runAlone("ProgressRing.TheFirstPaintStartsNoThread");
     ProgressRing ring;
     const int before = threads();

@@ -1,6 +1,7 @@
 // What the program leaves until its first frame is up: the carried fonts, and
 // the menu bar's overflow arrow.
 
+#include "TestHelpers.h"
 #include "shell/Fonts.h"
 #include "shell/VeltranoApp.h"
 
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
-#include <QProcess>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -22,30 +22,13 @@
 #include <memory>
 
 using namespace veltrano;
+using namespace veltrano::test;
 
 namespace {
 
-// Runs the test named `name` again in a process of its own: fonts, once
-// registered, stay for the life of a process.
-void runAlone(const char* name)
-{
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VELTRANO_TEST_ALONE"), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QLatin1String(name)});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    const QByteArray output = child.readAll();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
-}
-
-bool alone() { return qEnvironmentVariableIsSet("VELTRANO_TEST_ALONE"); }
-
 TEST(Startup, AFontMadeBeforeTheCarriedFontsAreRegisteredShowsThemOnceTheyAre)
 {
-    if (!alone())
+    if (!runningAlone())
         return runAlone("Startup.AFontMadeBeforeTheCarriedFontsAreRegisteredShowsThemOnceTheyAre");
     // The first registered font of a process has the number 0.
     const auto registered = [] { return !QFontDatabase::applicationFontFamilies(0).isEmpty(); };

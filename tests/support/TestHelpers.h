@@ -32,6 +32,13 @@ inline QByteArray bytes(std::initializer_list<int> values)
     return out;
 }
 
+// For what a process does only once (registering its first fonts, starting
+// Qt's fill threads): runAlone() runs the test named `name` ("Suite.Test")
+// again in a process of its own and checks that it passed there;
+// runningAlone() is true in that process.
+void runAlone(const char* name);
+bool runningAlone();
+
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
 
