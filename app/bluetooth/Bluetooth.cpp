@@ -261,8 +261,19 @@ void Bluetooth::release(std::function<void()> then)
         then();
         return;
     }
+    if (m_whenIdle) {
+        // A release is under way: this one ends with it, after the one before.
+        m_whenIdle = [first = std::move(m_whenIdle), then = std::move(then)] {
+            first();
+            then();
+        };
+        return;
+    }
     m_whenIdle = std::move(then);
     send(TrainerController::releaseCommands());
+    // The second of an earlier release that has ended must not end this one early.
+    if (m_releaseFallback)
+        m_scheduler.cancel(*m_releaseFallback);
     m_releaseFallback = after(1.0, [this] {
         m_releaseFallback.reset();
         if (m_whenIdle) {

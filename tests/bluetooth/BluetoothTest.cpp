@@ -351,6 +351,57 @@ TEST(BluetoothScenario, ReleaseCompletesOnceAfterOneSecondWhenTheTrainerIsSilent
     EXPECT_EQ(done, 1);
 }
 
+TEST(BluetoothScenario, ReleasesAskedTogetherEachCompleteOnceInOrder)
+{
+    // Two releases at once (a quit while the system goes to sleep): both end,
+    // once, in the order asked.
+    auto rig = connectedRig([](SimCentral& c) { c.script(kTrainer, 0x00, SimReply::silent()); });
+    int first = 0;
+    int second = 0;
+    rig->bt->release([&] { ++first; });
+    rig->bt->release([&] {
+        EXPECT_EQ(first, 1) << "in the order asked";
+        ++second;
+    });
+    rig->advance(0.9);
+    EXPECT_EQ(first + second, 0);
+    rig->advance(0.1);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    rig->advance(5.0);
+    EXPECT_EQ(first + second, 2);
+
+    // Asked while one is under way, a release ends with it.
+    int third = 0;
+    int fourth = 0;
+    rig->bt->release([&] { ++third; });
+    rig->advance(0.5);
+    rig->bt->release([&] { ++fourth; });
+    rig->advance(0.5);
+    EXPECT_EQ(third, 1);
+    EXPECT_EQ(fourth, 1);
+}
+
+TEST(BluetoothScenario, AReleaseAfterOneThatEndedWaitsItsOwnSecond)
+{
+    auto rig = connectedRig();
+    int answered = 0;
+    rig->bt->release([&] { ++answered; });
+    rig->settle();
+    EXPECT_EQ(answered, 1);
+    rig->advance(0.5);
+    // The trainer falls silent: the next release ends a second after it was
+    // asked, not when what is left of the earlier one's second runs out.
+    rig->sim->script(kTrainer, 0x00, SimReply::silent());
+    int silent = 0;
+    rig->bt->release([&] { ++silent; });
+    rig->advance(0.6);
+    EXPECT_EQ(silent, 0);
+    rig->advance(0.4);
+    EXPECT_EQ(silent, 1);
+    EXPECT_EQ(answered, 1);
+}
+
 TEST(BluetoothScenario, ReleaseCompletesAtOnceWhenTheTrainerDropsOrErgIsNotReady)
 {
     auto rig = connectedRig([](SimCentral& c) { c.script(kTrainer, 0x00, SimReply::silent()); });
