@@ -307,7 +307,7 @@ void RootView::report()
     const auto height = RootRoute::fittedHeight(f, m_scrollContentHeight, m_rideHeight, contentTop());
     if (!m_reportedOnce || height != m_reportedHeight) {
         m_reportedHeight = height;
-        if (height && joined())
+        if (height)
             m_link.fitWindow(*height);
     }
     m_reportedOnce = true;

@@ -22,7 +22,6 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
