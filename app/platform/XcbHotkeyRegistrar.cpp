@@ -40,9 +40,16 @@ XcbHotkeyRegistrar::~XcbHotkeyRegistrar()
     m_notifier.reset();
     if (m_symbols)
         xcb_key_symbols_free(m_symbols);
-    // Closing the connection gives up every grab of it.
-    if (m_connection)
+    // Closing the connection would give up every grab of it too, but only once
+    // the server has noticed the close: given up first, the keys are free for
+    // the next program by the time this returns.
+    if (m_connection) {
+        for (const auto& [ref, grab] : m_grabs)
+            ungrabKeys(grab);
+        XcbReply<xcb_get_input_focus_reply_t>(
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
         xcb_disconnect(m_connection);
+    }
 }
 
 bool XcbHotkeyRegistrar::grabsAreGlobal(const QProcessEnvironment& environment)
