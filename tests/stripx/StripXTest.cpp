@@ -330,24 +330,14 @@ TEST_F(StripX, ShapeAndHoverMarginFollowTheCompositor)
     // No compositor: cut to the strip; only the shape counts for hovering.
     EXPECT_FALSE(panel().translucent());
     EXPECT_FALSE(panel().mask().isEmpty());
-    const QPoint margin = panel().mapToGlobal(QPoint(700, 6));
-    const QPoint inside = panel().mapToGlobal(QPoint(700, 60));
+    // Points of the window where the server has it: Qt may learn of the
+    // window manager's last move a moment later.
+    const QPoint margin = QPoint(-6, 782) + QPoint(700, 6);
+    const QPoint inside = QPoint(-6, 782) + QPoint(700, 60);
     settleWithServer();
-    // Now and then the first move onto the new window counts as entering it
-    // though it ends in the margin, as if the server had not yet taken the
-    // window's shape; a margin that counted would count on every move, so the
-    // move is made once more from away from the strip when the first entered.
-    const auto entersAtMargin = [&] {
-        pointAt(margin);
-        QCoreApplication::processEvents();
-        return processEventsUntil([&] { return strip.hovering(); }, 300);
-    };
-    if (entersAtMargin()) {
-        pointAt({720, 300});
-        ASSERT_TRUE(processEventsUntil([&] { return !strip.hovering(); }));
-        settleWithServer();
-        EXPECT_FALSE(entersAtMargin()) << "the margin is not the strip";
-    }
+    pointAt(margin);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(processEventsUntil([&] { return strip.hovering(); }, 300)) << "the margin is not the strip";
     pointAt(inside);
     EXPECT_TRUE(processEventsUntil([&] { return strip.hovering(); }));
     pointAt({720, 300});
