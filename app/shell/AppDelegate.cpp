@@ -84,8 +84,7 @@ void AppDelegate::launch(std::unique_ptr<MainWindow> window)
     connect(m_menu, &MainMenu::aboutToShow, this, &AppDelegate::applyMenu);
     applyMenu();
 
-    // 5-9. The desktop's title bar, never full screen.
-    m_window->setWindowTitle(QStringLiteral("Veltrano"));
+    // 5-9. The desktop's title bar (the window names itself), never full screen.
     MainWindow* shown = m_window.get();
     connect(shown, &MainWindow::closeRequested, this, &AppDelegate::quit);
     connect(shown, &MainWindow::resized, this, [this](const QSize&, const QSize& size) { onResized(size); });
