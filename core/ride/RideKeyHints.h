@@ -20,6 +20,10 @@ struct RideKeys {
     bool registered = false;
     // The modifier set each action's key is bound with; unbound actions are absent.
     std::map<HotkeyAction, HotkeyModifiers> bindings;
+    // Where the desktop chose the keys itself (its global-shortcuts portal), its
+    // own description of each bound action's trigger ("Ctrl+Alt+Space"), shown
+    // as it stands in place of the modifier set and key. Empty elsewhere.
+    std::map<HotkeyAction, QString> triggers;
 
     // What the hints may count on: once registered, the bindings; before that,
     // every action on Ctrl+Alt, as if registering will succeed in full; nothing
