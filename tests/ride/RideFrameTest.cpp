@@ -128,12 +128,12 @@ TEST_F(RideFrameTest, CompactOverlayFollowsHoverAndConfirmation)
 TEST_F(RideFrameTest, FootnoteNoticeAndTrainerHint)
 {
     RideFrame f = frameOf(520);
-    f.keys = RideKeys{true, false, {}};
+    f.keys = RideKeys{true, false, {}, {}};
     EXPECT_EQ(f.window().footnote,
               (ColoredText{"Ctrl+Alt+Space pause · Ctrl+Alt+↑↓ intensity ±1 % · Ctrl+Alt+→ skip · Ctrl+Alt+E ERG · "
                            "Ctrl+Alt+1 2 3 view",
                            Theme::Color::tertiaryText}));
-    f.keys = RideKeys{false, false, {}};
+    f.keys = RideKeys{false, false, {}, {}};
     EXPECT_EQ(f.window().footnote->text, "Ride keys unavailable");
 
     // Trainer neither connected nor found: the hint in yellow, or inside the chart block when compact.

@@ -42,7 +42,7 @@ Bindings allOn(Mods mods)
 
 RideKeys registered(Bindings bindings)
 {
-    return RideKeys{true, true, std::move(bindings)};
+    return RideKeys{true, true, std::move(bindings), {}};
 }
 
 StripState pausedAt(StripTitle place)
@@ -124,14 +124,14 @@ TEST(RideText, PausedHintSaysHowToResume)
     };
     const Case cases[] = {
         {"stopped pedalling, keys ignored", automatic, registered({}), "Work 3 of 5 · pedal to resume"},
-        {"stopped pedalling, no keys at all", automatic, RideKeys{false, false, {}}, "Work 3 of 5 · pedal to resume"},
+        {"stopped pedalling, no keys at all", automatic, RideKeys{false, false, {}, {}}, "Work 3 of 5 · pedal to resume"},
         {"fallback set", manual, registered({{HotkeyAction::pause, Mods::controlOptionCommand}}),
          "Work 3 of 5 · Ctrl+Alt+Super+Space to resume"},
         {"first set", manual, registered(allOn(Mods::controlOption)), "Work 3 of 5 · Ctrl+Alt+Space to resume"},
-        {"no handler yet", manual, RideKeys{true, false, {}}, "Work 3 of 5 · Ctrl+Alt+Space to resume"},
+        {"no handler yet", manual, RideKeys{true, false, {}, {}}, "Work 3 of 5 · Ctrl+Alt+Space to resume"},
         {"pause unbound", manual, registered({{HotkeyAction::skip, Mods::controlOption}}), "Work 3 of 5"},
         {"nothing bound", manual, registered({}), "Work 3 of 5"},
-        {"keys unavailable", manual, RideKeys{false, false, {}}, "Work 3 of 5"},
+        {"keys unavailable", manual, RideKeys{false, false, {}, {}}, "Work 3 of 5"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RideText::pausedHint(state, c.rideState, c.keys), QString::fromUtf8(c.expected)) << c.what;
@@ -196,7 +196,7 @@ TEST(RideKeyHints, Line)
         {"every key on the fallback set", registered(allOn(Mods::controlOptionCommand)),
          "Ctrl+Alt+Super+Space pause · Ctrl+Alt+Super+↑↓ intensity ±1 % · Ctrl+Alt+Super+→ skip · "
          "Ctrl+Alt+Super+E ERG · Ctrl+Alt+Super+1 2 3 view"},
-        {"no handler yet: as if every key binds on the first set", RideKeys{true, false, {}},
+        {"no handler yet: as if every key binds on the first set", RideKeys{true, false, {}, {}},
          "Ctrl+Alt+Space pause · Ctrl+Alt+↑↓ intensity ±1 % · Ctrl+Alt+→ skip · Ctrl+Alt+E ERG · Ctrl+Alt+1 2 3 view"},
         {"views on mixed sets", registered(mixedViews),
          "Ctrl+Alt+Space pause · Ctrl+Alt+↑↓ intensity ±1 % · Ctrl+Alt+→ skip · Ctrl+Alt+E ERG"},
@@ -206,7 +206,7 @@ TEST(RideKeyHints, Line)
         {"intensity follows the up key only", registered(intensityUpOnly), "Ctrl+Alt+Super+↑↓ intensity ±1 %"},
         {"down key and one view key: nothing to show", registered(intensityDownOnly), "Ride keys unavailable"},
         {"nothing bound", registered({}), "Ride keys unavailable"},
-        {"keys unavailable on this desktop", RideKeys{false, false, {}}, "Ride keys unavailable"},
+        {"keys unavailable on this desktop", RideKeys{false, false, {}, {}}, "Ride keys unavailable"},
         {"unavailable and registered: the bindings say it", RideKeys{false, true, {}}, "Ride keys unavailable"},
     };
     for (const Case& c : cases)

@@ -36,7 +36,7 @@ Bindings allOn(Mods mods)
 
 RideKeys registered(Bindings bindings)
 {
-    return RideKeys{true, true, std::move(bindings)};
+    return RideKeys{true, true, std::move(bindings), {}};
 }
 
 TEST(StripKeyHint, SharedPrefixOrEachItemItsOwn)
@@ -65,10 +65,10 @@ TEST(StripKeyHint, SharedPrefixOrEachItemItsOwn)
         {"view keys on different sets: no view item, and no prefix", registered(mixedViews),
          "Ctrl+Alt+Space · Ctrl+Alt+↑↓ · Ctrl+Alt+→ · Ctrl+Alt+E"},
         {"a view key missing", registered(viewMissing), "Ctrl+Alt+Super + Space · ↑↓ · → · E"},
-        {"no handler yet: every key on the first set", RideKeys{true, false, {}},
+        {"no handler yet: every key on the first set", RideKeys{true, false, {}, {}},
          "Ctrl+Alt + Space · ↑↓ · → · E · 1 2 3"},
         {"handler installed, nothing bound", registered({}), "Ride keys unavailable"},
-        {"registrar unavailable: as installed with nothing bound", RideKeys{false, false, {}},
+        {"registrar unavailable: as installed with nothing bound", RideKeys{false, false, {}, {}},
          "Ride keys unavailable"},
     };
     for (const Case& c : cases)

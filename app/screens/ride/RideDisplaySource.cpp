@@ -78,7 +78,7 @@ RideFrame LiveRideDisplaySource::frame() const
     f.trainerBattery = bluetooth.batteryDisplay(BatterySlot::trainer, now);
     f.strapBattery = bluetooth.batteryDisplay(BatterySlot::strap, now);
     const HotkeyCenter& keys = session.hotkeys();
-    f.keys = RideKeys{keys.available(), keys.isRegistered(), keys.bindings()};
+    f.keys = RideKeys{keys.available(), keys.isRegistered(), keys.bindings(), {}};
     if (m_strip) {
         f.view = m_strip->view();
         f.onTop = m_strip->windowOnTop();

@@ -54,7 +54,7 @@ RideFrame frame(RideRecorder recorder, double width, std::optional<qint64> ftp)
     f.trainerConnected = true;
     f.strapConnected = true;
     f.trainerName = QStringLiteral("KICKR CORE 5A1F");
-    f.keys = RideKeys{true, false, {}};
+    f.keys = RideKeys{true, false, {}, {}};
     f.width = width;
     return f;
 }
