@@ -53,7 +53,7 @@ StripFrame riding(bool compact)
     ride.ftp = 250;
     ride.trainerConnected = true;
     ride.strapConnected = true;
-    ride.keys = RideKeys{true, false, {}};
+    ride.keys = RideKeys{true, false, {}, {}};
     ride.view = compact ? RideView::mini : RideView::strip;
     ride.reduceMotion = true;
     return StripFrame::from(ride, StripPlacement{StripPlacement::Edge::bottom, compact}, false, 1416);

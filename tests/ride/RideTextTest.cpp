@@ -207,7 +207,7 @@ TEST(RideKeyHints, Line)
         {"down key and one view key: nothing to show", registered(intensityDownOnly), "Ride keys unavailable"},
         {"nothing bound", registered({}), "Ride keys unavailable"},
         {"keys unavailable on this desktop", RideKeys{false, false, {}, {}}, "Ride keys unavailable"},
-        {"unavailable and registered: the bindings say it", RideKeys{false, true, {}}, "Ride keys unavailable"},
+        {"unavailable and registered: the bindings say it", RideKeys{false, true, {}, {}}, "Ride keys unavailable"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RideKeyHints::line(c.keys), QString::fromUtf8(c.expected)) << c.what;

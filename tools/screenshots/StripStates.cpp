@@ -196,7 +196,7 @@ void addStripStates(States& states, const Context&)
         return frame(ridden(planned(), 690), {}, StripPlacement{StripPlacement::Edge::top, false}, true);
     });
     add(states, QStringLiteral("strip-keys-unavailable"), [] {
-        return riding([](RideFrame& r) { r.keys = RideKeys{false, false, {}}; });
+        return riding([](RideFrame& r) { r.keys = RideKeys{false, false, {}, {}}; });
     });
     for (int drop = 0; drop < MiniLevels::levels; ++drop)
         addMiniLevel(states, drop);
