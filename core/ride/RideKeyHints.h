@@ -23,7 +23,7 @@ struct RideKeys {
     // Where the desktop chose the keys itself (its global-shortcuts portal), its
     // own description of each bound action's trigger ("Ctrl+Alt+Space"), shown
     // as it stands in place of the modifier set and key. Empty elsewhere.
-    std::map<HotkeyAction, QString> triggers;
+    std::map<HotkeyAction, QString> triggers = {};
 
     // What the hints may count on: once registered, the bindings; before that,
     // every action on Ctrl+Alt, as if registering will succeed in full; nothing
