@@ -314,7 +314,7 @@ ControlsModel RideFrame::controls(bool compact) const
     return out;
 }
 
-WindowModel RideFrame::window() const
+WindowModel RideFrame::window(const RideKeyHints::TextWidth& footnoteWidth) const
 {
     const RideWindowMetrics m = metrics();
     const bool compact = m.layout == RideWindowLayout::compact;
@@ -329,8 +329,13 @@ WindowModel RideFrame::window() const
     out.overlayControls = compact && (hovering || windowHovering || confirmingEnd);
     const std::optional<QString> hint = trainerHint();
     if (!compact) {
-        out.footnote = hint ? ColoredText{*hint, Theme::Color::yellow}
-                            : ColoredText{RideKeyHints::line(keys), Theme::Color::tertiaryText};
+        if (hint)
+            out.footnote = ColoredText{*hint, Theme::Color::yellow};
+        else if (footnoteWidth)
+            out.footnote = ColoredText{RideKeyHints::line(keys, std::max(0.0, width - 2 * m.side), footnoteWidth),
+                                       Theme::Color::tertiaryText};
+        else
+            out.footnote = ColoredText{RideKeyHints::line(keys), Theme::Color::tertiaryText};
     } else {
         out.chartHint = hint;
     }

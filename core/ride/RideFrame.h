@@ -299,7 +299,9 @@ struct RideFrame {
     IntervalBlockModel intervalBlock() const;
     ControlNoticeModel notice() const;
     ControlsModel controls(bool compact) const;
-    WindowModel window() const;
+    // `footnoteWidth` measures in the footnote's font: the key hints keep the
+    // items that fit the content's width. Without it they stand in full.
+    WindowModel window(const RideKeyHints::TextWidth& footnoteWidth = {}) const;
 
     StripPowerModel stripPower() const;
     MetricBlockModel cadenceBlock() const;

@@ -1,12 +1,15 @@
 #pragma once
 
 // The ride's hot keys as the ride displays word them: the one-line summary under
-// the ride window's controls. Pure; the texts are looked up.
+// the ride window's controls and the strip's shorter one in its corner, each
+// fitted to the room it is shown in. Pure; the texts are looked up, and the
+// views measure them in their own fonts.
 
 #include "ride/Hotkeys.h"
 
 #include <QString>
 
+#include <functional>
 #include <map>
 
 namespace veltrano {
@@ -35,17 +38,31 @@ struct RideKeys {
 
 namespace RideKeyHints {
 
-// "Ctrl+Alt+Space pause · Ctrl+Alt+↑↓ intensity ±1 % · Ctrl+Alt+→ skip ·
-// Ctrl+Alt+E ERG · Ctrl+Alt+1 2 3 view", each item only when its key is bound
-// (the view item only when the three view keys share one modifier set), or
-// "Ride keys unavailable" when none is.
-QString line(const RideKeys& keys);
+// The width of a text in the font the hint is painted in.
+using TextWidth = std::function<double(const QString&)>;
 
-// The strip's shorter summary: the keys alone after one shared prefix,
-// "Ctrl+Alt + Space · ↑↓ · → · E · 1 2 3"; when the keys are bound with two
-// different modifier sets each item carries its own ("Ctrl+Alt+Super+Space ·
-// Ctrl+Alt+↑↓ · …"); "Ride keys unavailable" when none is bound.
+// The items, in this order, each only when its key is bound: pause, intensity
+// (the up key stands for the pair), skip, ERG, and the views (only when the
+// three view keys are bound alike). Keys bound with one modifier set share it,
+// written once before them without its own trailing "+": "Ctrl+Alt + Space
+// pause · ↑↓ intensity ±1 %"; where the keys are bound with two sets each set
+// leads its own group, the group of the first item first; a set that only one
+// key uses is written in front of it ("Ctrl+Alt+Super+Space pause"). A key the
+// desktop described itself is shown as the desktop words it, on its own.
+// "Ride keys unavailable" when nothing is bound.
+
+// The ride window's footnote with the actions' words:
+// "Ctrl+Alt + Space pause · ↑↓ intensity ±1 % · → skip · E ERG · 1 2 3 view".
+QString line(const RideKeys& keys);
+// The same in at most `width`: items are left out from the end (the views, then
+// ERG, then skip, then intensity) until the rest fits; the first item always
+// stays, so the line never starts cut.
+QString line(const RideKeys& keys, double width, const TextWidth& textWidth);
+
+// The strip's corner, the keys alone: "Ctrl+Alt + Space · ↑↓ · → · E · 1 2 3".
 QString strip(const RideKeys& keys);
+// The same in at most `width`, fitted as the line is.
+QString strip(const RideKeys& keys, double width, const TextWidth& textWidth);
 
 } // namespace RideKeyHints
 

@@ -79,6 +79,10 @@ QString pausedHint(const StripState& state, const RideState& rideState, const Ri
     const auto pause = bindings.find(HotkeyAction::pause);
     if (pause == bindings.end())
         return place;
+    // A key the desktop chose is named in its own words.
+    const auto worded = keys.triggers.find(HotkeyAction::pause);
+    if (worded != keys.triggers.end() && !worded->second.isEmpty())
+        return text("%1 · %2 to resume", place, worded->second);
     return text("%1 · %2Space to resume", place, symbols(pause->second));
 }
 

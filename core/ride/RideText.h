@@ -32,8 +32,9 @@ std::optional<QString> nextTarget(const std::optional<RideNext>& next);
 
 // The line shown while paused: the place in the workout, then how to resume.
 // Stopped pedalling ("rideState" paused automatically): "… · pedal to resume";
-// otherwise "… · Ctrl+Alt+Space to resume" with the pause key's modifiers, or the
-// place alone when the pause key is not bound.
+// otherwise "… · Ctrl+Alt+Space to resume" with the pause key's modifiers (or
+// the desktop's own words for the key where it chose it: "… · Shift+F5 to
+// resume"), or the place alone when the pause key is not bound.
 QString pausedHint(const StripState& state, const RideState& rideState, const RideKeys& keys);
 
 } // namespace RideText

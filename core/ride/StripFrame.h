@@ -61,7 +61,6 @@ struct StripFrame {
     // another program holds the trainer, else the interval block.
     bool showsControlNotice() const { return ergOn && controlDenied; }
     ErgTag ergTag() const { return ErgTag::of(ergUnavailable, trainerConnected, ergOn, freeRide); }
-    QString keyHint() const { return RideKeyHints::strip(keys); }
     bool showsControls(bool confirming) const { return StripControls::showsControls(hovering, confirming); }
     MiniLevels::Flags miniFlags(bool confirming) const
     {

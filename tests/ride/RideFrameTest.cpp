@@ -130,9 +130,13 @@ TEST_F(RideFrameTest, FootnoteNoticeAndTrainerHint)
     RideFrame f = frameOf(520);
     f.keys = RideKeys{true, false, {}, {}};
     EXPECT_EQ(f.window().footnote,
-              (ColoredText{"Ctrl+Alt+Space pause · Ctrl+Alt+↑↓ intensity ±1 % · Ctrl+Alt+→ skip · Ctrl+Alt+E ERG · "
-                           "Ctrl+Alt+1 2 3 view",
+              (ColoredText{"Ctrl+Alt + Space pause · ↑↓ intensity ±1 % · → skip · E ERG · 1 2 3 view",
                            Theme::Color::tertiaryText}));
+    // Measured, the hints fit the content's width, the window's less its sides
+    // (480 of 520): at 7 a character the views give way.
+    const auto sevenEach = [](const QString& text) { return 7.0 * text.size(); };
+    EXPECT_EQ(f.window(sevenEach).footnote,
+              (ColoredText{"Ctrl+Alt + Space pause · ↑↓ intensity ±1 % · → skip · E ERG", Theme::Color::tertiaryText}));
     f.keys = RideKeys{false, false, {}, {}};
     EXPECT_EQ(f.window().footnote->text, "Ride keys unavailable");
 

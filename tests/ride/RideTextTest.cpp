@@ -9,7 +9,9 @@
 #include <QCoreApplication>
 #include <QTranslator>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 using namespace veltrano;
 
@@ -40,9 +42,27 @@ Bindings allOn(Mods mods)
     return b;
 }
 
-RideKeys registered(Bindings bindings)
+RideKeys registered(Bindings bindings, std::map<HotkeyAction, QString> triggers = {})
 {
-    return RideKeys{true, true, std::move(bindings), {}};
+    return RideKeys{true, true, std::move(bindings), std::move(triggers)};
+}
+
+// Every key on the first set but the arrows, which another program holds there.
+Bindings arrowsOnFallback()
+{
+    Bindings b = allOn(Mods::controlOption);
+    for (HotkeyAction a : {HotkeyAction::intensityUp, HotkeyAction::intensityDown, HotkeyAction::skip})
+        b[a] = Mods::controlOptionCommand;
+    return b;
+}
+
+// The desktop's own words for every key, as a global-shortcuts portal gives them.
+std::map<HotkeyAction, QString> desktopWords()
+{
+    return {{HotkeyAction::pause, "Shift+F5"},          {HotkeyAction::intensityUp, "Ctrl+Alt+Up"},
+            {HotkeyAction::intensityDown, "Ctrl+Alt+Down"}, {HotkeyAction::skip, "Ctrl+Alt+Right"},
+            {HotkeyAction::ergToggle, "Ctrl+Alt+E"},    {HotkeyAction::viewWindow, "Ctrl+Alt+1"},
+            {HotkeyAction::viewStrip, "Ctrl+Alt+2"},    {HotkeyAction::viewMini, "Ctrl+Alt+3"}};
 }
 
 StripState pausedAt(StripTitle place)
@@ -129,6 +149,10 @@ TEST(RideText, PausedHintSaysHowToResume)
          "Work 3 of 5 · Ctrl+Alt+Super+Space to resume"},
         {"first set", manual, registered(allOn(Mods::controlOption)), "Work 3 of 5 · Ctrl+Alt+Space to resume"},
         {"no handler yet", manual, RideKeys{true, false, {}, {}}, "Work 3 of 5 · Ctrl+Alt+Space to resume"},
+        {"the desktop's own words for the key", manual, registered(allOn(Mods::controlOption), desktopWords()),
+         "Work 3 of 5 · Shift+F5 to resume"},
+        {"words for an unbound pause key count for nothing", manual,
+         registered({{HotkeyAction::skip, Mods::controlOption}}, desktopWords()), "Work 3 of 5"},
         {"pause unbound", manual, registered({{HotkeyAction::skip, Mods::controlOption}}), "Work 3 of 5"},
         {"nothing bound", manual, registered({}), "Work 3 of 5"},
         {"keys unavailable", manual, RideKeys{false, false, {}, {}}, "Work 3 of 5"},
@@ -175,6 +199,8 @@ TEST(RidePower, Notes)
 
 TEST(RideKeyHints, Line)
 {
+    Bindings pauseOnFallback = allOn(Mods::controlOption);
+    pauseOnFallback[HotkeyAction::pause] = Mods::controlOptionCommand;
     Bindings mixedViews = allOn(Mods::controlOption);
     mixedViews[HotkeyAction::viewStrip] = Mods::controlOptionCommand;
     Bindings viewsOnly{{HotkeyAction::viewWindow, Mods::controlOption},
@@ -185,30 +211,108 @@ TEST(RideKeyHints, Line)
     Bindings intensityDownOnly{{HotkeyAction::intensityDown, Mods::controlOption},
                                {HotkeyAction::viewWindow, Mods::controlOption}};
     Bindings intensityUpOnly{{HotkeyAction::intensityUp, Mods::controlOptionCommand}};
+    Bindings ergUnbound = allOn(Mods::controlOption);
+    ergUnbound.erase(HotkeyAction::ergToggle);
+    std::map<HotkeyAction, QString> pauseWorded{{HotkeyAction::pause, "Shift+F5"}};
+    std::map<HotkeyAction, QString> upWorded{{HotkeyAction::intensityUp, "Ctrl+Alt+Up"}};
+    std::map<HotkeyAction, QString> twoViewsWorded = desktopWords();
+    twoViewsWorded.erase(HotkeyAction::viewMini);
+    std::map<HotkeyAction, QString> blankPause{{HotkeyAction::pause, ""}};
     struct Case {
         const char* what;
         RideKeys keys;
         const char* expected;
     };
     const Case cases[] = {
-        {"every key on the first set", registered(allOn(Mods::controlOption)),
-         "Ctrl+Alt+Space pause · Ctrl+Alt+↑↓ intensity ±1 % · Ctrl+Alt+→ skip · Ctrl+Alt+E ERG · Ctrl+Alt+1 2 3 view"},
+        {"every key on the first set: the set written once", registered(allOn(Mods::controlOption)),
+         "Ctrl+Alt + Space pause · ↑↓ intensity ±1 % · → skip · E ERG · 1 2 3 view"},
         {"every key on the fallback set", registered(allOn(Mods::controlOptionCommand)),
-         "Ctrl+Alt+Super+Space pause · Ctrl+Alt+Super+↑↓ intensity ±1 % · Ctrl+Alt+Super+→ skip · "
-         "Ctrl+Alt+Super+E ERG · Ctrl+Alt+Super+1 2 3 view"},
+         "Ctrl+Alt+Super + Space pause · ↑↓ intensity ±1 % · → skip · E ERG · 1 2 3 view"},
         {"no handler yet: as if every key binds on the first set", RideKeys{true, false, {}, {}},
-         "Ctrl+Alt+Space pause · Ctrl+Alt+↑↓ intensity ±1 % · Ctrl+Alt+→ skip · Ctrl+Alt+E ERG · Ctrl+Alt+1 2 3 view"},
+         "Ctrl+Alt + Space pause · ↑↓ intensity ±1 % · → skip · E ERG · 1 2 3 view"},
+        {"arrows fell back: one group per set, the pause key's first", registered(arrowsOnFallback()),
+         "Ctrl+Alt + Space pause · E ERG · 1 2 3 view · Ctrl+Alt+Super + ↑↓ intensity ±1 % · → skip"},
+        {"a set of one key stands in front of it", registered(pauseOnFallback),
+         "Ctrl+Alt+Super+Space pause · Ctrl+Alt + ↑↓ intensity ±1 % · → skip · E ERG · 1 2 3 view"},
         {"views on mixed sets", registered(mixedViews),
-         "Ctrl+Alt+Space pause · Ctrl+Alt+↑↓ intensity ±1 % · Ctrl+Alt+→ skip · Ctrl+Alt+E ERG"},
+         "Ctrl+Alt + Space pause · ↑↓ intensity ±1 % · → skip · E ERG"},
         {"a view key unbound", registered(oneViewMissing),
-         "Ctrl+Alt+Space pause · Ctrl+Alt+↑↓ intensity ±1 % · Ctrl+Alt+→ skip · Ctrl+Alt+E ERG"},
+         "Ctrl+Alt + Space pause · ↑↓ intensity ±1 % · → skip · E ERG"},
+        {"an unbound key in the middle", registered(ergUnbound),
+         "Ctrl+Alt + Space pause · ↑↓ intensity ±1 % · → skip · 1 2 3 view"},
         {"views alone", registered(viewsOnly), "Ctrl+Alt+1 2 3 view"},
         {"intensity follows the up key only", registered(intensityUpOnly), "Ctrl+Alt+Super+↑↓ intensity ±1 %"},
         {"down key and one view key: nothing to show", registered(intensityDownOnly), "Ride keys unavailable"},
         {"nothing bound", registered({}), "Ride keys unavailable"},
         {"keys unavailable on this desktop", RideKeys{false, false, {}, {}}, "Ride keys unavailable"},
         {"unavailable and registered: the bindings say it", RideKeys{false, true, {}, {}}, "Ride keys unavailable"},
+
+        {"the desktop's words for every key, as they stand", registered(allOn(Mods::controlOption), desktopWords()),
+         "Shift+F5 pause · Ctrl+Alt+Up / Ctrl+Alt+Down intensity ±1 % · Ctrl+Alt+Right skip · Ctrl+Alt+E ERG · "
+         "Ctrl+Alt+1 / Ctrl+Alt+2 / Ctrl+Alt+3 view"},
+        {"the desktop's words for one key, the others share their set",
+         registered(allOn(Mods::controlOption), pauseWorded),
+         "Shift+F5 pause · Ctrl+Alt + ↑↓ intensity ±1 % · → skip · E ERG · 1 2 3 view"},
+        {"words for the up key alone name that key", registered(allOn(Mods::controlOption), upWorded),
+         "Ctrl+Alt + Space pause · → skip · E ERG · 1 2 3 view · Ctrl+Alt+Up intensity ±1 %"},
+        {"words for actions without a key are left out", registered(viewsOnly, desktopWords()),
+         "Ctrl+Alt+1 / Ctrl+Alt+2 / Ctrl+Alt+3 view"},
+        {"views worded in part: no view item", registered(allOn(Mods::controlOption), twoViewsWorded),
+         "Shift+F5 pause · Ctrl+Alt+Up / Ctrl+Alt+Down intensity ±1 % · Ctrl+Alt+Right skip · Ctrl+Alt+E ERG"},
+        {"blank words are no words", registered(allOn(Mods::controlOption), blankPause),
+         "Ctrl+Alt + Space pause · ↑↓ intensity ±1 % · → skip · E ERG · 1 2 3 view"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RideKeyHints::line(c.keys), QString::fromUtf8(c.expected)) << c.what;
+}
+
+// Counted in characters: each row lists the hint from whole to shortest; at
+// exactly a text's length that text shows, one character less gives the next,
+// and the last one shows however narrow the room.
+TEST(RideKeyHints, FitLeavesItemsOutFromTheEnd)
+{
+    const RideKeyHints::TextWidth characters = [](const QString& text) { return double(text.size()); };
+    struct Case {
+        const char* what;
+        RideKeys keys;
+        bool strip;
+        std::vector<const char*> shorter;
+    };
+    const Case cases[] = {
+        {"first set: views, then ERG, skip and intensity give way", registered(allOn(Mods::controlOption)), false,
+         {"Ctrl+Alt + Space pause · ↑↓ intensity ±1 % · → skip · E ERG · 1 2 3 view",
+          "Ctrl+Alt + Space pause · ↑↓ intensity ±1 % · → skip · E ERG",
+          "Ctrl+Alt + Space pause · ↑↓ intensity ±1 % · → skip", "Ctrl+Alt + Space pause · ↑↓ intensity ±1 %",
+          "Ctrl+Alt+Space pause"}},
+        {"arrows fell back: the groups shrink as their items go", registered(arrowsOnFallback()), false,
+         {"Ctrl+Alt + Space pause · E ERG · 1 2 3 view · Ctrl+Alt+Super + ↑↓ intensity ±1 % · → skip",
+          "Ctrl+Alt + Space pause · E ERG · Ctrl+Alt+Super + ↑↓ intensity ±1 % · → skip",
+          "Ctrl+Alt+Space pause · Ctrl+Alt+Super + ↑↓ intensity ±1 % · → skip",
+          "Ctrl+Alt+Space pause · Ctrl+Alt+Super+↑↓ intensity ±1 %", "Ctrl+Alt+Space pause"}},
+        {"the strip: keys alone", registered(arrowsOnFallback()), true,
+         {"Ctrl+Alt + Space · E · 1 2 3 · Ctrl+Alt+Super + ↑↓ · →", "Ctrl+Alt + Space · E · Ctrl+Alt+Super + ↑↓ · →",
+          "Ctrl+Alt+Space · Ctrl+Alt+Super + ↑↓ · →", "Ctrl+Alt+Space · Ctrl+Alt+Super+↑↓", "Ctrl+Alt+Space"}},
+        {"the desktop's words", registered(allOn(Mods::controlOption), desktopWords()), true,
+         {"Shift+F5 · Ctrl+Alt+Up / Ctrl+Alt+Down · Ctrl+Alt+Right · Ctrl+Alt+E · Ctrl+Alt+1 / Ctrl+Alt+2 / Ctrl+Alt+3",
+          "Shift+F5 · Ctrl+Alt+Up / Ctrl+Alt+Down · Ctrl+Alt+Right · Ctrl+Alt+E",
+          "Shift+F5 · Ctrl+Alt+Up / Ctrl+Alt+Down · Ctrl+Alt+Right", "Shift+F5 · Ctrl+Alt+Up / Ctrl+Alt+Down",
+          "Shift+F5"}},
+        {"nothing bound", registered({}), false, {"Ride keys unavailable"}},
+    };
+    for (const Case& c : cases) {
+        const auto fit = [&](double width) {
+            return c.strip ? RideKeyHints::strip(c.keys, width, characters)
+                           : RideKeyHints::line(c.keys, width, characters);
+        };
+        EXPECT_EQ(c.strip ? RideKeyHints::strip(c.keys) : RideKeyHints::line(c.keys),
+                  QString::fromUtf8(c.shorter.front()))
+            << c.what << ": in full";
+        for (std::size_t i = 0; i < c.shorter.size(); ++i) {
+            const QString expected = QString::fromUtf8(c.shorter[i]);
+            const QString next = QString::fromUtf8(c.shorter[std::min(i + 1, c.shorter.size() - 1)]);
+            EXPECT_EQ(fit(expected.size()), expected) << c.what << " at " << expected.size();
+            EXPECT_EQ(fit(expected.size() - 1), next) << c.what << " at " << expected.size() - 1;
+        }
+        EXPECT_EQ(fit(0), QString::fromUtf8(c.shorter.back())) << c.what << ": no room";
+    }
 }

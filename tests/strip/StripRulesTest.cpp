@@ -39,16 +39,20 @@ RideKeys registered(Bindings bindings)
     return RideKeys{true, true, std::move(bindings), {}};
 }
 
-TEST(StripKeyHint, SharedPrefixOrEachItemItsOwn)
+TEST(StripKeyHint, EachModifierSetWrittenOnce)
 {
     Bindings pauseOnFallback = allOn(Mods::controlOption);
     pauseOnFallback[HotkeyAction::pause] = Mods::controlOptionCommand;
+    Bindings arrowsOnFallback = allOn(Mods::controlOption);
+    for (HotkeyAction a : {HotkeyAction::intensityUp, HotkeyAction::intensityDown, HotkeyAction::skip})
+        arrowsOnFallback[a] = Mods::controlOptionCommand;
     Bindings downOnly{{HotkeyAction::intensityDown, Mods::controlOption}};
     Bindings upOnly{{HotkeyAction::intensityUp, Mods::controlOption}};
     Bindings mixedViews = allOn(Mods::controlOption);
     mixedViews[HotkeyAction::viewMini] = Mods::controlOptionCommand;
     Bindings viewMissing = allOn(Mods::controlOptionCommand);
     viewMissing.erase(HotkeyAction::viewStrip);
+    const std::map<HotkeyAction, QString> pauseWorded{{HotkeyAction::pause, "Shift+F5"}};
     struct Case {
         const char* what;
         RideKeys keys;
@@ -58,13 +62,16 @@ TEST(StripKeyHint, SharedPrefixOrEachItemItsOwn)
         {"every key on the first set", registered(allOn(Mods::controlOption)), "Ctrl+Alt + Space · ↑↓ · → · E · 1 2 3"},
         {"every key on the fallback set", registered(allOn(Mods::controlOptionCommand)),
          "Ctrl+Alt+Super + Space · ↑↓ · → · E · 1 2 3"},
-        {"the pause key fell back: two sets, no prefix", registered(pauseOnFallback),
-         "Ctrl+Alt+Super+Space · Ctrl+Alt+↑↓ · Ctrl+Alt+→ · Ctrl+Alt+E · Ctrl+Alt+1 2 3"},
+        {"the arrows fell back: a group per set", registered(arrowsOnFallback),
+         "Ctrl+Alt + Space · E · 1 2 3 · Ctrl+Alt+Super + ↑↓ · →"},
+        {"the pause key fell back alone: its set in front of it", registered(pauseOnFallback),
+         "Ctrl+Alt+Super+Space · Ctrl+Alt + ↑↓ · → · E · 1 2 3"},
         {"only intensity down bound: the pair needs the up key", registered(downOnly), "Ride keys unavailable"},
-        {"intensity up alone", registered(upOnly), "Ctrl+Alt + ↑↓"},
-        {"view keys on different sets: no view item, and no prefix", registered(mixedViews),
-         "Ctrl+Alt+Space · Ctrl+Alt+↑↓ · Ctrl+Alt+→ · Ctrl+Alt+E"},
+        {"intensity up alone", registered(upOnly), "Ctrl+Alt+↑↓"},
+        {"view keys on different sets: no view item", registered(mixedViews), "Ctrl+Alt + Space · ↑↓ · → · E"},
         {"a view key missing", registered(viewMissing), "Ctrl+Alt+Super + Space · ↑↓ · → · E"},
+        {"the desktop's words for the pause key", RideKeys{true, true, allOn(Mods::controlOption), pauseWorded},
+         "Shift+F5 · Ctrl+Alt + ↑↓ · → · E · 1 2 3"},
         {"no handler yet: every key on the first set", RideKeys{true, false, {}, {}},
          "Ctrl+Alt + Space · ↑↓ · → · E · 1 2 3"},
         {"handler installed, nothing bound", registered({}), "Ride keys unavailable"},

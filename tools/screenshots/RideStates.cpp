@@ -1,6 +1,7 @@
 // The ride window's states: a running planned ride, a free ride, paused, ERG
-// off and the control notice at the three widths, and the compact window with
-// its floating controls waiting for the end to be confirmed.
+// off and the control notice at the three widths, the key hints with each way
+// the keys end up bound, and the compact window with its floating controls
+// waiting for the end to be confirmed.
 
 #include "Screenshots.h"
 
@@ -63,6 +64,25 @@ void addRideStates(States& states, const Context&)
                               return windowOf(f);
                           }});
     }
+    // The key hints however the keys end up bound, at the narrowest width that
+    // shows them and at the widest.
+    for (const RideSamples::KeyBinding binding : RideSamples::kKeyBindings) {
+        for (const int width : {520, 760}) {
+            states.push_back({QStringLiteral("ride-window-keys-%1-%2").arg(RideSamples::name(binding)).arg(width),
+                              [binding, width] {
+                                  RideFrame f = planned(width);
+                                  f.keys = RideSamples::keys(binding);
+                                  return windowOf(f);
+                              }});
+        }
+    }
+    // Paused by the rider on a key the desktop chose: the place names it.
+    states.push_back({QStringLiteral("ride-window-keys-desktop-words-paused-520"), [] {
+                          RideRecorder paused = RideSamples::ridden(RideSamples::plannedTimeline(), 1000).togglePause();
+                          RideFrame f = RideSamples::frame(paused, 520);
+                          f.keys = RideSamples::keys(RideSamples::KeyBinding::desktopWords);
+                          return windowOf(f);
+                      }});
     states.push_back({QStringLiteral("ride-window-compact-confirming-400"), [] {
                           RideFrame f = planned(400);
                           f.windowHovering = true;

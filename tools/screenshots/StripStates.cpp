@@ -7,6 +7,7 @@
 #include "platform/ReduceMotion.h"
 #include "ride/MiniLevels.h"
 #include "ride/Stats.h"
+#include "screens/ride/RideSamples.h"
 #include "screens/strip/MiniStrip.h"
 #include "screens/strip/StripSource.h"
 #include "screens/strip/StripView.h"
@@ -197,6 +198,18 @@ void addStripStates(States& states, const Context&)
     });
     add(states, QStringLiteral("strip-keys-unavailable"), [] {
         return riding([](RideFrame& r) { r.keys = RideKeys{false, false, {}, {}}; });
+    });
+    // The corner's key hints however the keys end up bound; paused on a key
+    // the desktop chose, the interval block names it too.
+    for (const RideSamples::KeyBinding binding : RideSamples::kKeyBindings) {
+        add(states, QStringLiteral("strip-keys-%1").arg(RideSamples::name(binding)),
+            [binding] { return riding([binding](RideFrame& r) { r.keys = RideSamples::keys(binding); }); });
+    }
+    add(states, QStringLiteral("strip-keys-desktop-words-paused"), [] {
+        return frame(ridden(planned(), 690).togglePause(), [](RideFrame& r) {
+            r.reading = {0, 0, 131};
+            r.keys = RideSamples::keys(RideSamples::KeyBinding::desktopWords);
+        });
     });
     for (int drop = 0; drop < MiniLevels::levels; ++drop)
         addMiniLevel(states, drop);

@@ -59,4 +59,42 @@ RideFrame frame(RideRecorder recorder, double width, std::optional<qint64> ftp)
     return f;
 }
 
+RideKeys keys(KeyBinding binding)
+{
+    RideKeys keys{true, true, {}, {}};
+    for (HotkeyAction action : kHotkeyActions) {
+        const bool arrow = action == HotkeyAction::intensityUp || action == HotkeyAction::intensityDown
+                           || action == HotkeyAction::skip;
+        const bool fellBack =
+            binding == KeyBinding::ctrlAltSuper || (binding == KeyBinding::arrowsOnSuper && arrow);
+        keys.bindings[action] = fellBack ? HotkeyModifiers::controlOptionCommand : HotkeyModifiers::controlOption;
+    }
+    if (binding == KeyBinding::desktopWords) {
+        keys.triggers = {{HotkeyAction::pause, QStringLiteral("Shift+F5")},
+                         {HotkeyAction::intensityUp, QStringLiteral("Ctrl+Alt+Up")},
+                         {HotkeyAction::intensityDown, QStringLiteral("Ctrl+Alt+Down")},
+                         {HotkeyAction::skip, QStringLiteral("Ctrl+Alt+Right")},
+                         {HotkeyAction::ergToggle, QStringLiteral("Ctrl+Alt+E")},
+                         {HotkeyAction::viewWindow, QStringLiteral("Ctrl+Alt+1")},
+                         {HotkeyAction::viewStrip, QStringLiteral("Ctrl+Alt+2")},
+                         {HotkeyAction::viewMini, QStringLiteral("Ctrl+Alt+3")}};
+    }
+    return keys;
+}
+
+QString name(KeyBinding binding)
+{
+    switch (binding) {
+    case KeyBinding::ctrlAlt:
+        return QStringLiteral("ctrl-alt");
+    case KeyBinding::arrowsOnSuper:
+        return QStringLiteral("arrows-on-super");
+    case KeyBinding::ctrlAltSuper:
+        return QStringLiteral("ctrl-alt-super");
+    case KeyBinding::desktopWords:
+        break;
+    }
+    return QStringLiteral("desktop-words");
+}
+
 } // namespace veltrano::RideSamples

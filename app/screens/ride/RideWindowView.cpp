@@ -50,6 +50,7 @@ public:
         update();
     }
     const QString& text() const { return m_text; }
+    const QFont& textFont() const { return m_font; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -199,7 +200,9 @@ void RideWindowView::render()
     m_frame.width = m_width;
     m_frame.hovering = m_hovering;
     m_frame.confirmingEnd = m_confirming;
-    const WindowModel model = m_frame.window();
+    const QFont footnoteFont = static_cast<LineText*>(m_footnote)->textFont();
+    const WindowModel model =
+        m_frame.window([&](const QString& text) { return RidePaint::width(footnoteFont, text); });
     const bool overlayWas = m_model.overlayControls;
     m_model = model;
 

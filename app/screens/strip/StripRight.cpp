@@ -60,9 +60,10 @@ void StripRight::setFrame(const StripFrame& frame, bool confirming)
     if (m_erg->accessibleName() != erg.text)
         m_erg->setText(erg.text);
     m_erg->setColor(Look::color(erg.color));
-    const QString hint = frame.keyHint();
-    if (m_hint->text() != hint)
-        m_hint->setText(hint);
+    if (frame.keys != m_keys || m_hint->text().isEmpty()) {
+        m_keys = frame.keys;
+        fitHint();
+    }
     m_controls->setInput(frame.controls(false, true, confirming));
     relayout();
 }
@@ -78,7 +79,18 @@ void StripRight::setProgress(double progress)
 void StripRight::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    fitHint();
     relayout();
+}
+
+void StripRight::fitHint()
+{
+    // The line spans the corner; what does not fit is left out whole, never cut.
+    const QFontMetricsF metrics(m_hint->font());
+    const QString hint =
+        RideKeyHints::strip(m_keys, width(), [&](const QString& text) { return metrics.horizontalAdvance(text); });
+    if (m_hint->text() != hint)
+        m_hint->setText(hint);
 }
 
 void StripRight::relayout()

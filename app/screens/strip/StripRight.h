@@ -42,6 +42,7 @@ protected:
 
 private:
     void relayout();
+    void fitHint();
 
     StripSource& m_source;
     QWidget* m_status = nullptr;
@@ -49,6 +50,7 @@ private:
     Tag* m_erg = nullptr;
     QWidget* m_switcher = nullptr;
     QLabel* m_hint = nullptr;
+    RideKeys m_keys;
     StripControlsRow* m_controls = nullptr;
     double m_progress = 0;
 };
