@@ -11,6 +11,7 @@
 #include "ride/QuitCoordinator.h"
 #include "ride/RideSession.h"
 #include "screens/SettingsFlow.h"
+#include "shell/AboutDialog.h"
 #include "shell/Look.h"
 #include "shell/MainMenu.h"
 #include "shell/MainWindow.h"
@@ -18,7 +19,6 @@
 #include "shell/VeltranoApp.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QSessionManager>
 #include <QTimer>
 #include <QWindow>
@@ -211,8 +211,7 @@ void AppDelegate::perform(MenuItem item)
     };
     switch (item) {
     case MenuItem::about:
-        QMessageBox::about(m_window.get(), text("About Veltrano"),
-                           QStringLiteral("Veltrano %1").arg(QCoreApplication::applicationVersion()));
+        AboutDialog::present(m_window.get());
         break;
     case MenuItem::settings:
         if (m) {

@@ -43,7 +43,8 @@ public:
 using StartApp = RunningApp* (*)(AppStart& start);
 inline constexpr char startAppSymbol[] = "veltrano_start_app";
 
-// The module's file: beside the program.
+// The module's file: beside the program as built, else where it is installed;
+// empty when it is in neither place.
 QString appModulePath();
 
 } // namespace veltrano

@@ -12,6 +12,9 @@
 #include "shell/SingleInstance.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
 #include <QIconEngine>
 #include <QLibrary>
 #include <QLocale>
@@ -101,9 +104,24 @@ public:
 
 QStyle* makeAppStyle() { return new AppStyle; }
 
+QIcon appIcon()
+{
+    return QIcon(QStringLiteral(":/icons/" VELTRANO_APP_ID ".svg"));
+}
+
+QStringList appModuleCandidates(const QString& programFolder)
+{
+    const QString file = QStringLiteral("veltrano-app.so");
+    return {QDir(programFolder).filePath(file),
+            QDir::cleanPath(QDir(programFolder).filePath(QStringLiteral(VELTRANO_INSTALLED_MODULE_DIR "/") + file))};
+}
+
 QString appModulePath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/veltrano-app.so");
+    for (const QString& candidate : appModuleCandidates(QCoreApplication::applicationDirPath()))
+        if (QFileInfo::exists(candidate))
+            return candidate;
+    return {};
 }
 
 namespace {
@@ -112,7 +130,13 @@ namespace {
 // module that does not fit this program fails here, not in the middle of a ride.
 StartApp startAppFunction(QString& error)
 {
-    QLibrary module(appModulePath());
+    const QString path = appModulePath();
+    if (path.isEmpty()) {
+        error = QStringLiteral("the application's module is missing: none of %1 exists")
+                    .arg(appModuleCandidates(QCoreApplication::applicationDirPath()).join(QStringLiteral(", ")));
+        return nullptr;
+    }
+    QLibrary module(path);
     module.setLoadHints(QLibrary::ResolveAllSymbolsHint);
     if (!module.load()) {
         error = module.errorString();
@@ -193,6 +217,8 @@ int runVeltrano(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Veltrano"));
     QApplication::setApplicationName(QStringLiteral("Veltrano"));
     QApplication::setApplicationVersion(QStringLiteral(VELTRANO_VERSION));
+    // Ties the windows to the desktop entry of the same name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VELTRANO_APP_ID));
 
     // One program per user: a second start brings the first one's window back.
     SingleInstance instance(SingleInstance::runtimeFolder());
@@ -226,6 +252,7 @@ int runVeltrano(int argc, char** argv)
             QCoreApplication::exit(0);
             return;
         }
+        QApplication::setWindowIcon(appIcon());
         Fonts::load();
         QString error;
         const auto start = startAppFunction(error);

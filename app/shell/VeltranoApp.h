@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QStringList>
 
 class QApplication;
+class QIcon;
 class QProcessEnvironment;
 class QStyle;
 
@@ -25,6 +27,16 @@ void installTexts(QApplication& app);
 // the ride keys need X11; empty to leave Qt's own choice (always when
 // QT_QPA_PLATFORM is set).
 QByteArray platformFor(const QProcessEnvironment& environment);
+
+// The application's icon, drawn as SVG and built into the program. Its renderer
+// is a plugin that loads the SVG library, so the program sets it as the window
+// icon only once its first frame is up.
+QIcon appIcon();
+
+// The module's files to try, in order: beside the program in `programFolder`
+// (as built), then the installed layout's library folder, reached from the
+// program's folder.
+QStringList appModuleCandidates(const QString& programFolder);
 
 // Ends the event loop, and with it the program, for good. Unlike
 // QCoreApplication::quit(), which first asks every window to close and gives up

@@ -1,7 +1,8 @@
 // The shell's states: the theme sheet (every shared piece of the look), the
-// symbol sheet (every symbol with its icon and codepoint), the main window's
-// root view at loading, with Bluetooth off and on a ride summary, and the Ride
-// and View menus without a ride and during a paused ride with ERG off.
+// symbol sheet (every symbol with its icon and codepoint), the app's icon at
+// the sizes desktops show it, the main window's root view at loading, with
+// Bluetooth off and on a ride summary, the Ride and View menus without a ride
+// and during a paused ride with ERG off, and the About window.
 
 #include "Screenshots.h"
 
@@ -17,6 +18,7 @@
 #include "platform/SimCentral.h"
 #include "service/SocialSignIn.h"
 #include "service/UploadService.h"
+#include "shell/AboutDialog.h"
 #include "shell/MainMenu.h"
 #include "shell/RootView.h"
 
@@ -32,6 +34,7 @@
 #include "shell/TabularText.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QNetworkAccessManager>
@@ -40,6 +43,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <array>
 
 namespace veltrano::screenshots {
 
@@ -369,12 +374,44 @@ std::unique_ptr<QWidget> menusState(const MenuFacts& facts)
     return sheet;
 }
 
+// The app's icon as window lists, docks and launchers show it: 16, 24, 32, 48,
+// 64 and 128 points side by side, on the dark background.
+class IconSizes : public QWidget {
+public:
+    IconSizes() { setFixedSize(kMargin * 2 + total(), kMargin * 2 + kSizes.back()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Look::color(Theme::Color::background));
+        int x = kMargin;
+        for (const int side : kSizes) {
+            QGuiApplication::windowIcon().paint(&painter, QRect(x, kMargin + kSizes.back() - side, side, side));
+            x += side + kGap;
+        }
+    }
+
+private:
+    static constexpr std::array<int, 6> kSizes{16, 24, 32, 48, 64, 128};
+    static constexpr int kMargin = 20;
+    static constexpr int kGap = 20;
+    static int total()
+    {
+        int sum = 0;
+        for (const int side : kSizes)
+            sum += side;
+        return sum + kGap * int(kSizes.size() - 1);
+    }
+};
+
 } // namespace
 
 void addShellStates(States& states, const Context& context)
 {
     states.push_back({QStringLiteral("theme-sheet"), themeSheet});
     states.push_back({QStringLiteral("symbol-sheet"), [] { return std::make_unique<SymbolGrid>(); }});
+    states.push_back({QStringLiteral("app-icon"), [] { return std::make_unique<IconSizes>(); }});
     states.push_back({QStringLiteral("root-loading"), loadingState});
     states.push_back({QStringLiteral("root-bluetooth-blocked"), [context] {
                           return std::make_unique<RootState>(context, BleRadioState::poweredOff, Screen::today());
@@ -392,6 +429,7 @@ void addShellStates(States& states, const Context& context)
     paused.paused = true;
     paused.ergOn = false;
     states.push_back({QStringLiteral("menus-paused-erg-off"), [paused] { return menusState(paused); }});
+    states.push_back({QStringLiteral("about"), [] { return std::make_unique<AboutDialog>(); }});
 }
 
 } // namespace veltrano::screenshots

@@ -33,8 +33,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Veltrano"));
     QApplication::setApplicationName(QStringLiteral("Veltrano"));
+    QApplication::setApplicationVersion(QStringLiteral(VELTRANO_VERSION));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     applyDarkAppearance(app);
+    // As the program sets it once its first frame is up: the sign-in screen and
+    // About show it.
+    QApplication::setWindowIcon(appIcon());
     if (!Fonts::load())
         std::fprintf(stderr, "veltrano-screenshots: the carried fonts did not load\n");
 

@@ -7,6 +7,7 @@
 #include "screens/account/AccountParts.h"
 #include "screens/account/SocialButtons.h"
 #include "service/Website.h"
+#include "shell/AppIconView.h"
 #include "shell/CapsuleButton.h"
 #include "shell/Fonts.h"
 #include "shell/Look.h"
@@ -58,32 +59,6 @@ protected:
     }
 };
 
-// The app's icon at 80 points with its drop shadow.
-class AppIcon : public QWidget {
-public:
-    AppIcon()
-    {
-        setFixedSize(80 + 2 * 16, 80 + 2 * 16);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF icon(16, 16, 80, 80);
-        // A soft shadow 8 points down, black at 0.45 fading out over 16 points.
-        for (int i = 16; i > 0; i -= 2) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(0, 0, 0, int(255 * 0.45 * 0.12 * (16 - i + 2) / 16)));
-            painter.drawPath(Look::continuousRect(icon.translated(0, 8).adjusted(-i / 2.0, -i / 2.0, i / 2.0, i / 2.0),
-                                                  18 + i / 2.0));
-        }
-        QGuiApplication::windowIcon().paint(&painter, icon.toRect());
-    }
-};
-
 QLineEdit* field(const QString& placeholder)
 {
     auto* edit = new QLineEdit;
@@ -114,19 +89,27 @@ SignInView::SignInView(AppModel& model, QWidget* parent)
     column->setContentsMargins(40, 24, 40, 36);
     column->setSpacing(16);
 
+    // Back, the icon and the title: the room the icon leaves for its shadow
+    // is the spacing above and below it.
+    auto* head = new QVBoxLayout;
+    head->setSpacing(0);
+    column->addLayout(head);
     auto* backRow = new QHBoxLayout;
     m_back = new BackButton;
     backRow->addWidget(m_back);
     backRow->addStretch();
-    column->addLayout(backRow);
+    head->addLayout(backRow);
     connect(m_back, &QAbstractButton::clicked, this, [this] {
         if (const auto next = WelcomeFlow::move(WelcomeFlow::backFromEmailSignIn(), m_model.session() != nullptr))
             m_model.setScreen(*next == Screen::Kind::welcome ? Screen::welcome() : Screen::signIn());
     });
 
-    if (!QGuiApplication::windowIcon().isNull())
-        column->addWidget(new AppIcon, 0, Qt::AlignHCenter);
-    // The icon's shadow margin stands in for part of the spacing.
+    if (QGuiApplication::windowIcon().isNull()) {
+        head->addSpacing(16);
+    } else {
+        m_icon = new AppIconView;
+        head->addWidget(m_icon, 0, Qt::AlignHCenter);
+    }
     auto* titles = new QVBoxLayout;
     titles->setSpacing(8);
     auto* name = AccountParts::label(veltrano::text("Veltrano"), 28, QFont::Bold, Theme::Color::primaryText);
@@ -136,7 +119,7 @@ SignInView::SignInView(AppModel& model, QWidget* parent)
     subtitle->setAlignment(Qt::AlignHCenter);
     titles->addWidget(subtitle);
     titles->addSpacing(8);
-    column->addLayout(titles);
+    head->addLayout(titles);
 
     auto* fields = new QVBoxLayout;
     fields->setSpacing(12);

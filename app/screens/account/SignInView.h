@@ -14,6 +14,7 @@ class QShortcut;
 
 namespace veltrano {
 
+class AppIconView;
 class AppModel;
 class CapsuleButton;
 class ErrorLine;
@@ -29,6 +30,8 @@ public:
     QLineEdit* password() const { return m_password; }
     QAbstractButton* signInButton() const;
     QAbstractButton* backButton() const { return m_back; }
+    // The app's icon; none where the application has no window icon.
+    AppIconView* icon() const { return m_icon; }
     QAbstractButton* forgotLink() const { return m_forgot; }
     QAbstractButton* createLink() const { return m_create; }
     Spinner* spinner() const { return m_spinner; }
@@ -44,6 +47,7 @@ private:
 
     AppModel& m_model;
     QAbstractButton* m_back;
+    AppIconView* m_icon = nullptr;
     QLineEdit* m_email;
     QLineEdit* m_password;
     QAbstractButton* m_forgot;

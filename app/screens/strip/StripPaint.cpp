@@ -105,23 +105,32 @@ QImage shadow(const QPainterPath& shape, const QSize& size, double ratio)
         painter.translate(0, 6);
         painter.fillPath(shape, Qt::black);
     }
+    return shadow(mask, ratio, 14, 0.4);
+}
+
+QImage shadow(const QImage& mask, double ratio, double blur, double opacity)
+{
+    const QImage alphaMask = mask.convertToFormat(QImage::Format_Alpha8);
+    const int w = alphaMask.width();
+    const int h = alphaMask.height();
     std::vector<float> alpha(std::size_t(w) * std::size_t(h));
     for (int y = 0; y < h; ++y) {
-        const uchar* row = mask.constScanLine(y);
+        const uchar* row = alphaMask.constScanLine(y);
         for (int x = 0; x < w; ++x)
             alpha[std::size_t(y) * std::size_t(w) + std::size_t(x)] = row[x] / 255.0f;
     }
     // Three box passes come close to a Gaussian whose radius is the blur's.
-    const int radius = std::max(1, int(std::lround(14 * ratio / 3)));
+    const int radius = std::max(1, int(std::lround(blur * ratio / 3)));
     for (int pass = 0; pass < 3; ++pass) {
         boxBlur(alpha, w, h, radius, true);
         boxBlur(alpha, w, h, radius, false);
     }
+    const float strength = float(opacity);
     QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            const int a = std::clamp(int(alpha[std::size_t(y) * std::size_t(w) + std::size_t(x)] * 0.4f * 255 + 0.5f), 0, 255);
+            const int a = std::clamp(int(alpha[std::size_t(y) * std::size_t(w) + std::size_t(x)] * strength * 255 + 0.5f), 0, 255);
             row[x] = qRgba(0, 0, 0, a);
         }
     }

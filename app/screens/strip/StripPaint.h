@@ -48,6 +48,9 @@ std::vector<Piece> numberPhrase(const QString& phrase, const QString& number, co
 // Black at 0.4 behind `shape`, 6 down and blurred by 14, in an image of `size`
 // at `ratio`.
 QImage shadow(const QPainterPath& shape, const QSize& size, double ratio);
+// Black at `opacity` wherever `mask` (device pixels at `ratio`, by its alpha)
+// covers, blurred by `blur` points, in an image of the mask's size.
+QImage shadow(const QImage& mask, double ratio, double blur, double opacity);
 
 // The glass in `shape` over its shadow (or alone, where no compositor runs),
 // composed once into a premultiplied image of `size` at `ratio`: a paint then
