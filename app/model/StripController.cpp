@@ -80,6 +80,8 @@ void StripController::show(RideSession* session, std::function<void()> onEnd)
     if (m_view != RideView::window)
         slideIn();
     onPresent(m_view);
+    // One connection for the ride shown now, whatever an earlier show left.
+    disconnect(m_screensChanged);
     m_screensChanged = connect(&m_screens, &ScreenSource::changed, this, &StripController::place);
 }
 

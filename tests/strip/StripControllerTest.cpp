@@ -244,6 +244,19 @@ TEST_F(StripControllerTest, ScreenChangesReplaceThePanelAndALostScreenGivesWayTo
     EXPECT_EQ(motion.animations.size(), closed);
 }
 
+TEST_F(StripControllerTest, AShowAfterAShowFollowsTheScreensOnce)
+{
+    store(QStringLiteral("ride.view."), QStringLiteral("strip"));
+    strip.show(nullptr, {});
+    strip.show(nullptr, {});
+    const qsizetype shown = motion.animations.size();
+    screens.set({{kScreen, QRect(0, 0, 1440, 800)}});
+    EXPECT_EQ(motion.animations.size(), shown + 1);
+    strip.close();
+    screens.set({{kScreen, kVisible}});
+    EXPECT_EQ(motion.animations.size(), shown + 1);
+}
+
 TEST_F(StripControllerTest, WithoutAnyScreenThePanelStaysHiddenAndTheMainKeysAreUsed)
 {
     preferences.setValue(QStringLiteral("ride.view.main"), QStringLiteral("strip"));
