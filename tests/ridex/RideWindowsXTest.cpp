@@ -42,6 +42,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 using namespace veltrano;
 using namespace veltrano::test;
@@ -108,10 +109,12 @@ struct World {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // Today's planned ride on the connected demo devices, in `view`.
-    bool ride(RideView view)
+    // Today's planned ride on the connected demo devices, in `view` when given,
+    // else in the view the last ride ended in.
+    bool ride(std::optional<RideView> view = {})
     {
-        model.preferences.setValue(rideViewDefaultsKey(QGuiApplication::primaryScreen()->name()), rawValue(view));
+        if (view)
+            model.preferences.setValue(rideViewDefaultsKey(QGuiApplication::primaryScreen()->name()), rawValue(*view));
         for (int i = 0; i < 40 && !model.bluetooth->ergReady(); ++i)
             advance(0.5);
         if (!model.bluetooth->ergReady())
@@ -263,10 +266,11 @@ TEST_F(RideWindowsX, TheMiniStripShowsWhenChosenEarlyAndInTheNextRide)
     // The next ride starts in the mini strip where the last one ended.
     world->model.model->setScreen(Screen::today());
     world->settle();
-    ASSERT_TRUE(world->ride(RideView::mini));
+    ASSERT_TRUE(world->ride());
+    ASSERT_EQ(world->strip.view(), RideView::mini);
+    // Its width follows its figures second by second while it slides in.
     for (int second = 0; second < 3; ++second) {
-        SCOPED_TRACE(second);
-        driver.run(second * 200);
+        driver.run(48);
         world->advance(1);
     }
     EXPECT_TRUE(showsInFull(world->panel())) << x11.describe(world->panel());
