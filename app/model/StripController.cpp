@@ -80,6 +80,8 @@ void StripController::show(RideSession* session, std::function<void()> onEnd)
     if (m_view != RideView::window)
         slideIn();
     onPresent(m_view);
+    // One connection for the ride shown now, whatever an earlier show left.
+    disconnect(m_screensChanged);
     m_screensChanged = connect(&m_screens, &ScreenSource::changed, this, &StripController::place);
 }
 
@@ -193,21 +195,26 @@ std::optional<QRect> StripController::frame()
     return content.adjusted(-margin, -margin, margin, margin).toRect();
 }
 
+// Under Reduce Motion the panel takes its new frame at once; a fade under way
+// goes on either way.
 void StripController::place()
 {
     if (!m_panel)
         return;
     if (const auto target = frame())
-        m_motion.animate(m_panel, *target, std::nullopt, placeSeconds, curve());
+        m_motion.animate(m_panel, *target, std::nullopt, m_motion.reduceMotion() ? 0 : placeSeconds, curve());
 }
 
-// Brings the panel in from beyond the edge it sits on, fading it in.
+// Brings the panel in from beyond the edge it sits on, fading it in; under
+// Reduce Motion it only fades in, where it stays.
 void StripController::slideIn()
 {
     const auto target = frame();
     if (!m_panel || !target)
         return;
-    const int beyond = m_placement.edge == StripPlacement::Edge::top ? -slideDistance : slideDistance;
+    const int beyond = m_motion.reduceMotion()                          ? 0
+                       : m_placement.edge == StripPlacement::Edge::top ? -slideDistance
+                                                                       : slideDistance;
     m_motion.stop(m_panel);
     m_panel->setGeometry(target->translated(0, beyond));
     m_panel->setWindowOpacity(0);

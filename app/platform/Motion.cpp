@@ -1,16 +1,21 @@
 #include "platform/Motion.h"
 
-#include <QParallelAnimationGroup>
-#include <QPointer>
 #include <QPropertyAnimation>
 #include <QVariantAnimation>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
 
 namespace veltrano {
 
 namespace {
 
-const QString kFrameName = QStringLiteral("veltrano-motion");
+// The names of a window's two animations, children of the window that delete
+// themselves when they stop or finish.
+const QString kFrameName = QStringLiteral("veltrano-frame");
 const QString kFadeName = QStringLiteral("veltrano-fade");
 
 void stopNamed(QWidget* window, const QString& name)
@@ -19,12 +24,39 @@ void stopNamed(QWidget* window, const QString& name)
         animation->stop();
 }
 
-// `done` once `animation` goes: it deletes itself when it stops or finishes.
-void whenGone(QAbstractAnimation* animation, std::function<void()> done)
+// Calls `done` once each of the parts started for one request has gone.
+class Ends {
+public:
+    Ends(int parts, std::function<void()> done)
+        : m_left(parts)
+        , m_done(std::move(done))
+    {
+    }
+    void ended()
+    {
+        if (--m_left == 0 && m_done)
+            std::exchange(m_done, nullptr)();
+    }
+
+private:
+    int m_left;
+    std::function<void()> m_done;
+};
+
+// Each property of a window runs as an animation of its own, never in a group:
+// Qt stops the whole group of an animation whose property another animation
+// takes over, which would stop a fade along with a frame.
+void startPart(QWidget* window, const char* property, const QVariant& end, const QString& name, double seconds,
+               const QEasingCurve& curve, const std::shared_ptr<Ends>& ends)
 {
-    if (!done)
-        return;
-    QObject::connect(animation, &QObject::destroyed, [done = std::move(done)] { done(); });
+    stopNamed(window, name);
+    auto* animation = new QPropertyAnimation(window, property, window);
+    animation->setObjectName(name);
+    animation->setDuration(std::max(0, int(std::lround(seconds * 1000))));
+    animation->setEasingCurve(curve);
+    animation->setEndValue(end);
+    QObject::connect(animation, &QObject::destroyed, [ends] { ends->ended(); });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 } // namespace
@@ -38,8 +70,6 @@ QEasingCurve cubicCurve(QPointF first, QPointF second)
 
 void QtMotion::stop(QWidget* window)
 {
-    // Each window has at most one running frame animation and one fade, children
-    // of the window that delete themselves when they stop.
     stopNamed(window, kFrameName);
     stopNamed(window, kFadeName);
 }
@@ -47,37 +77,16 @@ void QtMotion::stop(QWidget* window)
 void QtMotion::animate(QWidget* window, const QRect& frame, std::optional<double> opacity, double seconds,
                        const QEasingCurve& curve, std::function<void()> done)
 {
-    stop(window);
-    auto* group = new QParallelAnimationGroup(window);
-    group->setObjectName(kFrameName);
-    const int ms = int(seconds * 1000);
-    auto* move = new QPropertyAnimation(window, "geometry", group);
-    move->setDuration(ms);
-    move->setEasingCurve(curve);
-    move->setEndValue(frame);
-    group->addAnimation(move);
-    if (opacity) {
-        auto* fade = new QPropertyAnimation(window, "windowOpacity", group);
-        fade->setDuration(ms);
-        fade->setEasingCurve(curve);
-        fade->setEndValue(*opacity);
-        group->addAnimation(fade);
-    }
-    whenGone(group, std::move(done));
-    group->start(QAbstractAnimation::DeleteWhenStopped);
+    const auto ends = std::make_shared<Ends>(opacity ? 2 : 1, std::move(done));
+    startPart(window, "geometry", frame, kFrameName, seconds, curve, ends);
+    if (opacity)
+        startPart(window, "windowOpacity", *opacity, kFadeName, seconds, curve, ends);
 }
 
 void QtMotion::fade(QWidget* window, double opacity, double seconds, const QEasingCurve& curve,
                     std::function<void()> done)
 {
-    stopNamed(window, kFadeName);
-    auto* fade = new QPropertyAnimation(window, "windowOpacity", window);
-    fade->setObjectName(kFadeName);
-    fade->setDuration(int(seconds * 1000));
-    fade->setEasingCurve(curve);
-    fade->setEndValue(opacity);
-    whenGone(fade, std::move(done));
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    startPart(window, "windowOpacity", opacity, kFadeName, seconds, curve, std::make_shared<Ends>(1, std::move(done)));
 }
 
 void QtMotion::run(QObject* owner, double seconds, const QEasingCurve& curve, std::function<void(double)> step,

@@ -22,21 +22,24 @@ namespace veltrano {
 // A cubic timing curve through (0, 0), the two control points and (1, 1).
 QEasingCurve cubicCurve(QPointF first, QPointF second);
 
+// A window's frame and its opacity move apart, each with at most one animation
+// at a time: a new frame animation replaces the running frame animation and
+// leaves a running fade alone, and a new fade replaces only the running fade.
 class Motion {
 public:
     virtual ~Motion() = default;
 
     // Moves `window` from where it is to `frame`, and its opacity to `opacity`
-    // when given, over `seconds` along `curve`. An animation of the same window
-    // that is still running stops first (a fade too). Nothing waits for the end;
-    // `done` is called once the animation ends, finished or stopped.
+    // when given, over `seconds` along `curve` (0 seconds: at once). Nothing
+    // waits for the end; `done` is called once every part started here has
+    // ended, finished or stopped.
     virtual void animate(QWidget* window, const QRect& frame, std::optional<double> opacity, double seconds,
                          const QEasingCurve& curve, std::function<void()> done = {}) = 0;
-    // Moves only the opacity of `window`; a running fade of it stops first, a
-    // frame animation goes on. `done` as for animate().
+    // Moves only the opacity of `window`. `done` as for animate().
     virtual void fade(QWidget* window, double opacity, double seconds, const QEasingCurve& curve,
                       std::function<void()> done = {}) = 0;
-    // Stops whatever animation of `window` is running, leaving it where it is.
+    // Stops whatever animation of `window` is running, frame and fade, leaving
+    // it where it is.
     virtual void stop(QWidget* window) = 0;
     // Calls `step` with the eased progress (0 to 1, beyond 1 where the curve
     // overshoots) over `seconds`, ending with the curve's end value, then
@@ -50,7 +53,8 @@ public:
     void setReduceMotion(bool on) { ReduceMotion::shared().setOn(on); }
 };
 
-// Qt's property and variant animations.
+// Qt's property and variant animations: one property animation per window for
+// its geometry and one for its opacity.
 class QtMotion final : public Motion {
 public:
     void animate(QWidget* window, const QRect& frame, std::optional<double> opacity, double seconds,

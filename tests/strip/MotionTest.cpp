@@ -1,41 +1,31 @@
 // The window animations under an animation clock of the test's own: a window's
-// frame and opacity follow the curve to their end values, and a new animation
-// or a stop ends the one running.
+// frame and opacity follow the curve to their end values, each property on its
+// own, so that moving a window never leaves it half faded; and the main window
+// and the strip panel, animated as the program does, end in full view.
 
+#include "ManualAnimationDriver.h"
+
+#include "model/StripController.h"
+#include "model/StripPanel.h"
+#include "platform/FakeScreenSource.h"
 #include "platform/Motion.h"
+#include "platform/Preferences.h"
+#include "shell/MainWindow.h"
 
-#include <QAnimationDriver>
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 using namespace veltrano;
+using namespace veltrano::test;
 
 namespace {
 
-class ManualAnimationDriver final : public QAnimationDriver {
-public:
-    qint64 elapsed() const override { return m_elapsed; }
-    void step(qint64 ms)
-    {
-        QCoreApplication::processEvents(); // animations start at the next turn of the loop
-        m_elapsed += ms;
-        advance();
-    }
-
-private:
-    qint64 m_elapsed = 0;
-};
-
 class MotionTest : public ::testing::Test {
 protected:
-    MotionTest()
-    {
-        driver.install();
-        window.setGeometry(0, 0, 100, 100);
-    }
-    ~MotionTest() override { driver.uninstall(); }
+    MotionTest() { window.setGeometry(0, 0, 100, 100); }
 
     ManualAnimationDriver driver;
     QWidget window;
@@ -59,27 +49,142 @@ TEST_F(MotionTest, FrameAndOpacityFollowTheCurveToTheirEnds)
     EXPECT_EQ(window.windowOpacity(), 0.0);
 }
 
-TEST_F(MotionTest, ANewAnimationOrAStopEndsTheOneRunning)
+TEST_F(MotionTest, ANewFrameAnimationLeavesTheFadeRunningAndDoneWaitsForBoth)
 {
-    window.setWindowOpacity(0.5);
-    motion.animate(&window, QRect(500, 500, 100, 100), 1.0, 0.5, curve);
+    window.setWindowOpacity(0);
+    int slid = 0;
+    int placed = 0;
+    motion.animate(&window, QRect(500, 500, 100, 100), 1.0, 0.5, curve, [&] { ++slid; });
     driver.step(0);
-    driver.step(100);
-    motion.animate(&window, QRect(0, 300, 100, 100), std::nullopt, 0.32, curve);
-    driver.step(0);
-    driver.step(1000);
-    EXPECT_EQ(window.geometry(), QRect(0, 300, 100, 100));
-    const double opacity = window.windowOpacity();
-    EXPECT_LT(opacity, 1.0); // the fade stopped with the first animation
+    driver.step(50);
+    const double partWay = window.windowOpacity();
+    ASSERT_GT(partWay, 0.0);
+    ASSERT_LT(partWay, 1.0);
 
-    motion.animate(&window, QRect(0, 0, 100, 100), std::nullopt, 0.32, curve);
+    motion.animate(&window, QRect(0, 300, 100, 100), std::nullopt, 0.32, curve, [&] { ++placed; });
+    driver.step(0);
+    driver.step(16);
+    EXPECT_GT(window.windowOpacity(), partWay) << "the fade goes on";
+    EXPECT_EQ(slid, 0) << "its fade still runs";
+    driver.run(1000);
+    EXPECT_EQ(window.geometry(), QRect(0, 300, 100, 100));
+    EXPECT_EQ(window.windowOpacity(), 1.0);
+    EXPECT_EQ(slid, 1);
+    EXPECT_EQ(placed, 1);
+}
+
+TEST_F(MotionTest, ANewFadeReplacesOnlyTheFadeAndAStopEndsBoth)
+{
+    window.setWindowOpacity(0);
+    int ends = 0;
+    motion.animate(&window, QRect(500, 500, 100, 100), 1.0, 0.5, curve, [&] { ++ends; });
     driver.step(0);
     driver.step(100);
-    const QRect stopped = window.geometry();
+    motion.fade(&window, 0.3, 0.25, curve, [&] { ++ends; });
+    driver.run(1000);
+    EXPECT_EQ(window.geometry(), QRect(500, 500, 100, 100)) << "the frame went on";
+    EXPECT_NEAR(window.windowOpacity(), 0.3, 0.01);
+    EXPECT_EQ(ends, 2);
+
+    motion.animate(&window, QRect(0, 0, 100, 100), 1.0, 0.5, curve, [&] { ++ends; });
+    driver.step(0);
+    driver.step(100);
+    const QRect frame = window.geometry();
+    const double opacity = window.windowOpacity();
     motion.stop(&window);
-    driver.step(1000);
-    EXPECT_EQ(window.geometry(), stopped);
-    EXPECT_NE(stopped, QRect(0, 0, 100, 100));
+    driver.run(1000);
+    EXPECT_EQ(window.geometry(), frame);
+    EXPECT_NE(frame, QRect(0, 0, 100, 100));
+    EXPECT_EQ(window.windowOpacity(), opacity);
+    EXPECT_LT(opacity, 1.0);
+    EXPECT_EQ(ends, 3) << "a stopped animation has ended too";
+}
+
+TEST_F(MotionTest, NoTimeMeansAtOnce)
+{
+    motion.animate(&window, QRect(50, 60, 70, 80), 0.5, 0, curve);
+    EXPECT_EQ(window.geometry(), QRect(50, 60, 70, 80));
+    EXPECT_NEAR(window.windowOpacity(), 0.5, 0.01);
+}
+
+// The main window comes back faded out and fades in; the place's size follows
+// at once with a frame animation of its own, as the delegate fits the window.
+TEST_F(MotionTest, ThePresentedMainWindowEndsInFullViewAfterAFit)
+{
+    MainWindow main;
+    main.setGeometry(100, 100, 760, 400);
+    for (const int fitAfter : {0, 16, 120}) {
+        SCOPED_TRACE(fitAfter);
+        main.hide();
+        main.setWindowOpacity(1);
+        main.present(motion, false);
+        EXPECT_EQ(main.windowOpacity(), 0.0);
+        driver.step(0);
+        driver.step(fitAfter);
+        const QRect fitted(100, 100, 760, main.height() == 400 ? 560 : 400);
+        motion.animate(&main, fitted, std::nullopt, 0.25, curve);
+        driver.run(1000);
+        EXPECT_TRUE(main.isVisible());
+        EXPECT_EQ(main.geometry(), fitted);
+        EXPECT_EQ(main.windowOpacity(), 1.0);
+    }
+}
+
+// The strip panel slides in, fading in, and its first width report or an
+// edge change moves it again before it is in: it ends in full view where it
+// belongs, a ride after a ride too.
+TEST_F(MotionTest, TheSlidInPanelEndsInFullViewAfterItIsPlacedAgain)
+{
+    QTemporaryDir dir;
+    SettingsPreferences preferences{dir.filePath(QStringLiteral("preferences.ini"))};
+    FakeScreenSource screens;
+    screens.set({{QStringLiteral("Built-in"), QRect(0, 0, 1440, 875)}});
+    StripController strip{preferences, screens, motion};
+    const auto ride = [&](RideView view) {
+        strip.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        preferences.setValue(QStringLiteral("ride.view.Built-in"), rawValue(view));
+        strip.show(nullptr, {});
+    };
+
+    struct Case {
+        const char* name;
+        std::function<void()> start;
+        int after;
+        std::function<void()> replace;
+        QRect frame;
+    };
+    const Case cases[] = {
+        {"the mini strip's width at once", [&] { ride(RideView::mini); }, 0, [&] { strip.setMiniWidth(401); },
+         QRect(502, 801, 437, 80)},
+        {"the mini strip's width part-way", [&] { ride(RideView::mini); }, 48, [&] { strip.setMiniWidth(401); },
+         QRect(502, 801, 437, 80)},
+        {"the mini strip chosen early in a ride, then its width",
+         [&] {
+             ride(RideView::window);
+             strip.setView(RideView::mini);
+         },
+         0, [&] { strip.setMiniWidth(300); }, QRect(552, 801, 336, 80)},
+        {"the edge", [&] { ride(RideView::strip); }, 100, [&] { strip.toggleEdge(); }, QRect(-6, -6, 1452, 124)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Twice: the second ride in the same view starts from what the first left.
+        for (int round = 0; round < 2; ++round) {
+            c.start();
+            ASSERT_TRUE(strip.panel()->isVisible());
+            EXPECT_EQ(strip.panel()->windowOpacity(), 0.0);
+            driver.step(0);
+            driver.step(c.after);
+            c.replace();
+            driver.run(1000);
+            EXPECT_EQ(strip.panel()->geometry(), c.frame);
+            EXPECT_EQ(strip.panel()->windowOpacity(), 1.0);
+            preferences.remove(QStringLiteral("strip.placement.Built-in"));
+        }
+    }
+    strip.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

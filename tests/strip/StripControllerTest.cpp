@@ -244,6 +244,42 @@ TEST_F(StripControllerTest, ScreenChangesReplaceThePanelAndALostScreenGivesWayTo
     EXPECT_EQ(motion.animations.size(), closed);
 }
 
+TEST_F(StripControllerTest, AShowAfterAShowFollowsTheScreensOnce)
+{
+    store(QStringLiteral("ride.view."), QStringLiteral("strip"));
+    strip.show(nullptr, {});
+    strip.show(nullptr, {});
+    const qsizetype shown = motion.animations.size();
+    screens.set({{kScreen, QRect(0, 0, 1440, 800)}});
+    EXPECT_EQ(motion.animations.size(), shown + 1);
+    strip.close();
+    screens.set({{kScreen, kVisible}});
+    EXPECT_EQ(motion.animations.size(), shown + 1);
+}
+
+TEST_F(StripControllerTest, UnderReduceMotionThePanelMovesAtOnceAndOnlyFadesIn)
+{
+    motion.setReduceMotion(true);
+    strip.show(nullptr, {});
+    strip.toggleEdge();
+    EXPECT_EQ(last().to, kTopStrip);
+    EXPECT_EQ(last().seconds, 0.0);
+
+    strip.setView(RideView::mini);
+    EXPECT_EQ(last().from, QRect(-6, -6, 1452, 80)) << "no slide";
+    EXPECT_EQ(last().to, QRect(-6, -6, 1452, 80));
+    EXPECT_EQ(last().fromOpacity, 0.0);
+    EXPECT_EQ(last().opacity, 1.0);
+    EXPECT_EQ(last().seconds, 0.5);
+
+    strip.setMiniWidth(401);
+    EXPECT_EQ(last().to, QRect(502, -6, 437, 80));
+    EXPECT_EQ(last().seconds, 0.0);
+    strip.setView(RideView::strip);
+    EXPECT_EQ(last().to, kTopStrip);
+    EXPECT_EQ(last().seconds, 0.0);
+}
+
 TEST_F(StripControllerTest, WithoutAnyScreenThePanelStaysHiddenAndTheMainKeysAreUsed)
 {
     preferences.setValue(QStringLiteral("ride.view.main"), QStringLiteral("strip"));

@@ -266,6 +266,8 @@ TEST_F(StripViewTest, SlidesInFromBeyondTheEdgeAndMovesOnTheStripCurve)
 {
     start(RideView::window);
     ride(1);
+    // The panel's own motion: under Reduce Motion it would only fade in, and move at once.
+    ReduceMotion::shared().setOn(false);
     strip.setView(RideView::strip);
     const QList<QPointF> curve{{0.2, 0.9}, {0.25, 1.0}, {1, 1}};
     const FakeMotion::Animation slide = motion.animations.last();
@@ -276,7 +278,9 @@ TEST_F(StripViewTest, SlidesInFromBeyondTheEdgeAndMovesOnTheStripCurve)
     EXPECT_EQ(slide.seconds, 0.5);
     EXPECT_EQ(slide.curve.toCubicSpline(), curve);
 
+    ReduceMotion::shared().setOn(true);
     hover(true);
+    ReduceMotion::shared().setOn(false);
     click(button("arrow.up.to.line"));
     const FakeMotion::Animation move = motion.animations.last();
     EXPECT_EQ(move.to, QRect(-6, -6, 1452, 124));
