@@ -5,6 +5,7 @@
 #include "screens/ride/RideBlocks.h"
 #include "screens/ride/RideControls.h"
 #include "screens/ride/RideDisplaySource.h"
+#include "screens/ride/RidePaint.h"
 #include "screens/ride/RideSamples.h"
 #include "screens/ride/RideWindowView.h"
 #include "screens/ride/StripBlocks.h"
@@ -356,4 +357,79 @@ TEST_F(RideWindowTest, ChartPaintsTheTracesOverTheBars)
     const QColor scrub = image.pixelColor(100, 10);
     EXPECT_GT(scrub.red(), 100);
     EXPECT_EQ(scrub.red(), scrub.blue());
+}
+
+namespace {
+
+// The first column, from the left, of `area` where anything is painted on black.
+int firstInk(const QImage& image, const QRect& area)
+{
+    for (int x = area.left(); x <= area.right(); ++x) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            if (image.pixelColor(x, y) != QColor(Qt::black))
+                return x;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST_F(RideWindowTest, TheTimeToGoKeepsItsPlaceAsItCounts)
+{
+    // "1:11" is narrower than "1:00" in Inter's own figures; right-aligned,
+    // the clock's first digit would move every time the others change.
+    ChartBlockModel model = planned(520).chartBlock(std::nullopt);
+    model.chart = RideChart{};
+    ChartBlockView view;
+    view.resize(400, int(model.height));
+    const QRect row(200, int(model.chartHeight) + 3, 200, 13);
+    std::vector<int> starts;
+    for (const char* toGo : {"1:11 to go", "1:00 to go", "1:48 to go"}) {
+        model.end = ColoredText{toGo, Theme::Color::tertiaryText};
+        view.setModel(model);
+        QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        starts.push_back(firstInk(image, row));
+    }
+    EXPECT_GT(starts[0], 200);
+    EXPECT_EQ(starts[1], starts[0]);
+    EXPECT_EQ(starts[2], starts[0]);
+}
+
+TEST_F(RideWindowTest, TheIntervalFooterKeepsTheNextStepWholeAndGivesWayElsewhere)
+{
+    IntervalBlockModel model = planned(520).intervalBlock();
+    model.elapsed = "1:02:03 elapsed";
+    model.intensityTag = "Intensity 95 %";
+    model.hint = ColoredText{"Then cool down 10:00 at 120 W", Theme::Color::secondaryText};
+    model.hintIsTrainer = false;
+    IntervalBlockView view;
+    view.setModel(model);
+    const double hint = RidePaint::width(RidePaint::font(11, QFont::Medium), model.hint->text, true);
+    const double elapsed = RidePaint::width(RidePaint::font(11, QFont::Medium), model.elapsed, true);
+
+    view.resize(600, 70);
+    IntervalFooter::Layout footer = view.footer();
+    EXPECT_DOUBLE_EQ(footer.hintWidth, hint);
+    EXPECT_DOUBLE_EQ(footer.elapsedWidth, elapsed);
+    EXPECT_TRUE(footer.tagLeft);
+
+    // Short of room: the tag goes and the elapsed text is cut, the next step stays whole.
+    view.resize(int(hint) + 60, 70);
+    footer = view.footer();
+    EXPECT_DOUBLE_EQ(footer.hintWidth, hint);
+    EXPECT_FALSE(footer.tagLeft);
+    EXPECT_LT(footer.elapsedWidth, elapsed);
+    EXPECT_GT(footer.elapsedWidth, 0);
+
+    // The trainer line claims nothing: the elapsed text stays whole and the line is cut.
+    model.hint = ColoredText{"Not finding your trainer? Quit Zwift or the Wahoo app; trainers talk to one app at a time.",
+                             Theme::Color::yellow};
+    model.hintIsTrainer = true;
+    view.setModel(model);
+    footer = view.footer();
+    EXPECT_DOUBLE_EQ(footer.elapsedWidth, elapsed);
+    EXPECT_LT(footer.hintWidth, 200);
 }
