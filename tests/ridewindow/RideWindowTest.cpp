@@ -158,6 +158,8 @@ TEST_F(RideWindowTest, EndRideNeedsTheConfirmation)
     controls->wideEndButton()->click();
     EXPECT_TRUE(controls->confirmEndButton()->isVisible());
     EXPECT_TRUE(controls->pauseButton()->isVisible()); // wide: the four controls stay
+    // The Cancel that shows takes the focus, not the one of the hidden capsule.
+    EXPECT_EQ(QApplication::focusWidget(), controls->cancelEndButton());
     EXPECT_TRUE(h.source.calls().empty());
     controls->cancelEndButton()->click();
     EXPECT_FALSE(h.view->confirmingEnd());
@@ -226,6 +228,38 @@ TEST_F(RideWindowTest, AccessibleNamesAndStates)
     EXPECT_EQ(accessibleName(erg), "ERG off");
     EXPECT_FALSE(erg->isEnabled());
     EXPECT_TRUE(accessibleState(erg).disabled);
+}
+
+TEST_F(RideWindowTest, EveryControlHasItsHelpAndAccessibleName)
+{
+    Harness h(planned(520));
+    RideControls* controls = h.view->inlineControls();
+    RideControls* capsule = h.view->overlayControls();
+    struct Case {
+        QWidget* control;
+        QString name;
+        QString help;
+    };
+    const Case cases[] = {
+        {controls->pauseButton(), "Pause", "Pause"},
+        {controls->skipButton(), "Skip interval", "Skip interval"},
+        {controls->intensityDown(), "Intensity down", "Intensity down"},
+        {controls->intensityValue(), "Intensity 100 %", ""},
+        {controls->intensityUp(), "Intensity up", "Intensity up"},
+        {controls->ergButton(), "ERG", "ERG off"},
+        {controls->wideEndButton(), "End ride", ""},
+        {controls->confirmEndButton(), "End", ""},
+        {controls->cancelEndButton(), "Cancel", ""},
+        {capsule->roundEndButton(), "End ride", "End ride"},
+        {h.view->pinButton(), "Keep Ride Window on Top", "Keep Ride Window on Top"},
+        {h.view->viewSwitcher()->button(RideView::window), "View: Ride Window, 1 of 3", "Ride Window"},
+        {h.view->viewSwitcher()->button(RideView::strip), "View: Full-Width Strip, 2 of 3", "Full-Width Strip"},
+        {h.view->viewSwitcher()->button(RideView::mini), "View: Mini Strip, 3 of 3", "Mini Strip"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(accessibleName(c.control), c.name);
+        EXPECT_EQ(c.control->toolTip(), c.help) << c.name.toStdString();
+    }
 }
 
 TEST_F(RideWindowTest, ControlNoticeTakesTheChartsPlace)
