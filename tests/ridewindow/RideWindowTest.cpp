@@ -262,6 +262,26 @@ TEST_F(RideWindowTest, EveryControlHasItsHelpAndAccessibleName)
     }
 }
 
+TEST_F(RideWindowTest, TheCompactCapsuleLeavesTheNoticesButtonsWithinReach)
+{
+    RideFrame frame = planned(400);
+    frame.controlDenied = true;
+    Harness h(frame);
+    QTest::mouseMove(&h.host, QPoint(200, 100));
+    QApplication::processEvents();
+    ASSERT_TRUE(h.view->overlay()->isVisible());
+    ASSERT_TRUE(h.view->notice()->isVisible());
+    // The pointer finds each button of the notice, not the capsule over it.
+    for (QAbstractButton* button : {h.view->notice()->retryButton(), h.view->notice()->rideWithoutErgButton()}) {
+        const QPoint centre = button->mapTo(&h.host, button->rect().center());
+        EXPECT_EQ(h.host.childAt(centre), button) << button->text().toStdString();
+    }
+    // The capsule's row lies inside the window, under the notice.
+    const QRect row(h.view->overlayControls()->mapTo(h.view, QPoint(0, 0)), h.view->overlayControls()->size());
+    EXPECT_TRUE(h.view->rect().contains(row));
+    EXPECT_GE(row.top(), h.view->notice()->geometry().bottom());
+}
+
 TEST_F(RideWindowTest, ControlNoticeTakesTheChartsPlace)
 {
     RideFrame frame = planned(520);
