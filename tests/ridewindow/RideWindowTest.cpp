@@ -11,6 +11,7 @@
 #include "screens/ride/StripBlocks.h"
 #include "screens/ride/ViewSwitcher.h"
 #include "shell/Fonts.h"
+#include "shell/Look.h"
 
 #include <gtest/gtest.h>
 
@@ -411,6 +412,57 @@ TEST_F(RideWindowTest, ChartPaintsTheTracesOverTheBars)
     const QColor scrub = image.pixelColor(100, 10);
     EXPECT_GT(scrub.red(), 100);
     EXPECT_EQ(scrub.red(), scrub.blue());
+}
+
+TEST_F(RideWindowTest, EachLanesHaloLiesUnderItsOwnTraceAndOverTheLaneBefore)
+{
+    // Cadence at the top of its lane (y 60), heart rate at the bottom of its
+    // own (y 62): the two traces run side by side, the heart's halo over the
+    // cadence trace's lower half.
+    RideChart chart;
+    chart.totalSeconds = 100;
+    chart.pad = 0;
+    chart.lineWidth = 2;
+    chart.endDot = false;
+    chart.showHeartRate = true;
+    for (int s = 0; s < 100; ++s)
+        chart.points.push_back(TracePoint{double(s), std::nullopt, std::nullopt, 102, 40});
+    QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        paintRideChart(painter, QRectF(0, 0, 200, 100), chart);
+    }
+    const QColor cadence = Look::color(Theme::Color::cadenceLine);
+    // Row 59 is the cadence trace alone; row 60 lies under the heart's halo too.
+    const QColor alone = image.pixelColor(100, 59);
+    const QColor covered = image.pixelColor(100, 60);
+    EXPECT_GT(alone.lightness(), cadence.lightness() * 0.8) << alone.name().toStdString();
+    EXPECT_LT(covered.lightness(), cadence.lightness() * 0.6) << covered.name().toStdString();
+}
+
+TEST_F(RideWindowTest, TracesHaveRoundEnds)
+{
+    RideChart chart;
+    chart.totalSeconds = 100;
+    chart.pad = 0;
+    chart.lineWidth = 10;
+    chart.endDot = false;
+    for (int s = 20; s <= 80; ++s)
+        chart.points.push_back(TracePoint{double(s), std::nullopt, std::nullopt, 102, std::nullopt});
+    QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        paintRideChart(painter, QRectF(0, 0, 200, 100), chart);
+    }
+    // The trace ends at (160, 60): straight on, its cap in the trace's colour;
+    // at the corners where a square cap would still be, no more than the edge
+    // of the halo's round end.
+    const QColor cadence = Look::color(Theme::Color::cadenceLine);
+    EXPECT_GT(image.pixelColor(163, 60).lightness(), cadence.lightness() * 0.8);
+    EXPECT_LT(image.pixelColor(164, 64).lightness(), 10);
+    EXPECT_LT(image.pixelColor(35, 55).lightness(), 10);
 }
 
 namespace {
