@@ -73,11 +73,55 @@ void strokeLine(QPainter& painter, const QSizeF& size, const std::vector<QPointF
     painter.restore();
 }
 
+// The layouts of the last charts painted, each with its size. A chart is
+// painted far more often than it changes (the pointer, the figures' roll and
+// the window's own changes repaint it between the ride's seconds), and laying
+// out a long ride's traces is much of a paint. A few entries: the ride
+// window's chart, the strip's and the summary's.
+class LayoutMemo {
+public:
+    const RideChart::Layout& of(const RideChart& chart, const QSizeF& size)
+    {
+        ++m_clock;
+        for (Entry& entry : m_entries) {
+            if (entry.size == size && entry.chart == chart) {
+                entry.used = m_clock;
+                return entry.layout;
+            }
+        }
+        Entry* slot = nullptr;
+        if (m_entries.size() < kEntries) {
+            slot = &m_entries.emplace_back();
+        } else {
+            slot = &*std::min_element(m_entries.begin(), m_entries.end(),
+                                      [](const Entry& a, const Entry& b) { return a.used < b.used; });
+        }
+        slot->chart = chart;
+        slot->size = size;
+        slot->layout = chart.layout(size);
+        slot->used = m_clock;
+        return slot->layout;
+    }
+
+private:
+    static constexpr size_t kEntries = 4;
+    struct Entry {
+        RideChart chart;
+        QSizeF size;
+        RideChart::Layout layout;
+        quint64 used = 0;
+    };
+    std::vector<Entry> m_entries;
+    quint64 m_clock = 0;
+};
+
 } // namespace
 
 void paintRideChart(QPainter& painter, const QRectF& area, const RideChart& chart)
 {
-    paintRideChart(painter, area, chart.layout(area.size()));
+    // The painting thread's memo; the reference lives through this paint.
+    thread_local LayoutMemo memo;
+    paintRideChart(painter, area, memo.of(chart, area.size()));
 }
 
 void paintRideChart(QPainter& painter, const QRectF& area, const RideChart::Layout& layout)
