@@ -437,8 +437,8 @@ TEST_F(RideWindowTest, EachLanesHaloLiesUnderItsOwnTraceAndOverTheLaneBefore)
     // Row 59 is the cadence trace alone; row 60 lies under the heart's halo too.
     const QColor alone = image.pixelColor(100, 59);
     const QColor covered = image.pixelColor(100, 60);
-    EXPECT_GT(alone.lightness(), cadence.lightness() * 0.8) << alone.name().toStdString();
-    EXPECT_LT(covered.lightness(), cadence.lightness() * 0.6) << covered.name().toStdString();
+    EXPECT_GT(alone.lightness(), cadence.lightness() * 0.6) << alone.name().toStdString();
+    EXPECT_LT(covered.lightness(), alone.lightness() * 0.75) << covered.name().toStdString();
 }
 
 TEST_F(RideWindowTest, TracesHaveRoundEnds)

@@ -16,17 +16,26 @@ namespace {
 
 // A trace is stroked segment by segment: a wide antialiased polyline of a few
 // hundred jagged points makes Qt fill one large self-crossing outline, ten
-// times slower. Round caps close the joints between segments as round joins
-// would, and round the trace's two ends.
+// times slower, and a round cap or join at each of its joints costs as much
+// again. Square caps close the joints between segments; the trace's first
+// and last segments end in round caps.
 void strokeSegments(QPainter& painter, const std::vector<QPointF>& line, const QColor& color, double width)
 {
+    if (line.size() < 2)
+        return;
     std::vector<QLineF> segments;
     segments.reserve(line.size());
     for (size_t i = 1; i < line.size(); ++i)
         segments.emplace_back(line[i - 1], line[i]);
-    painter.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
-    painter.drawLines(segments.data(), int(segments.size()));
+    if (segments.size() > 2) {
+        painter.setPen(QPen(color, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.drawLines(segments.data() + 1, int(segments.size()) - 2);
+    }
+    painter.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawLine(segments.front());
+    if (segments.size() > 1)
+        painter.drawLine(segments.back());
 }
 
 // Strokes `line` in `color`. Segments overlap at their joints, so a
