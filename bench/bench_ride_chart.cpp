@@ -4,8 +4,10 @@
 // Goals: one frame of the large chart of a 4-hour ride (14,400 samples), with
 // the points taken from the recorder inside the loop as every render takes
 // them, under 4 ms; the traces are thinned to about one point per 2.2 points of
-// width, never drawn sample by sample. A whole render of the large ride window
-// under 10 ms.
+// width, never drawn sample by sample. A frame between the ride's seconds
+// keeps the layout of the last; the first frame of a new second lays the chart
+// out afresh, under 4 ms too. A whole render of the large ride window under
+// 10 ms.
 
 #include "platform/ReduceMotion.h"
 #include "ride/RideTrace.h"
@@ -56,6 +58,33 @@ void BM_LargeChartFrame(benchmark::State& state)
     state.counters["samples"] = double(fourHourRide().samples().size());
 }
 BENCHMARK(BM_LargeChartFrame)->Unit(benchmark::kMillisecond);
+
+// Each frame a second later than the one before, so no layout can be kept.
+void BM_LargeChartNewSecond(benchmark::State& state)
+{
+    bench::application();
+    static const std::vector<RideFrame> seconds = [] {
+        std::vector<RideFrame> out;
+        const Timeline& timeline = fourHourRide().timeline();
+        for (int k = 0; k < 6; ++k)
+            out.push_back(RideSamples::frame(RideSamples::ridden(timeline, 4 * 3600 - 6 + k), 760));
+        return out;
+    }();
+    const RideWindowMetrics m = seconds.front().metrics();
+    const QSizeF size(760 - 2 * m.side, m.chart + 6);
+    QImage image((size * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    size_t next = 0;
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        RideChart chart = seconds[next].liveChart(true, m.barGap, m.radius, 3, m.lineWidth);
+        next = (next + 1) % seconds.size();
+        QPainter painter(&image);
+        paintRideChart(painter, QRectF(QPointF(0, 0), size), chart);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_LargeChartNewSecond)->Unit(benchmark::kMillisecond);
 
 void BM_LargeRideWindow(benchmark::State& state)
 {

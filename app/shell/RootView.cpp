@@ -3,6 +3,7 @@
 #include "base/Text.h"
 #include "platform/Motion.h"
 #include "shell/Fonts.h"
+#include "shell/HeadingLabel.h"
 #include "shell/Look.h"
 
 #include <QApplication>
@@ -99,7 +100,7 @@ RootView::RootView(ScreenFactories factories, Motion& motion, QWidget* parent)
     , m_motion(motion)
     , m_stage(bareContainer(this))
     , m_transition(new Transition(this))
-    , m_title(new QLabel(text("Ride summary"), this))
+    , m_title(new HeadingLabel(text("Ride summary"), this))
 {
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, Look::color(Theme::Color::primaryText));

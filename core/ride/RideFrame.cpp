@@ -349,6 +349,11 @@ WindowModel RideFrame::window(const RideKeyHints::TextWidth& footnoteWidth) cons
     double content = m.top + topRow + m.gap + middle;
     if (!compact)
         content += m.gap + kControlsRow + m.gap + kFootnoteRow;
+    else if (out.notice)
+        // The capsule floats over the content's bottom, where the notice's
+        // buttons would lie: while the notice shows, the capsule gets a row of
+        // its own under it, where the inline controls sit in a wider window.
+        content += m.gap + kControlsRow;
     content += m.bottom;
     out.height = m.toolbar + content;
     return out;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace veltrano {
 
@@ -174,7 +175,14 @@ std::vector<Label> labels(qint64 total, double width, const std::function<double
         return out;
     const qint64 interval = step(total);
     const double perSecond = width / double(std::max<qint64>(1, total));
-    for (qint64 t = 0; t <= total; t += interval) {
+    // By index, so that a total near the largest value cannot overflow, and no
+    // more labels than whole points of width: a damaged or absurd total would
+    // otherwise build millions of labels on every paint, all on the same spot.
+    const double points = std::isfinite(width) ? std::clamp(std::floor(width), 0.0, 1.0e6) : 0.0;
+    const qint64 count = std::min(total / interval, qint64(points)) + 1;
+    out.reserve(size_t(count));
+    for (qint64 k = 0; k < count; ++k) {
+        const qint64 t = k * interval;
         QString label = RideFormat::clock(t);
         const double w = textWidth(label);
         out.push_back({std::move(label), keptInside(double(t) * perSecond, w, width)});

@@ -94,8 +94,9 @@ struct Label {
 // The label interval: the first of the steps that gives fewer than 7 labels
 // after the first, else 12 hours.
 qint64 step(qint64 total);
-// Every label from 0 to `total` (inclusive), each kept inside `width`;
-// `textWidth` measures a label.
+// Every label from 0 to `total` (inclusive), each kept inside `width`, but no
+// more than one per whole point of width after the first; `textWidth` measures
+// a label.
 std::vector<Label> labels(qint64 total, double width, const std::function<double(const QString&)>& textWidth);
 
 } // namespace TimeAxis

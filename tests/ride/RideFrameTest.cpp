@@ -76,20 +76,28 @@ TEST_F(RideFrameTest, WindowClassesHeightsControlsAndFootnote)
 {
     struct Case {
         double width;
+        bool controlDenied;
         RideWindowLayout layout;
         double height;
         bool inlineControls;
         bool footnote;
     };
     const Case cases[] = {
-        {400, RideWindowLayout::compact, 231, false, false},
-        {519.5, RideWindowLayout::compact, 231, false, false},
-        {520, RideWindowLayout::regular, 364, true, true},
-        {759.9, RideWindowLayout::regular, 364, true, true},
-        {760, RideWindowLayout::large, 473, true, true},
+        {400, false, RideWindowLayout::compact, 231, false, false},
+        {519.5, false, RideWindowLayout::compact, 231, false, false},
+        {520, false, RideWindowLayout::regular, 364, true, true},
+        {759.9, false, RideWindowLayout::regular, 364, true, true},
+        {760, false, RideWindowLayout::large, 473, true, true},
+        // The notice keeps its buttons clear of the compact capsule: a row of
+        // gap 10 and 30 under it for the capsule to float in.
+        {400, true, RideWindowLayout::compact, 271, false, false},
+        {520, true, RideWindowLayout::regular, 364, true, true},
     };
     for (const Case& c : cases) {
-        const WindowModel w = frameOf(c.width).window();
+        RideFrame f = frameOf(c.width);
+        f.controlDenied = c.controlDenied;
+        const WindowModel w = f.window();
+        EXPECT_EQ(w.notice, c.controlDenied) << c.width;
         EXPECT_EQ(w.m.layout, c.layout) << c.width;
         EXPECT_DOUBLE_EQ(w.height, c.height) << c.width;
         EXPECT_EQ(w.inlineControls, c.inlineControls) << c.width;

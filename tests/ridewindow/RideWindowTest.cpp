@@ -5,11 +5,13 @@
 #include "screens/ride/RideBlocks.h"
 #include "screens/ride/RideControls.h"
 #include "screens/ride/RideDisplaySource.h"
+#include "screens/ride/RidePaint.h"
 #include "screens/ride/RideSamples.h"
 #include "screens/ride/RideWindowView.h"
 #include "screens/ride/StripBlocks.h"
 #include "screens/ride/ViewSwitcher.h"
 #include "shell/Fonts.h"
+#include "shell/Look.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +159,8 @@ TEST_F(RideWindowTest, EndRideNeedsTheConfirmation)
     controls->wideEndButton()->click();
     EXPECT_TRUE(controls->confirmEndButton()->isVisible());
     EXPECT_TRUE(controls->pauseButton()->isVisible()); // wide: the four controls stay
+    // The Cancel that shows takes the focus, not the one of the hidden capsule.
+    EXPECT_EQ(QApplication::focusWidget(), controls->cancelEndButton());
     EXPECT_TRUE(h.source.calls().empty());
     controls->cancelEndButton()->click();
     EXPECT_FALSE(h.view->confirmingEnd());
@@ -225,6 +229,58 @@ TEST_F(RideWindowTest, AccessibleNamesAndStates)
     EXPECT_EQ(accessibleName(erg), "ERG off");
     EXPECT_FALSE(erg->isEnabled());
     EXPECT_TRUE(accessibleState(erg).disabled);
+}
+
+TEST_F(RideWindowTest, EveryControlHasItsHelpAndAccessibleName)
+{
+    Harness h(planned(520));
+    RideControls* controls = h.view->inlineControls();
+    RideControls* capsule = h.view->overlayControls();
+    struct Case {
+        QWidget* control;
+        QString name;
+        QString help;
+    };
+    const Case cases[] = {
+        {controls->pauseButton(), "Pause", "Pause"},
+        {controls->skipButton(), "Skip interval", "Skip interval"},
+        {controls->intensityDown(), "Intensity down", "Intensity down"},
+        {controls->intensityValue(), "Intensity 100 %", ""},
+        {controls->intensityUp(), "Intensity up", "Intensity up"},
+        {controls->ergButton(), "ERG", "ERG off"},
+        {controls->wideEndButton(), "End ride", ""},
+        {controls->confirmEndButton(), "End", ""},
+        {controls->cancelEndButton(), "Cancel", ""},
+        {capsule->roundEndButton(), "End ride", "End ride"},
+        {h.view->pinButton(), "Keep Ride Window on Top", "Keep Ride Window on Top"},
+        {h.view->viewSwitcher()->button(RideView::window), "View: Ride Window, 1 of 3", "Ride Window"},
+        {h.view->viewSwitcher()->button(RideView::strip), "View: Full-Width Strip, 2 of 3", "Full-Width Strip"},
+        {h.view->viewSwitcher()->button(RideView::mini), "View: Mini Strip, 3 of 3", "Mini Strip"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(accessibleName(c.control), c.name);
+        EXPECT_EQ(c.control->toolTip(), c.help) << c.name.toStdString();
+    }
+}
+
+TEST_F(RideWindowTest, TheCompactCapsuleLeavesTheNoticesButtonsWithinReach)
+{
+    RideFrame frame = planned(400);
+    frame.controlDenied = true;
+    Harness h(frame);
+    QTest::mouseMove(&h.host, QPoint(200, 100));
+    QApplication::processEvents();
+    ASSERT_TRUE(h.view->overlay()->isVisible());
+    ASSERT_TRUE(h.view->notice()->isVisible());
+    // The pointer finds each button of the notice, not the capsule over it.
+    for (QAbstractButton* button : {h.view->notice()->retryButton(), h.view->notice()->rideWithoutErgButton()}) {
+        const QPoint centre = button->mapTo(&h.host, button->rect().center());
+        EXPECT_EQ(h.host.childAt(centre), button) << button->text().toStdString();
+    }
+    // The capsule's row lies inside the window, under the notice.
+    const QRect row(h.view->overlayControls()->mapTo(h.view, QPoint(0, 0)), h.view->overlayControls()->size());
+    EXPECT_TRUE(h.view->rect().contains(row));
+    EXPECT_GE(row.top(), h.view->notice()->geometry().bottom());
 }
 
 TEST_F(RideWindowTest, ControlNoticeTakesTheChartsPlace)
@@ -356,4 +412,130 @@ TEST_F(RideWindowTest, ChartPaintsTheTracesOverTheBars)
     const QColor scrub = image.pixelColor(100, 10);
     EXPECT_GT(scrub.red(), 100);
     EXPECT_EQ(scrub.red(), scrub.blue());
+}
+
+TEST_F(RideWindowTest, EachLanesHaloLiesUnderItsOwnTraceAndOverTheLaneBefore)
+{
+    // Cadence at the top of its lane (y 60), heart rate at the bottom of its
+    // own (y 62): the two traces run side by side, the heart's halo over the
+    // cadence trace's lower half.
+    RideChart chart;
+    chart.totalSeconds = 100;
+    chart.pad = 0;
+    chart.lineWidth = 2;
+    chart.endDot = false;
+    chart.showHeartRate = true;
+    for (int s = 0; s < 100; ++s)
+        chart.points.push_back(TracePoint{double(s), std::nullopt, std::nullopt, 102, 40});
+    QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        paintRideChart(painter, QRectF(0, 0, 200, 100), chart);
+    }
+    const QColor cadence = Look::color(Theme::Color::cadenceLine);
+    // Row 59 is the cadence trace alone; row 60 lies under the heart's halo too.
+    const QColor alone = image.pixelColor(100, 59);
+    const QColor covered = image.pixelColor(100, 60);
+    EXPECT_GT(alone.lightness(), cadence.lightness() * 0.6) << alone.name().toStdString();
+    EXPECT_LT(covered.lightness(), alone.lightness() * 0.75) << covered.name().toStdString();
+}
+
+TEST_F(RideWindowTest, TracesHaveRoundEnds)
+{
+    RideChart chart;
+    chart.totalSeconds = 100;
+    chart.pad = 0;
+    chart.lineWidth = 10;
+    chart.endDot = false;
+    for (int s = 20; s <= 80; ++s)
+        chart.points.push_back(TracePoint{double(s), std::nullopt, std::nullopt, 102, std::nullopt});
+    QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        paintRideChart(painter, QRectF(0, 0, 200, 100), chart);
+    }
+    // The trace ends at (160, 60): straight on, its cap in the trace's colour;
+    // at the corners where a square cap would still be, no more than the edge
+    // of the halo's round end.
+    const QColor cadence = Look::color(Theme::Color::cadenceLine);
+    EXPECT_GT(image.pixelColor(163, 60).lightness(), cadence.lightness() * 0.8);
+    EXPECT_LT(image.pixelColor(164, 64).lightness(), 10);
+    EXPECT_LT(image.pixelColor(35, 55).lightness(), 10);
+}
+
+namespace {
+
+// The first column, from the left, of `area` where anything is painted on black.
+int firstInk(const QImage& image, const QRect& area)
+{
+    for (int x = area.left(); x <= area.right(); ++x) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            if (image.pixelColor(x, y) != QColor(Qt::black))
+                return x;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST_F(RideWindowTest, TheTimeToGoKeepsItsPlaceAsItCounts)
+{
+    // "1:11" is narrower than "1:00" in Inter's own figures; right-aligned,
+    // the clock's first digit would move every time the others change.
+    ChartBlockModel model = planned(520).chartBlock(std::nullopt);
+    model.chart = RideChart{};
+    ChartBlockView view;
+    view.resize(400, int(model.height));
+    const QRect row(200, int(model.chartHeight) + 3, 200, 13);
+    std::vector<int> starts;
+    for (const char* toGo : {"1:11 to go", "1:00 to go", "1:48 to go"}) {
+        model.end = ColoredText{toGo, Theme::Color::tertiaryText};
+        view.setModel(model);
+        QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        starts.push_back(firstInk(image, row));
+    }
+    EXPECT_GT(starts[0], 200);
+    EXPECT_EQ(starts[1], starts[0]);
+    EXPECT_EQ(starts[2], starts[0]);
+}
+
+TEST_F(RideWindowTest, TheIntervalFooterKeepsTheNextStepWholeAndGivesWayElsewhere)
+{
+    IntervalBlockModel model = planned(520).intervalBlock();
+    model.elapsed = "1:02:03 elapsed";
+    model.intensityTag = "Intensity 95 %";
+    model.hint = ColoredText{"Then cool down 10:00 at 120 W", Theme::Color::secondaryText};
+    model.hintIsTrainer = false;
+    IntervalBlockView view;
+    view.setModel(model);
+    const double hint = RidePaint::width(RidePaint::font(11, QFont::Medium), model.hint->text, true);
+    const double elapsed = RidePaint::width(RidePaint::font(11, QFont::Medium), model.elapsed, true);
+
+    view.resize(600, 70);
+    IntervalFooter::Layout footer = view.footer();
+    EXPECT_DOUBLE_EQ(footer.hintWidth, hint);
+    EXPECT_DOUBLE_EQ(footer.elapsedWidth, elapsed);
+    EXPECT_TRUE(footer.tagLeft);
+
+    // Short of room: the tag goes and the elapsed text is cut, the next step stays whole.
+    view.resize(int(hint) + 60, 70);
+    footer = view.footer();
+    EXPECT_DOUBLE_EQ(footer.hintWidth, hint);
+    EXPECT_FALSE(footer.tagLeft);
+    EXPECT_LT(footer.elapsedWidth, elapsed);
+    EXPECT_GT(footer.elapsedWidth, 0);
+
+    // The trainer line claims nothing: the elapsed text stays whole and the line is cut.
+    model.hint = ColoredText{"Not finding your trainer? Quit Zwift or the Wahoo app; trainers talk to one app at a time.",
+                             Theme::Color::yellow};
+    model.hintIsTrainer = true;
+    view.setModel(model);
+    footer = view.footer();
+    EXPECT_DOUBLE_EQ(footer.elapsedWidth, elapsed);
+    EXPECT_LT(footer.hintWidth, 200);
 }

@@ -1,8 +1,11 @@
 #include "base/Text.h"
 #include "screens/Formats.h"
 #include "screens/RideDoneChartModel.h"
+#include "workout/RideFormat.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace veltrano;
 
@@ -60,6 +63,22 @@ TEST(TimeAxis, LabelsRunToTheTotalAndStayInside)
     // Labels wider than the axis sit at its left edge.
     for (const auto& label : TimeAxis::labels(60, 10, fixedWidth))
         EXPECT_EQ(label.left, 0) << label.text.toStdString();
+}
+
+TEST(TimeAxis, AHugeTotalStopsAtOneLabelPerPointOfWidth)
+{
+    // A damaged checkpoint or service workout can make the axis absurdly long;
+    // the largest value is what the saturating sum of segment lengths gives.
+    const qint64 cases[] = {1'000'000'000'000, std::numeric_limits<qint64>::max()};
+    for (qint64 total : cases) {
+        EXPECT_EQ(TimeAxis::step(total), 43200) << total;
+        const auto labels = TimeAxis::labels(total, 300.5, fixedWidth);
+        ASSERT_EQ(labels.size(), 301u) << total;
+        EXPECT_EQ(labels.front(), (TimeAxis::Label{"0:00", 0})) << total;
+        EXPECT_EQ(labels.back().text, RideFormat::clock(300 * qint64(43200))) << total;
+    }
+    // Before the first layout the axis has no width: the first label alone.
+    EXPECT_EQ(TimeAxis::labels(3600, 0, fixedWidth).size(), 1u);
 }
 
 TEST(RideDoneChart, KeptInsideCentresThenClampsWithTheLeftEdgeWinning)

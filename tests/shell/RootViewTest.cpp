@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+
 #include <QLabel>
 #include <QScrollArea>
 #include <QShortcut>
@@ -142,6 +144,11 @@ TEST_F(Root, TheSummaryCarriesItsTitle)
     QLabel* title = root->summaryTitle();
     EXPECT_TRUE(title->isVisible());
     EXPECT_EQ(title->text(), QStringLiteral("Ride summary"));
+    // Screen readers take it for the summary's heading.
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(title);
+    ASSERT_TRUE(spoken);
+    EXPECT_EQ(spoken->role(), QAccessible::Heading);
+    EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("Ride summary"));
     EXPECT_EQ(title->height(), 28);
     EXPECT_EQ(title->contentsMargins().left(), 14);
     EXPECT_EQ(title->geometry().topLeft(), QPoint(0, 0));

@@ -198,12 +198,11 @@ TEST_F(StripViewTest, TrainerDroppedShowsReconnecting)
     // Still not found a while later: the yellow trainer line, over the paused hint.
     rig.pedalling.reset();
     ride(60);
-    if (rig.bluetooth->trainerNotFound()) {
-        const IntervalBlockModel block = view().intervalBlock()->model();
-        ASSERT_TRUE(block.hint);
-        EXPECT_TRUE(block.hintIsTrainer);
-        EXPECT_EQ(block.hint->color, Theme::Color::yellow);
-    }
+    ASSERT_TRUE(rig.bluetooth->trainerNotFound());
+    const IntervalBlockModel block = view().intervalBlock()->model();
+    ASSERT_TRUE(block.hint);
+    EXPECT_TRUE(block.hintIsTrainer);
+    EXPECT_EQ(block.hint->color, Theme::Color::yellow);
 }
 
 TEST_F(StripViewTest, ControlDeniedShowsTheNoticeUntilErgIsOff)

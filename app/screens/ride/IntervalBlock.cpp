@@ -19,6 +19,7 @@ constexpr double kHeader = 20;
 constexpr double kChart = 30;
 constexpr double kFooter = 14;
 constexpr double kSpacing = 3;
+constexpr double kTagPadding = 18; // 9 either side of the tag's text
 
 constexpr double kSymbolSize = 20;
 constexpr double kSymbolGap = 12;
@@ -65,35 +66,67 @@ void IntervalBlockView::paintEvent(QPaintEvent*)
                         RidePaint::color(m_model.timeColor), true);
     }
     RidePaint::elided(painter, QRectF(0, 0, std::max(0.0, w - timeWidth - 8), kHeader), header, m_model.title,
-                      RidePaint::color(m_model.titleColor));
+                      RidePaint::color(m_model.titleColor), Qt::AlignLeft, true);
 
     const double chartTop = kHeader + kSpacing;
     paintRideChart(painter, QRectF(0, chartTop, w, kChart), m_model.chart);
 
     // Footer: elapsed, the intensity tag, then the hint line at the right.
     const double top = chartTop + kChart + kSpacing;
-    const QFont foot = RidePaint::font(11, QFont::Medium);
+    const IntervalFooter::Layout footer = this->footer();
+    const QFont foot = footFont();
     const double footBaseline = top + (kFooter + QFontMetricsF(foot).capHeight()) / 2;
     const double clock = RidePaint::symbolWidth(QStringLiteral("clock"), 11);
     RidePaint::symbol(painter, QRectF(0, top, clock, kFooter), QStringLiteral("clock"), 11,
                       RidePaint::color(Theme::Color::tertiaryText));
-    double x = RidePaint::text(painter, clock + 4, footBaseline, foot, m_model.elapsed,
-                               RidePaint::color(Theme::Color::secondaryText), true);
-    if (m_model.intensityTag) {
-        const QFont tag = RidePaint::font(11, QFont::DemiBold);
-        const double tagWidth = RidePaint::width(tag, *m_model.intensityTag) + 18;
-        const QRectF rect(x + 8, top - 3, tagWidth, kFooter + 6);
+    const QColor secondary = RidePaint::color(Theme::Color::secondaryText);
+    if (footer.elapsedWidth >= RidePaint::width(foot, m_model.elapsed, true))
+        RidePaint::text(painter, footer.elapsedLeft, footBaseline, foot, m_model.elapsed, secondary, true);
+    else
+        RidePaint::elided(painter, QRectF(footer.elapsedLeft, top, footer.elapsedWidth, kFooter), foot,
+                          m_model.elapsed, secondary);
+    if (m_model.intensityTag && footer.tagLeft) {
+        const QFont tag = tagFont();
+        const QRectF rect(*footer.tagLeft, top - 3, RidePaint::width(tag, *m_model.intensityTag) + kTagPadding,
+                          kFooter + 6);
         const QColor cyan = RidePaint::color(Theme::Color::cyan);
         painter.fillPath(Look::capsule(rect), Look::faded(cyan, 0.18));
         RidePaint::elided(painter, rect, tag, *m_model.intensityTag, cyan, Qt::AlignHCenter);
-        x = rect.right();
     }
     if (m_model.hint) {
-        const QFont hint = RidePaint::font(11, m_model.hintIsTrainer ? QFont::Normal : QFont::Medium);
-        const double left = x + 8;
-        RidePaint::elided(painter, QRectF(left, top, std::max(0.0, w - left), kFooter), hint, m_model.hint->text,
-                          RidePaint::color(m_model.hint->color), Qt::AlignRight);
+        RidePaint::elided(painter, QRectF(footer.hintLeft, top, footer.hintWidth, kFooter), hintFont(),
+                          m_model.hint->text, RidePaint::color(m_model.hint->color), Qt::AlignRight,
+                          !m_model.hintIsTrainer);
     }
+}
+
+QFont IntervalBlockView::footFont()
+{
+    return RidePaint::font(11, QFont::Medium);
+}
+
+QFont IntervalBlockView::tagFont()
+{
+    return RidePaint::font(11, QFont::DemiBold);
+}
+
+QFont IntervalBlockView::hintFont() const
+{
+    return RidePaint::font(11, m_model.hintIsTrainer ? QFont::Normal : QFont::Medium);
+}
+
+IntervalFooter::Layout IntervalBlockView::footer() const
+{
+    IntervalFooter::Widths widths;
+    widths.clock = RidePaint::symbolWidth(QStringLiteral("clock"), 11);
+    widths.elapsed = RidePaint::width(footFont(), m_model.elapsed, true);
+    if (m_model.intensityTag)
+        widths.tag = RidePaint::width(tagFont(), *m_model.intensityTag) + kTagPadding;
+    if (m_model.hint) {
+        widths.hint = RidePaint::width(hintFont(), m_model.hint->text, !m_model.hintIsTrainer);
+        widths.hintHolds = !m_model.hintIsTrainer;
+    }
+    return IntervalFooter::layout(width(), widths);
 }
 
 ControlNoticeView::ControlNoticeView(QWidget* parent)

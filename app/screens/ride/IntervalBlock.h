@@ -6,6 +6,7 @@
 // that takes its place (and the ride window chart's place) while another
 // program holds the trainer and ERG is wanted. Painted from the frame's models.
 
+#include "ride/IntervalFooter.h"
 #include "ride/RideFrame.h"
 
 #include <QWidget>
@@ -25,10 +26,17 @@ public:
     static constexpr double idealHeight = 70;
     QSize sizeHint() const override;
 
+    // Where the footer's items lie at the present width, measured in their fonts.
+    IntervalFooter::Layout footer() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static QFont footFont();
+    static QFont tagFont();
+    QFont hintFont() const;
+
     IntervalBlockModel m_model;
 };
 

@@ -402,7 +402,7 @@ void ChartBlockView::paintEvent(QPaintEvent*)
     if (m_model.end) {
         const double left = elapsedEnd + 8;
         RidePaint::elided(painter, QRectF(left, top, width() - left, rowHeight), f, m_model.end->text,
-                          RidePaint::color(m_model.end->color), Qt::AlignRight);
+                          RidePaint::color(m_model.end->color), Qt::AlignRight, true);
     }
 }
 

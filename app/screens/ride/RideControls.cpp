@@ -73,6 +73,7 @@ public:
         , m_symbol(symbol)
     {
         setAccessibleName(label);
+        setToolTip(label.toHtmlEscaped());
         setFocusPolicy(Qt::TabFocus);
         setFixedSize(22, int(kRowHeight));
     }
@@ -325,7 +326,9 @@ void RideControls::setModel(const ControlsModel& model, bool animate)
     m_wideEnd->setVisible(model.end == ControlsModel::End::wide);
     m_roundEnd->setVisible(model.end == ControlsModel::End::round);
     m_confirmRow->setVisible(model.end == ControlsModel::End::confirmation);
-    if (confirmationShows)
+    // Only the row that shows takes the focus: the window keeps a second row
+    // for the compact capsule, hidden at the wider widths.
+    if (confirmationShows && isVisible())
         m_cancel->setFocus(Qt::OtherFocusReason);
     update();
 }

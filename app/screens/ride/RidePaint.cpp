@@ -57,10 +57,27 @@ double text(QPainter& painter, double x, double baseline, const QFont& font, con
 }
 
 void elided(QPainter& painter, const QRectF& rect, const QFont& font, const QString& text, const QColor& color,
-            Qt::Alignment alignment)
+            Qt::Alignment alignment, bool tabular)
 {
     // The blocks show the same texts in the same rectangles paint after paint.
-    const QString shown = TextMeasure::of(font).elided(text, rect.width());
+    TextMeasure& measure = TextMeasure::of(font);
+    if (tabular) {
+        const double w = measure.tabularWidth(text);
+        if (w <= rect.width()) {
+            double x = rect.left();
+            if (alignment & Qt::AlignRight)
+                x = rect.right() - w;
+            else if (alignment & Qt::AlignHCenter)
+                x = rect.left() + (rect.width() - w) / 2;
+            const double baseline = rect.top() + (rect.height() - measure.height()) / 2 + measure.ascent();
+            painter.save();
+            painter.setPen(color);
+            measure.drawTabular(painter, QPointF(x, baseline), text);
+            painter.restore();
+            return;
+        }
+    }
+    const QString shown = measure.elided(text, rect.width());
     painter.save();
     painter.setFont(font);
     painter.setPen(color);
@@ -84,7 +101,7 @@ double symbolWidth(const QString& name, double size)
 
 double captionWidth(const QString& text, const QString& symbol)
 {
-    double w = width(captionFont(), QLocale().toUpper(text));
+    double w = width(captionFont(), QLocale().toUpper(text), true);
     if (!symbol.isEmpty())
         w += symbolWidth(symbol, kCaptionSize) + kCaptionSpacing;
     return w;
@@ -101,12 +118,12 @@ double caption(QPainter& painter, double left, double top, double height, const 
     }
     const QFont f = captionFont();
     const QString upper = QLocale().toUpper(text);
+    TextMeasure& measure = TextMeasure::of(f);
     painter.save();
-    painter.setFont(f);
     painter.setPen(color);
-    painter.drawText(QRectF(x, top, 10000, height), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, upper);
+    measure.drawTabular(painter, QPointF(x, top + (height - measure.height()) / 2 + measure.ascent()), upper);
     painter.restore();
-    return x + width(f, upper) - left;
+    return x + width(f, upper, true) - left;
 }
 
 QSizeF batterySize(const CriticalBattery& mark, double)

@@ -31,15 +31,18 @@ double width(const QFont& font, const QString& text, bool tabular = false);
 double text(QPainter& painter, double x, double baseline, const QFont& font, const QString& text, const QColor& color,
             bool tabular = false);
 // `text` elided at its end to fit `rect`, centred vertically, aligned left or right.
+// With `tabular`, a text that fits has its digits in fixed cells, so that a
+// clock counting in it keeps its place; a text cut to fit is drawn plainly.
 void elided(QPainter& painter, const QRectF& rect, const QFont& font, const QString& text, const QColor& color,
-            Qt::Alignment alignment = Qt::AlignLeft);
+            Qt::Alignment alignment = Qt::AlignLeft, bool tabular = false);
 // A symbol of the icon font centred in `rect`.
 void symbol(QPainter& painter, const QRectF& rect, const QString& name, double size, const QColor& color);
 double symbolWidth(const QString& name, double size);
 
 // The caption style: optional symbol, 4 points, the text upper-cased, 10.5
-// points semibold with 0.6 tracking; centred vertically in a row of `height`
-// from `left`. Returns its width.
+// points semibold with 0.6 tracking, its digits in fixed cells (a title such
+// as "Work in 0:08" counts down); centred vertically in a row of `height` from
+// `left`. Returns its width.
 double caption(QPainter& painter, double left, double top, double height, const QString& text,
                const QString& symbol, const QColor& color);
 double captionWidth(const QString& text, const QString& symbol);
