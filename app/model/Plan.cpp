@@ -131,8 +131,8 @@ TodayCard AppModel::todayCard() const
 {
     // The previous session's document, still held while the selected one's is
     // on its way, is no card for the selected session.
-    const bool planned =
-        plannedWorkoutCounts(m_workout ? &m_workout->detail : nullptr, m_selected ? &*m_selected : nullptr);
+    const bool planned = plannedWorkoutCounts(m_workout ? &m_workout->detail : nullptr, m_workoutID,
+                                              m_selected ? &*m_selected : nullptr);
     return veltrano::todayCard(m_isFreeRide, m_catalogPick.has_value(), planned, finishedToday().has_value(), m_busy);
 }
 
