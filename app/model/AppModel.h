@@ -355,6 +355,12 @@ private:
 
     Screen m_screen;
     std::optional<QString> m_token;
+    // Moves on whenever the rider changes: at every sign-in, sign-out and end
+    // of a session, and when the stored token is read at start-up, but not at
+    // a token refresh. A result asked for under one rider is dropped once it
+    // has moved on; the token text alone cannot tell, as a refresh changes it
+    // for the same rider.
+    quint64 m_rider = 0;
     std::optional<PlanCalendar> m_plan;
     PlanWindow m_window;
     std::optional<PlannedSession> m_selected;

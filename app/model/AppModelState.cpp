@@ -132,6 +132,7 @@ void AppModel::setSession(RideSession* session)
 
 QCoro::Task<> AppModel::sessionEnded()
 {
+    ++m_rider;
     setToken(std::nullopt);
     clearAccount();
     if (!m_screen.is(Screen::Kind::done) && !m_session)

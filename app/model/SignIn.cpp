@@ -101,6 +101,7 @@ QCoro::Task<> AppModel::socialSignIn(QString provider, QString idToken, std::opt
 QCoro::Task<> AppModel::signedIn(AuthToken token, ProfileFallback fallback)
 {
     QPointer<AppModel> self(this);
+    ++m_rider;
     setProfile(std::nullopt);
     setProfileFallback(std::move(fallback));
     // The keyring stores the token while the rest goes on; its answer is
@@ -121,6 +122,7 @@ QCoro::Task<> AppModel::signedIn(AuthToken token, ProfileFallback fallback)
 
 void AppModel::signOutState(AccountNotice notice)
 {
+    ++m_rider;
     setToken(std::nullopt);
     clearAccount();
     setAccountDeletedNotice(notice == AccountNotice::deleted);
