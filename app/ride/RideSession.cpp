@@ -91,6 +91,8 @@ void RideSession::begin()
     };
     m_hotkeys.registerKeys();
 
+    // A resumed ride saved its last tenth second already.
+    m_savedTens = m_recorder.elapsed() / 10;
     armTick();
 }
 
@@ -135,8 +137,13 @@ void RideSession::tick()
     const SensorReading reading = bluetooth.reading(m_services.clock.now());
     setRecorder(m_recorder.tick(reading, m_services.clock.now()));
     sendCommands(reading.cadence);
-    if (m_recorder.elapsed() % 10 == 0)
+    // Every tenth second of the ride; a late tick that jumped over one saves
+    // at once, and a tick the recorder refused saves nothing again.
+    const qint64 tens = m_recorder.elapsed() / 10;
+    if (tens > m_savedTens) {
+        m_savedTens = tens;
         checkpoint();
+    }
     if (m_recorder.state().isFinished())
         finish();
 }

@@ -202,6 +202,28 @@ INSTANTIATE_TEST_SUITE_P(
                 },
         },
         Scenario{
+            .name = "a stall of the main thread across a tenth second saves at the first tick after it",
+            .act =
+                [](SessionRig& rig) {
+                    rig.advance(19);
+                    ASSERT_TRUE(rig.savedCheckpoint());
+                    EXPECT_EQ(rig.savedCheckpoint()->recorder.elapsed(), 10);
+                    // Nothing is served for 2.7 s: the tick due at 20 s comes late.
+                    rig.clock.step(2.7);
+                    rig.advance(0);
+                    EXPECT_EQ(rig.session->recorder().elapsed(), 21);
+                    ASSERT_TRUE(rig.savedCheckpoint());
+                    EXPECT_EQ(rig.savedCheckpoint()->recorder.elapsed(), 21);
+                    // The next tenth second saves as ever.
+                    rig.advance(8);
+                    EXPECT_EQ(rig.savedCheckpoint()->recorder.elapsed(), 21);
+                    rig.advance(1);
+                    EXPECT_EQ(rig.savedCheckpoint()->recorder.elapsed(), 30);
+                },
+            .writes = kTakeControlAndRamp,
+            .elapsed = 30,
+        },
+        Scenario{
             .name = "a checkpoint that cannot be saved shows until the next good save",
             .before = [](SessionRig& rig) { makeFile(rig.store.rides()); },
             .act =
