@@ -224,6 +224,34 @@ INSTANTIATE_TEST_SUITE_P(
             .elapsed = 30,
         },
         Scenario{
+            .name = "a wall clock set back 30 s still tells the trainer every second",
+            .act =
+                [](SessionRig& rig) {
+                    rig.advance(10);
+                    rig.clock.setNow(rig.clock.now() - 30);
+                    // Each second the rider raises the intensity by 2 %: 150 W becomes 153 W, 156 W, ...
+                    for (int second = 1; second <= 5; ++second) {
+                        rig.press(HotkeyAction::intensityUp);
+                        rig.press(HotkeyAction::intensityUp);
+                        rig.advance(1);
+                        EXPECT_EQ(rig.controlWrites().last(), cpPower(150 + 3 * second)) << second;
+                    }
+                    // The recorder refuses the earlier seconds, and nothing is saved again.
+                    EXPECT_EQ(rig.session->recorder().elapsed(), 10);
+                    ASSERT_TRUE(rig.savedCheckpoint());
+                    EXPECT_EQ(rig.savedCheckpoint()->savedAt, kStart + 10);
+                    // Once the wall clock is back at the ride's next second, it records again.
+                    rig.advance(25);
+                    EXPECT_EQ(rig.session->recorder().elapsed(), 10);
+                    EXPECT_EQ(rig.controlWrites().size(), kTakeControlAndRamp.size() + 5);
+                    rig.advance(1);
+                    EXPECT_NEAR(rig.clock.now(), kStart + 11, 1e-6);
+                },
+            .writes = kTakeControlAndRamp
+                      + QList{cpPower(153), cpPower(156), cpPower(159), cpPower(162), cpPower(165)},
+            .elapsed = 11,
+        },
+        Scenario{
             .name = "a checkpoint that cannot be saved shows until the next good save",
             .before = [](SessionRig& rig) { makeFile(rig.store.rides()); },
             .act =
