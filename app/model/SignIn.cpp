@@ -41,11 +41,18 @@ QCoro::Task<> AppModel::signInWithGoogle()
     QPointer<AppModel> self(this);
     setBusy(true);
     setErrorText(std::nullopt);
+    const quint64 attempt = ++m_googleAttempts;
+    setGoogleWaiting(true);
 
     auto asking = m_services.google.idToken();
     const GoogleSignIn::Outcome outcome = co_await asking;
     if (!self)
         co_return;
+    // Cancelled by the rider: the model was set free then, and may be busy
+    // with another sign-in by now.
+    if (attempt != m_googleAttempts)
+        co_return;
+    setGoogleWaiting(false);
     if (!outcome)
         setErrorText(text("Google sign-in is unavailable right now."));
     else if (*outcome) {
@@ -56,6 +63,18 @@ QCoro::Task<> AppModel::signInWithGoogle()
     }
     // No token: the rider closed the Google page; nothing to say.
     setBusy(false);
+}
+
+void AppModel::cancelGoogleSignIn()
+{
+    if (!m_googleWaiting)
+        return;
+    // What closing the Google page comes to, at once: the sign-in ends with
+    // nothing to say and the sign-in controls are usable again.
+    ++m_googleAttempts;
+    setGoogleWaiting(false);
+    setBusy(false);
+    m_services.google.cancel();
 }
 
 QCoro::Task<> AppModel::signInWithApple()
