@@ -101,6 +101,7 @@ class AppModel final : public QObject {
     Q_PROPERTY(veltrano::SettingsFocus settingsFocus READ settingsFocus NOTIFY settingsFocusChanged)
     Q_PROPERTY(std::optional<QString> errorText READ errorText NOTIFY errorTextChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(bool googleWaiting READ googleWaiting NOTIFY googleWaitingChanged)
     Q_PROPERTY(bool starting READ starting NOTIFY startingChanged)
     Q_PROPERTY(bool canDeleteAccount READ canDeleteAccount NOTIFY canDeleteAccountChanged)
     Q_PROPERTY(veltrano::TodayCard todayCard READ todayCard NOTIFY todayCardChanged)
@@ -152,6 +153,9 @@ public:
     SettingsFocus settingsFocus() const { return m_settingsFocus; }
     const std::optional<QString>& errorText() const { return m_errorText; }
     bool busy() const { return m_busy; }
+    // A Google sign-in waits for the rider in the browser (and for Google's
+    // answer after it); the rider may cancel it meanwhile.
+    bool googleWaiting() const { return m_googleWaiting; }
     // The running ride; null when none runs.
     RideSession* session() const { return m_session; }
     bool starting() const { return m_starting; }
@@ -197,6 +201,10 @@ public:
     // --- sign-in and sign-out ---
     QCoro::Task<> signIn(QString email, QString password);
     QCoro::Task<> signInWithGoogle();
+    // Ends a Google sign-in that waits for the browser as if the rider had
+    // closed the page: nothing is shown and the sign-in controls are usable
+    // again at once. Leaving the screen it was started on does the same.
+    void cancelGoogleSignIn();
     QCoro::Task<> signInWithApple();
     // Removes the token and the account state and shows the welcome screen,
     // unless a ride runs. The fields change at once; the task finishes when the
@@ -265,6 +273,7 @@ signals:
     void settingsFocusChanged();
     void errorTextChanged();
     void busyChanged();
+    void googleWaitingChanged();
     void sessionChanged();
     void startingChanged();
     void canDeleteAccountChanged();
@@ -301,6 +310,7 @@ private:
     void setSettingsFocus(SettingsFocus focus);
     void setErrorText(std::optional<QString> text);
     void setBusy(bool busy);
+    void setGoogleWaiting(bool waiting);
     void setStarting(bool starting);
     void setSession(RideSession* session);
 
@@ -355,6 +365,12 @@ private:
 
     Screen m_screen;
     std::optional<QString> m_token;
+    // Moves on whenever the rider changes: at every sign-in, sign-out and end
+    // of a session, and when the stored token is read at start-up, but not at
+    // a token refresh. A result asked for under one rider is dropped once it
+    // has moved on; the token text alone cannot tell, as a refresh changes it
+    // for the same rider.
+    quint64 m_rider = 0;
     std::optional<PlanCalendar> m_plan;
     PlanWindow m_window;
     std::optional<PlannedSession> m_selected;
@@ -373,6 +389,10 @@ private:
     Screen m_deviceReturn = Screen::today();
     std::optional<QString> m_errorText;
     bool m_busy = false;
+    bool m_googleWaiting = false;
+    // Counts Google sign-ins started and cancelled: an attempt the rider
+    // cancelled finds the count moved on and leaves the model alone.
+    quint64 m_googleAttempts = 0;
     RideSession* m_session = nullptr;
     bool m_starting = false;
     std::optional<RideCheckpoint> m_pendingResume;

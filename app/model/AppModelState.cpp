@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "ride/RideSession.h"
 #include "platform/TokenStore.h"
+#include "service/SocialSignIn.h"
 #include "service/UploadService.h"
 
 #include <QPointer>
@@ -30,6 +31,12 @@ AppModel::AppModel(AppModelServices services, QObject* parent)
         if (self)
             self->sessionEnded();
     };
+    // The rider finished at Google in the browser: this program comes to the
+    // front for the rest of the sign-in.
+    connect(&m_services.google, &GoogleSignIn::browserReturned, this, [this] {
+        if (m_googleWaiting)
+            showWindow();
+    });
     watchActivation();
     m_derived = derived();
 }
@@ -74,7 +81,14 @@ void AppModel::announceDerived()
         emit todayCardChanged();
 }
 
-void AppModel::setScreen(Screen screen) { assign(m_screen, std::move(screen), &AppModel::screenChanged); }
+void AppModel::setScreen(Screen screen)
+{
+    // A Google sign-in waiting for the browser belongs to the screen it was
+    // started on (welcome or sign-in): leaving that screen leaves it.
+    if (m_googleWaiting && screen != m_screen)
+        cancelGoogleSignIn();
+    assign(m_screen, std::move(screen), &AppModel::screenChanged);
+}
 void AppModel::setCatalogPick(std::optional<CatalogWorkout> pick)
 {
     assign(m_catalogPick, std::move(pick), &AppModel::catalogPickChanged);
@@ -120,6 +134,10 @@ void AppModel::setErrorText(std::optional<QString> text)
     assign(m_errorText, std::move(text), &AppModel::errorTextChanged);
 }
 void AppModel::setBusy(bool busy) { assign(m_busy, busy, &AppModel::busyChanged); }
+void AppModel::setGoogleWaiting(bool waiting)
+{
+    assign(m_googleWaiting, waiting, &AppModel::googleWaitingChanged);
+}
 void AppModel::setStarting(bool starting) { assign(m_starting, starting, &AppModel::startingChanged); }
 void AppModel::setSession(RideSession* session)
 {
@@ -132,6 +150,7 @@ void AppModel::setSession(RideSession* session)
 
 QCoro::Task<> AppModel::sessionEnded()
 {
+    ++m_rider;
     setToken(std::nullopt);
     clearAccount();
     if (!m_screen.is(Screen::Kind::done) && !m_session)

@@ -16,9 +16,10 @@ namespace veltrano {
 QCoro::Task<> AppModel::loadPlan()
 {
     QPointer<AppModel> self(this);
-    // Results belong to the session they were asked for: after a sign-out or
-    // another rider's sign-in they are dropped.
-    const std::optional<QString> used = m_token;
+    // Results belong to the rider they were asked for: after a sign-out or
+    // another rider's sign-in they are dropped; a token refresh meanwhile
+    // changes nothing.
+    const quint64 rider = m_rider;
     setWindow(PlanWindow::around(m_services.clock.now()));
     setBusy(true);
     const PlanWindow window = m_window;
@@ -30,9 +31,9 @@ QCoro::Task<> AppModel::loadPlan()
     const auto plan = co_await planCall;
     if (!self)
         co_return;
-    if (m_token != used || !plan) {
+    if (m_rider != rider || !plan) {
         // The thresholds request cannot be called back; its answer is let go.
-        if (m_token == used)
+        if (m_rider == rider)
             handle(plan.error());
         setBusy(false);
         co_return;
@@ -42,7 +43,7 @@ QCoro::Task<> AppModel::loadPlan()
     const auto thresholds = co_await thresholdsCall;
     if (!self)
         co_return;
-    if (m_token != used) {
+    if (m_rider != rider) {
         setBusy(false);
         co_return;
     }
@@ -96,7 +97,7 @@ QCoro::Task<> AppModel::loadPlan()
 QCoro::Task<> AppModel::select(PlannedSession session, bool stay)
 {
     QPointer<AppModel> self(this);
-    const std::optional<QString> used = m_token;
+    const quint64 rider = m_rider;
     setSelected(session);
     setIsFreeRide(false);
     setCatalogPick(std::nullopt);
@@ -107,8 +108,8 @@ QCoro::Task<> AppModel::select(PlannedSession session, bool stay)
     // tells whose it is.
     auto fetch = client().workout(session.id);
     const auto loaded = co_await fetch;
-    if (!self || m_token != used || !m_selected || m_selected->id != session.id)
-        co_return; // the choice or the session changed meanwhile
+    if (!self || m_rider != rider || !m_selected || m_selected->id != session.id)
+        co_return; // the choice or the rider changed meanwhile
     if (loaded) {
         setWorkout(*loaded, session.id);
     } else {
@@ -131,8 +132,8 @@ TodayCard AppModel::todayCard() const
 {
     // The previous session's document, still held while the selected one's is
     // on its way, is no card for the selected session.
-    const bool planned =
-        plannedWorkoutCounts(m_workout ? &m_workout->detail : nullptr, m_selected ? &*m_selected : nullptr);
+    const bool planned = plannedWorkoutCounts(m_workout ? &m_workout->detail : nullptr, m_workoutID,
+                                              m_selected ? &*m_selected : nullptr);
     return veltrano::todayCard(m_isFreeRide, m_catalogPick.has_value(), planned, finishedToday().has_value(), m_busy);
 }
 

@@ -97,7 +97,7 @@ QCoro::Task<> AppModel::startRide()
     // The ride is built from the choice and the thresholds of this moment: they
     // may change while the workout loads.
     QPointer<AppModel> self(this);
-    const std::optional<QString> used = m_token;
+    const quint64 rider = m_rider;
     const std::optional<qint64> ftp = m_ftp;
     const std::optional<HRZones> zones = m_hrZones;
     const std::optional<PlannedSession> selected = m_selected;
@@ -118,7 +118,7 @@ QCoro::Task<> AppModel::startRide()
         const auto loaded = co_await fetch;
         if (!self)
             co_return;
-        if (m_token != used) {
+        if (m_rider != rider) {
             // Signed out, or another rider signed in: this ride is nobody's now.
             setStarting(false);
             co_return;

@@ -41,11 +41,18 @@ QCoro::Task<> AppModel::signInWithGoogle()
     QPointer<AppModel> self(this);
     setBusy(true);
     setErrorText(std::nullopt);
+    const quint64 attempt = ++m_googleAttempts;
+    setGoogleWaiting(true);
 
     auto asking = m_services.google.idToken();
     const GoogleSignIn::Outcome outcome = co_await asking;
     if (!self)
         co_return;
+    // Cancelled by the rider: the model was set free then, and may be busy
+    // with another sign-in by now.
+    if (attempt != m_googleAttempts)
+        co_return;
+    setGoogleWaiting(false);
     if (!outcome)
         setErrorText(text("Google sign-in is unavailable right now."));
     else if (*outcome) {
@@ -56,6 +63,18 @@ QCoro::Task<> AppModel::signInWithGoogle()
     }
     // No token: the rider closed the Google page; nothing to say.
     setBusy(false);
+}
+
+void AppModel::cancelGoogleSignIn()
+{
+    if (!m_googleWaiting)
+        return;
+    // What closing the Google page comes to, at once: the sign-in ends with
+    // nothing to say and the sign-in controls are usable again.
+    ++m_googleAttempts;
+    setGoogleWaiting(false);
+    setBusy(false);
+    m_services.google.cancel();
 }
 
 QCoro::Task<> AppModel::signInWithApple()
@@ -101,6 +120,7 @@ QCoro::Task<> AppModel::socialSignIn(QString provider, QString idToken, std::opt
 QCoro::Task<> AppModel::signedIn(AuthToken token, ProfileFallback fallback)
 {
     QPointer<AppModel> self(this);
+    ++m_rider;
     setProfile(std::nullopt);
     setProfileFallback(std::move(fallback));
     // The keyring stores the token while the rest goes on; its answer is
@@ -121,6 +141,7 @@ QCoro::Task<> AppModel::signedIn(AuthToken token, ProfileFallback fallback)
 
 void AppModel::signOutState(AccountNotice notice)
 {
+    ++m_rider;
     setToken(std::nullopt);
     clearAccount();
     setAccountDeletedNotice(notice == AccountNotice::deleted);

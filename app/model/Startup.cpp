@@ -37,8 +37,10 @@ QCoro::Task<> AppModel::launch()
     const std::optional<QString> stored = co_await loading;
     if (!self)
         co_return;
-    if (!m_token)
+    if (!m_token && stored) {
+        ++m_rider;
         setToken(stored);
+    }
 
     if (!m_token) {
         if (!m_session)

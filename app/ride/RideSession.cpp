@@ -91,18 +91,33 @@ void RideSession::begin()
     };
     m_hotkeys.registerKeys();
 
-    armTick();
+    // A resumed ride saved its last tenth second already.
+    m_savedTens = m_recorder.elapsed() / 10;
+    armTick(true);
 }
 
 // One-shot, on the ride's next whole wall-clock second, armed again after every
 // tick: a late tick or a sleep never moves the ticks off the ride's seconds, and
-// no second is ticked twice.
-void RideSession::armTick()
+// no second is ticked twice. The first tick of a resumed ride may lie further
+// ahead than a second; after that a tick never waits more than a second of
+// the timer's own clock. A wall clock set back (by hand or by the network time)
+// would otherwise hold the ticks back as far as it went: the tick then runs
+// anyway, the recorder refuses the earlier date, and the trainer still hears
+// from the ride every second.
+void RideSession::armTick(bool first)
 {
     const Instant now = m_services.clock.now();
     m_nextTick = m_recorder.nextTickDate(now);
+    const double wait = std::max(0.0, m_nextTick - now);
+    m_latestTick = m_services.clock.monotonic() + (first ? std::max(wait, kTickSeconds) : kTickSeconds);
+    waitForTick(wait);
+}
+
+void RideSession::waitForTick(double wallSeconds)
+{
+    const double latest = std::max(0.0, m_latestTick - m_services.clock.monotonic());
     QPointer<RideSession> self(this);
-    m_timer = m_services.scheduler.singleShot(std::max(0.0, m_nextTick - now), [self] {
+    m_timer = m_services.scheduler.singleShot(std::min(wallSeconds, latest), [self] {
         if (self)
             self->tickDue();
     });
@@ -112,21 +127,18 @@ void RideSession::tickDue()
 {
     if (!isRunning())
         return;
-    // Early by the wall clock (it and the timer's clock drift apart): the rest of the wait.
+    // Early by the wall clock (it and the timer's clock drift apart): the rest
+    // of the wait, unless the wall clock has fallen a second behind.
     const Instant now = m_services.clock.now();
-    if (now < m_nextTick) {
-        QPointer<RideSession> self(this);
-        m_timer = m_services.scheduler.singleShot(m_nextTick - now, [self] {
-            if (self)
-                self->tickDue();
-        });
+    if (now < m_nextTick && m_services.clock.monotonic() < m_latestTick) {
+        waitForTick(m_nextTick - now);
         return;
     }
     QPointer<RideSession> self(this);
     tick();
     // The tick may have ended the ride, and its owner may have let it go.
     if (self && isRunning())
-        armTick();
+        armTick(false);
 }
 
 void RideSession::tick()
@@ -135,8 +147,13 @@ void RideSession::tick()
     const SensorReading reading = bluetooth.reading(m_services.clock.now());
     setRecorder(m_recorder.tick(reading, m_services.clock.now()));
     sendCommands(reading.cadence);
-    if (m_recorder.elapsed() % 10 == 0)
+    // Every tenth second of the ride; a late tick that jumped over one saves
+    // at once, and a tick the recorder refused saves nothing again.
+    const qint64 tens = m_recorder.elapsed() / 10;
+    if (tens > m_savedTens) {
+        m_savedTens = tens;
         checkpoint();
+    }
     if (m_recorder.state().isFinished())
         finish();
 }

@@ -117,7 +117,8 @@ signals:
     void checkpointErrorChanged();
 
 private:
-    void armTick();
+    void armTick(bool first);
+    void waitForTick(double wallSeconds);
     void tickDue();
     void tick();
     void stop();
@@ -142,6 +143,10 @@ private:
     // The tick timer; present exactly while the session runs (also while its tick runs).
     std::optional<Scheduler::TimerId> m_timer;
     Instant m_nextTick = 0; // the wall-clock second the timer is armed for
+    // The monotonic time by which the tick runs, whatever the wall clock says.
+    double m_latestTick = 0;
+    static constexpr double kTickSeconds = 1.0;
+    qint64 m_savedTens = 0; // the ride's tens of seconds when the tick last saved
     bool m_holding = false; // the power handling and the Bluetooth hooks are this session's
     quint64 m_sleeps = 0;     // counts sleeps, so that a late answer knows its own
     int m_sleepStepsLeft = 0; // before the system may sleep

@@ -171,9 +171,10 @@ QCoro::Task<GoogleSignIn::Outcome> GoogleSignIn::idToken()
     // A redirect without this sign-in's state is not Google's answer to it: it is
     // refused and the listener keeps waiting.
     attempt->listener->setAccept([oauth](const QUrl& url) { return oauth.hasState(url); });
-    connect(attempt->listener, &LoopbackListener::received, attempt, [guard = attempt](const QUrl& url) {
+    connect(attempt->listener, &LoopbackListener::received, attempt, [this, guard = attempt](const QUrl& url) {
         guard->callback = url;
         guard->finish();
+        emit browserReturned();
     });
     attempt->timer = m_scheduler.singleShot(kBrowserTimeoutSeconds, [guard = attempt] {
         if (guard)

@@ -88,6 +88,11 @@ public:
     // Whether a sign-in is running (from idToken() until it returns).
     bool isRunning() const { return !m_session.isNull(); }
 
+signals:
+    // The browser came back with Google's answer; the code exchange follows.
+    // The rider is in the browser then, not in this program.
+    void browserReturned();
+
 private:
     class Attempt;
     QCoro::Task<Outcome> exchange(const GoogleOAuth& oauth, const QString& code, Attempt* owner);

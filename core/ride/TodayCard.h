@@ -3,17 +3,24 @@
 #include "ride/RideChoice.h"
 #include "workout/Models.h"
 
+#include <QString>
+
+#include <optional>
+
 namespace veltrano {
 
 // The card the Today screen shows.
 enum class TodayCard { freeRide, readyMade, planned, finished, loading, empty };
 
-// The loaded workout stands for the selected planned ride only when it is that
-// session's own document: after another session is selected the previous
+// The loaded workout stands for the selected planned ride only when it was
+// fetched for that session: after another session is selected the previous
 // document stays until the new one arrives, and must not be shown or started.
-inline bool plannedWorkoutCounts(const WorkoutDetail* workout, const PlannedSession* selected)
+// The document's own id plays no part; a session's document may carry an id of
+// its own.
+inline bool plannedWorkoutCounts(const WorkoutDetail* workout, const std::optional<QString>& fetchedFor,
+                                 const PlannedSession* selected)
 {
-    return workout && selected && workout->id == selected->id;
+    return workout && fetchedFor && selected && *fetchedFor == selected->id;
 }
 
 // The chosen ride decides first, in the order of chosenRide(); a planned ride

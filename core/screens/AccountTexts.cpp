@@ -11,6 +11,13 @@ bool SignInRules::canSignIn(const QString& email, const QString& password, bool 
     return !email.isEmpty() && !password.isEmpty() && !busy;
 }
 
+SignInRules::GoogleButton SignInRules::googleButton(bool busy, bool googleWaiting)
+{
+    if (googleWaiting)
+        return GoogleButton{text("Cancel"), false, true, true};
+    return GoogleButton{text("Continue with Google"), true, !busy, false};
+}
+
 QString BluetoothBlocked::title(BluetoothBlock block)
 {
     if (block == BluetoothBlock::off)

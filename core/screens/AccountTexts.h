@@ -22,6 +22,19 @@ namespace veltrano {
 namespace SignInRules {
 // Both fields filled (a plain length test: spaces count) and nothing busy.
 bool canSignIn(const QString& email, const QString& password, bool busy);
+
+// The Google button of the welcome and sign-in screens. While a Google sign-in
+// waits for the rider in the browser it reads "Cancel", without Google's mark,
+// and stays pressable to end that sign-in; otherwise it reads "Continue with
+// Google" and is pressable while nothing is busy.
+struct GoogleButton {
+    QString title;
+    bool showsLogo = true;
+    bool enabled = true;
+    bool cancels = false;
+    bool operator==(const GoogleButton&) const = default;
+};
+GoogleButton googleButton(bool busy, bool googleWaiting);
 } // namespace SignInRules
 
 // Why the Bluetooth screens are blocked. Every availability that is neither off

@@ -1,5 +1,6 @@
 #include "screens/WorkoutBrowser.h"
 
+#include "ride/TodayCard.h"
 #include "screens/Formats.h"
 
 #include <algorithm>
@@ -201,8 +202,8 @@ const LoadedWorkout* loaded(const State& state, const Snapshot& model, const Pla
     if (!choice.selected || choice.selected->id != ride.id || !choice.workout)
         return nullptr;
     // The model's document belongs to the session it was fetched for, which
-    // may lag behind the selection.
-    const bool belongs = choice.workoutFor ? *choice.workoutFor == ride.id : choice.workout->detail.id == ride.id;
+    // may lag behind the selection: the rule of the Today card.
+    const bool belongs = plannedWorkoutCounts(&choice.workout->detail, choice.workoutFor, &ride);
     return belongs ? &*choice.workout : nullptr;
 }
 

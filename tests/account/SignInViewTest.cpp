@@ -140,6 +140,34 @@ TEST_F(SignInViewTest, BackAndGoogle)
     EXPECT_EQ(m.screen(), Screen::welcome());
 }
 
+TEST_F(SignInViewTest, WhileGoogleWaitsForTheBrowserItsButtonCancelsAndEverythingIsUsableAgainAtOnce)
+{
+    browserOpens = true;
+    AppModel& m = signedOut(Screen::signIn());
+    SignInView& v = screen(m);
+    v.email()->setText(QStringLiteral("rider@example.org"));
+    v.password()->setText(QStringLiteral("pw"));
+    QAbstractButton* button = v.social()->google();
+    const QSize size = button->size();
+    button->click();
+    EXPECT_TRUE(m.googleWaiting());
+    EXPECT_EQ(button->text(), text("Cancel"));
+    EXPECT_TRUE(button->icon().isNull());
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_FALSE(v.signInButton()->isEnabled());
+    QApplication::processEvents();
+    EXPECT_EQ(button->size(), size) << "the button keeps its place";
+
+    button->click();
+    EXPECT_FALSE(m.googleWaiting());
+    EXPECT_FALSE(m.busy());
+    EXPECT_EQ(button->text(), text("Continue with Google"));
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(v.signInButton()->isEnabled());
+    settle([&] { return !google.isRunning(); });
+    EXPECT_FALSE(v.errorLine()->isVisible());
+}
+
 TEST_F(SignInViewTest, LinksOpenTheWebsitesPagesForTheApp)
 {
     OpenedPages pages;

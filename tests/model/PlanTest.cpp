@@ -223,6 +223,65 @@ TEST_F(PlanTest, APlanAnsweredAfterTheSessionChangedIsNotApplied)
     }
 }
 
+// A day-old token is refreshed when the window becomes active, which may be the
+// very click that asks for the plan or starts the ride.
+TEST_F(PlanTest, ATokenRefreshedWhileALoadIsUnderWayKeepsItsResults)
+{
+    struct Case {
+        const char* what;
+        const char* held;
+        bool start;
+    };
+    const Case cases[] = {
+        {"plan", "plan-calendar", false},
+        {"thresholds", "profile/thresholds", false},
+        {"workout document", "workouts/a", false},
+        {"Start's fetch", "workouts/a", true},
+    };
+    for (const Case& c : cases) {
+        service.resetAnswers();
+        planWith({session("a", today())});
+        service.answer("GET", "profile/thresholds", StandInAnswer::json(200, {{"ftp", 200}}));
+        service.answer("GET", "workouts/a", workoutNamed("a", "Workout A"));
+        AppModel& m = signedIn();
+        ASSERT_EQ(nameOf(m.workout()), QStringLiteral("Workout A")) << c.what;
+
+        const QString held = QString::fromLatin1(c.held);
+        if (held == "plan-calendar")
+            service.answerOnce("GET", held,
+                               ModelTest::held(StandInAnswer::json(
+                                   200, {{"start", today()},
+                                         {"end", today()},
+                                         {"workouts", QJsonArray{session("a", today()), session("new", today())}}})));
+        else if (held == "profile/thresholds")
+            service.answerOnce("GET", held, ModelTest::held(StandInAnswer::json(200, {{"ftp", 280}})));
+        else
+            service.answerOnce("GET", held, ModelTest::held(workoutNamed("a", "Workout A, revised")));
+        Running load(c.start ? m.startRide() : m.loadPlan());
+        settle([&] { return service.heldCount() == 1; });
+
+        preferences.setValue(AppModel::refreshedAtKey, dateTimeFromInstant(clock.now() - 86401));
+        service.answer("POST", "auth/refresh", StandInAnswer::json(200, {{"token", tokenFor(kRider, 2)}}));
+        awaitTask(m.refreshIfStale());
+        ASSERT_EQ(m.token(), tokenFor(kRider, 2)) << c.what;
+
+        service.releaseHeld();
+        ASSERT_TRUE(load.finish()) << c.what;
+        EXPECT_EQ(m.plan()->workouts.size(), held == "plan-calendar" ? 2u : 1u) << c.what;
+        EXPECT_EQ(m.ftp(), held == "profile/thresholds" ? 280 : 200) << c.what;
+        EXPECT_EQ(nameOf(m.workout()), held == "workouts/a" ? "Workout A, revised" : "Workout A") << c.what;
+        EXPECT_EQ(m.todayCard(), TodayCard::planned) << c.what;
+        EXPECT_EQ(m.errorText(), std::nullopt) << c.what;
+        EXPECT_FALSE(m.busy()) << c.what;
+        EXPECT_FALSE(m.starting()) << c.what;
+        if (c.start) {
+            ASSERT_NE(m.session(), nullptr) << c.what;
+            EXPECT_EQ(m.session()->title(), QStringLiteral("Workout A, revised")) << c.what;
+            m.endRide();
+        }
+    }
+}
+
 TEST_F(PlanTest, TheWorkoutOfAnEarlierSelectionNeverPassesForTheNewOne)
 {
     planWith({session("a", today()), session("b", today())});

@@ -4,7 +4,11 @@
 
 #include "base/Text.h"
 
+#include <QHostAddress>
 #include <QJsonDocument>
+#include <QNetworkReply>
+#include <QTcpSocket>
+#include <QUrlQuery>
 
 using namespace veltrano;
 using namespace veltrano::test;
@@ -22,6 +26,16 @@ protected:
         return m;
     }
     QJsonObject bodyOf(const RecordedRequest& request) const { return QJsonDocument::fromJson(request.body).object(); }
+    static bool refusesConnections(const QUrl& url)
+    {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress(QHostAddress::LocalHost), url.port());
+        processEventsUntil([&] {
+            return socket.state() == QAbstractSocket::UnconnectedState
+                   || socket.state() == QAbstractSocket::ConnectedState;
+        });
+        return socket.state() != QAbstractSocket::ConnectedState;
+    }
     void answerApple(AppleAuthorizationResult result)
     {
         settle([&] { return appleDelegate != nullptr; });
@@ -120,6 +134,79 @@ TEST_F(SignInTest, Google)
     EXPECT_EQ(m.errorText(), std::nullopt);
     EXPECT_FALSE(m.busy());
     EXPECT_TRUE(service.requests().empty());
+}
+
+TEST_F(SignInTest, AGoogleSignInLeftInTheBrowserEndsAtOnceOnCancelOrWhenItsScreenIsLeft)
+{
+    struct Case {
+        const char* what;
+        std::function<void(AppModel&)> leave;
+    };
+    const Case cases[] = {
+        {"Cancel", [](AppModel& m) { m.cancelGoogleSignIn(); }},
+        {"Back to the welcome screen", [](AppModel& m) { m.setScreen(Screen::welcome()); }},
+    };
+    browserOpens = true;
+    for (const Case& c : cases) {
+        AppModel& m = signedOut();
+        int raised = 0;
+        m.showWindow = [&raised] { ++raised; };
+        Running signIn(m.signInWithGoogle());
+        EXPECT_TRUE(m.busy()) << c.what;
+        EXPECT_TRUE(m.googleWaiting()) << c.what;
+        const QUrl redirect(QUrlQuery(browserPage).queryItemValue("redirect_uri", QUrl::FullyDecoded));
+        ASSERT_GT(redirect.port(), 0) << c.what;
+
+        c.leave(m);
+        // The sign-in controls are usable again before the attempt has wound down.
+        EXPECT_FALSE(m.busy()) << c.what;
+        EXPECT_FALSE(m.googleWaiting()) << c.what;
+        ASSERT_TRUE(signIn.finish()) << c.what;
+        EXPECT_FALSE(m.busy()) << c.what;
+        EXPECT_EQ(m.errorText(), std::nullopt) << c.what;
+        EXPECT_FALSE(google.isRunning()) << c.what;
+        EXPECT_TRUE(refusesConnections(redirect)) << c.what;
+        EXPECT_EQ(raised, 0) << c.what;
+        EXPECT_TRUE(service.requests().empty()) << c.what;
+    }
+}
+
+TEST_F(SignInTest, ACancelledGoogleSignInLeavesTheNextSignInAlone)
+{
+    browserOpens = true;
+    AppModel& m = signedOut();
+    Running first(m.signInWithGoogle());
+    m.cancelGoogleSignIn();
+    // Pressed again before the first attempt has wound down.
+    Running second(m.signInWithGoogle());
+    ASSERT_TRUE(first.finish());
+    EXPECT_TRUE(m.busy());
+    EXPECT_TRUE(m.googleWaiting());
+    m.cancelGoogleSignIn();
+    ASSERT_TRUE(second.finish());
+    EXPECT_FALSE(m.busy());
+    m.cancelGoogleSignIn(); // nothing waits: nothing happens
+    EXPECT_FALSE(m.busy());
+}
+
+TEST_F(SignInTest, TheBrowserComingBackBringsTheWindowToTheFront)
+{
+    browserOpens = true;
+    AppModel& m = signedOut();
+    int raised = 0;
+    m.showWindow = [&raised] { ++raised; };
+    Running signIn(m.signInWithGoogle());
+    const QUrlQuery page(browserPage);
+    const QUrl redirect(page.queryItemValue("redirect_uri", QUrl::FullyDecoded));
+    QUrl back = redirect;
+    back.setQuery("error=access_denied&state=" + page.queryItemValue("state", QUrl::FullyEncoded));
+    std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(back)));
+    settle([&] { return reply->isFinished(); });
+    ASSERT_TRUE(signIn.finish());
+    EXPECT_EQ(raised, 1);
+    // Declined at Google: nothing to say.
+    EXPECT_EQ(m.errorText(), std::nullopt);
+    EXPECT_FALSE(m.busy());
 }
 
 TEST_F(SignInTest, Apple)

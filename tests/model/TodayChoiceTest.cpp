@@ -3,6 +3,7 @@
 #include "ModelFixture.h"
 
 #include "ride/RideSession.h"
+#include "screens/today/TodayState.h"
 
 using namespace veltrano;
 using namespace veltrano::test;
@@ -51,6 +52,27 @@ TEST_F(TodayChoiceTest, TheWorkoutOfTheSessionBeforeIsNoCardForTheNewOne)
     ASSERT_TRUE(selectB.finish());
     EXPECT_EQ(m.todayCard(), TodayCard::planned);
     EXPECT_EQ(m.workout()->detail.name, QStringLiteral("Workout B"));
+}
+
+TEST_F(TodayChoiceTest, ASessionsDocumentWithAnIdOfItsOwnIsShownAndStarted)
+{
+    planWith({session(QStringLiteral("a"), today())});
+    service.answer("GET", "workouts/a", workoutNamed(QStringLiteral("w-77"), QStringLiteral("Workout A")));
+    AppModel& m = signedIn();
+    ASSERT_EQ(m.workout()->detail.id, QStringLiteral("w-77"));
+    EXPECT_EQ(m.workoutID(), QStringLiteral("a"));
+    EXPECT_EQ(m.todayCard(), TodayCard::planned);
+    const TodayState today = TodayState::of(m);
+    EXPECT_EQ(today.card, TodayCard::planned);
+    ASSERT_TRUE(today.workout);
+    EXPECT_EQ(today.workout->detail.name, QStringLiteral("Workout A"));
+    EXPECT_TRUE(today.canStart);
+
+    awaitTask(m.startRide());
+    ASSERT_NE(m.session(), nullptr);
+    EXPECT_EQ(m.session()->title(), QStringLiteral("Workout A"));
+    EXPECT_EQ(m.session()->workoutID(), QStringLiteral("a"));
+    m.endRide();
 }
 
 } // namespace

@@ -27,6 +27,24 @@ TEST(AccountTexts, SignInNeedsBothFieldsByLengthAndNothingBusy)
             << c.email.toStdString() << "/" << c.password.size() << "/" << c.busy;
 }
 
+TEST(AccountTexts, TheGoogleButtonCancelsWhileGoogleWaitsForTheBrowser)
+{
+    using Button = SignInRules::GoogleButton;
+    const Button google{QStringLiteral("Continue with Google"), true, true, false};
+    struct Case {
+        bool busy;
+        bool waiting;
+        Button button;
+    };
+    const Case cases[] = {
+        {false, false, google},
+        {true, false, Button{google.title, true, false, false}}, // another sign-in is under way
+        {true, true, Button{QStringLiteral("Cancel"), false, true, true}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SignInRules::googleButton(c.busy, c.waiting), c.button) << c.busy << "/" << c.waiting;
+}
+
 TEST(AccountTexts, BlockedTitlesAndMessagesNameTheLinuxSettings)
 {
     struct Case {

@@ -51,7 +51,7 @@ TEST(TodayRules, AStaleWorkoutNeitherShowsNorStarts)
     rideA.id = QStringLiteral("a");
     PlannedSession sessionB;
     sessionB.id = QStringLiteral("b");
-    const bool counts = plannedWorkoutCounts(&rideA, &sessionB);
+    const bool counts = plannedWorkoutCounts(&rideA, QStringLiteral("a"), &sessionB);
     EXPECT_EQ(todayCard(false, false, counts, false, false), TodayCard::empty);
     EXPECT_FALSE(canStartRide(false, false, false, false, counts));
 }

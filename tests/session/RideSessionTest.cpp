@@ -202,6 +202,56 @@ INSTANTIATE_TEST_SUITE_P(
                 },
         },
         Scenario{
+            .name = "a stall of the main thread across a tenth second saves at the first tick after it",
+            .act =
+                [](SessionRig& rig) {
+                    rig.advance(19);
+                    ASSERT_TRUE(rig.savedCheckpoint());
+                    EXPECT_EQ(rig.savedCheckpoint()->recorder.elapsed(), 10);
+                    // Nothing is served for 2.7 s: the tick due at 20 s comes late.
+                    rig.clock.step(2.7);
+                    rig.advance(0);
+                    EXPECT_EQ(rig.session->recorder().elapsed(), 21);
+                    ASSERT_TRUE(rig.savedCheckpoint());
+                    EXPECT_EQ(rig.savedCheckpoint()->recorder.elapsed(), 21);
+                    // The next tenth second saves as ever.
+                    rig.advance(8);
+                    EXPECT_EQ(rig.savedCheckpoint()->recorder.elapsed(), 21);
+                    rig.advance(1);
+                    EXPECT_EQ(rig.savedCheckpoint()->recorder.elapsed(), 30);
+                },
+            .writes = kTakeControlAndRamp,
+            .elapsed = 30,
+        },
+        Scenario{
+            .name = "a wall clock set back 30 s still tells the trainer every second",
+            .act =
+                [](SessionRig& rig) {
+                    rig.advance(10);
+                    rig.clock.setNow(rig.clock.now() - 30);
+                    // Each second the rider raises the intensity by 2 %: 150 W becomes 153 W, 156 W, ...
+                    for (int second = 1; second <= 5; ++second) {
+                        rig.press(HotkeyAction::intensityUp);
+                        rig.press(HotkeyAction::intensityUp);
+                        rig.advance(1);
+                        EXPECT_EQ(rig.controlWrites().last(), cpPower(150 + 3 * second)) << second;
+                    }
+                    // The recorder refuses the earlier seconds, and nothing is saved again.
+                    EXPECT_EQ(rig.session->recorder().elapsed(), 10);
+                    ASSERT_TRUE(rig.savedCheckpoint());
+                    EXPECT_EQ(rig.savedCheckpoint()->savedAt, kStart + 10);
+                    // Once the wall clock is back at the ride's next second, it records again.
+                    rig.advance(25);
+                    EXPECT_EQ(rig.session->recorder().elapsed(), 10);
+                    EXPECT_EQ(rig.controlWrites().size(), kTakeControlAndRamp.size() + 5);
+                    rig.advance(1);
+                    EXPECT_NEAR(rig.clock.now(), kStart + 11, 1e-6);
+                },
+            .writes = kTakeControlAndRamp
+                      + QList{cpPower(153), cpPower(156), cpPower(159), cpPower(162), cpPower(165)},
+            .elapsed = 11,
+        },
+        Scenario{
             .name = "a checkpoint that cannot be saved shows until the next good save",
             .before = [](SessionRig& rig) { makeFile(rig.store.rides()); },
             .act =

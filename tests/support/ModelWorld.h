@@ -108,12 +108,17 @@ public:
     FakePowerEvents power;
     FakeHotkeyRegistrar keys;
     QNetworkAccessManager network;
-    // Whether the sign-in driver's attempt to open the browser succeeds.
+    // Whether the sign-in driver's attempt to open the browser succeeds, and
+    // the page it last asked for.
     bool browserOpens = false;
+    QUrl browserPage;
     GoogleSignIn google{GoogleOAuthSettings{QStringLiteral("client.apps.example.com"), QString(),
                                             QUrl(QStringLiteral("https://accounts.example.com/auth")),
                                             QUrl(QStringLiteral("http://127.0.0.1:9/token"))},
-                        network, scheduler, [this](const QUrl&) { return browserOpens; }};
+                        network, scheduler, [this](const QUrl& page) {
+                            browserPage = page;
+                            return browserOpens;
+                        }};
     AppleAuthorizer apple;
     std::unique_ptr<UploadService> uploads;
     std::unique_ptr<Bluetooth> bluetooth;

@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 #include "model/AppModel.h"
+#include "screens/AccountTexts.h"
 #include "screens/account/AccountParts.h"
 #include "service/SocialSignIn.h"
 
@@ -35,9 +36,14 @@ SocialButtons::SocialButtons(AppModel& model, QWidget* parent)
     column->setSpacing(12);
 
     auto* google = new WhiteCapsule(veltrano::text("Continue with Google"));
-    google->setIcon(googleLogo());
     m_google = google;
-    connect(google, &QAbstractButton::clicked, this, [this] { m_model.signInWithGoogle(); });
+    // The press does what the button shows at that moment.
+    connect(google, &QAbstractButton::clicked, this, [this] {
+        if (SignInRules::googleButton(m_model.busy(), m_model.googleWaiting()).cancels)
+            m_model.cancelGoogleSignIn();
+        else
+            m_model.signInWithGoogle();
+    });
     column->addWidget(google);
 
     if (Entitlements::signInWithApple()) {
@@ -47,8 +53,19 @@ SocialButtons::SocialButtons(AppModel& model, QWidget* parent)
         column->addWidget(apple);
     }
 
-    const auto follow = [this] { setEnabled(!m_model.busy()); };
+    const auto follow = [this] {
+        const SignInRules::GoogleButton look = SignInRules::googleButton(m_model.busy(), m_model.googleWaiting());
+        if (m_google->text() != look.title) {
+            m_google->setText(look.title);
+            m_google->updateGeometry();
+        }
+        m_google->setIcon(look.showsLogo ? googleLogo() : QIcon());
+        m_google->setEnabled(look.enabled);
+        if (m_apple)
+            m_apple->setEnabled(!m_model.busy());
+    };
     connect(&m_model, &AppModel::busyChanged, this, follow);
+    connect(&m_model, &AppModel::googleWaitingChanged, this, follow);
     follow();
 }
 

@@ -2,7 +2,8 @@
 
 // The social sign-in block of the welcome and sign-in screens: "Continue with
 // Google" (and Sign in with Apple where the build may offer it), disabled while
-// the model is busy.
+// the model is busy, except that while Google sign-in waits for the browser the
+// Google button becomes its Cancel.
 
 #include <QWidget>
 

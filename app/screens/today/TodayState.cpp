@@ -8,7 +8,7 @@ const LoadedWorkout* plannedWorkout(const AppModel& model)
 {
     const auto& workout = model.workout();
     const auto& selected = model.selected();
-    if (!workout || !selected || !plannedWorkoutCounts(&workout->detail, &*selected))
+    if (!workout || !selected || !plannedWorkoutCounts(&workout->detail, model.workoutID(), &*selected))
         return nullptr;
     return &*workout;
 }
