@@ -5,7 +5,7 @@ namespace veltrano {
 std::optional<HotkeyRegistrar::Ref> FakeHotkeyRegistrar::grab(quint32 keysym, HotkeyModifiers modifiers, quint32 id)
 {
     m_attempts.push_back({keysym, modifiers, id});
-    if (!m_available || m_held.count({keysym, modifiers}) != 0)
+    if (!m_available || (!m_desktopChooses && m_held.count({keysym, modifiers}) != 0))
         return std::nullopt;
     for (const auto& [ref, grab] : m_grabs) {
         if (grab.keysym == keysym && grab.modifiers == modifiers)
@@ -20,6 +20,34 @@ void FakeHotkeyRegistrar::ungrab(Ref ref)
 {
     ++m_ungrabs;
     m_grabs.erase(ref);
+}
+
+void FakeHotkeyRegistrar::setAvailable(bool available)
+{
+    m_available = available;
+    changed();
+}
+
+void FakeHotkeyRegistrar::setTrigger(quint32 id, std::optional<QString> trigger)
+{
+    if (trigger)
+        m_triggers[id] = *trigger;
+    else
+        m_triggers.erase(id);
+    changed();
+}
+
+void FakeHotkeyRegistrar::setBindingPending(bool pending)
+{
+    m_pending = pending;
+    changed();
+}
+
+void FakeHotkeyRegistrar::changed()
+{
+    // A copy: the handler may replace itself.
+    if (const auto handler = m_changeHandler)
+        handler();
 }
 
 void FakeHotkeyRegistrar::setHeld(quint32 keysym, HotkeyModifiers modifiers, bool held)

@@ -4,12 +4,20 @@
 // in front. Each grab is one key with one modifier set and the caller's id; the
 // handler is told that id once per press of the combination (a held key that the
 // keyboard repeats is still one press). Main thread only.
+//
+// Where the desktop chooses the keys itself (its global-shortcuts portal), every
+// ride action is offered to it once for the whole run, with its combination as
+// the one preferred, and the desktop (or the rider, in its dialog) binds what it
+// will. A grab then only switches its action on: it succeeds whatever the
+// desktop bound, and triggers() says what that is.
 
 #include "ride/Hotkeys.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace veltrano {
@@ -21,8 +29,8 @@ public:
 
     virtual ~HotkeyRegistrar() = default;
 
-    // False where no key can be grabbed for the whole desktop (a Wayland session,
-    // no X display): every grab then fails.
+    // False where no key can be had for the whole desktop (a Wayland desktop
+    // without global shortcuts, no display at all): every grab then fails.
     virtual bool available() const = 0;
 
     // The handler of every grab; an empty one removes it.
@@ -33,6 +41,18 @@ public:
     virtual std::optional<Ref> grab(quint32 keysym, HotkeyModifiers modifiers, quint32 id) = 0;
     // Ungrabbing an unknown or released ref does nothing.
     virtual void ungrab(Ref ref) = 0;
+
+    // Whether the desktop, not the grab, decides each action's key (see above).
+    virtual bool desktopChoosesKeys() const { return false; }
+    // Where it does: by hot-key id, the desktop's own words for the key it bound
+    // ("Ctrl+Alt+Space"). An action it left unbound, or has not answered for
+    // yet, is absent. Empty where grabs decide.
+    virtual std::map<quint32, QString> triggers() const { return {}; }
+    // Where it does: whether it has yet to answer which keys it bound (it may be
+    // asking the rider).
+    virtual bool bindingPending() const { return false; }
+    // Told whenever available() or triggers() change; an empty one removes it.
+    virtual void setChangeHandler(std::function<void()> handler) { (void)handler; }
 };
 
 } // namespace veltrano

@@ -6,10 +6,7 @@ HotkeyCenter::HotkeyCenter(HotkeyRegistrar& registrar) : m_registrar(registrar) 
 
 HotkeyCenter::~HotkeyCenter()
 {
-    for (HotkeyRegistrar::Ref ref : m_refs)
-        m_registrar.ungrab(ref);
-    if (m_registered)
-        m_registrar.setHandler({});
+    release();
 }
 
 void HotkeyCenter::registerKeys()
@@ -18,6 +15,24 @@ void HotkeyCenter::registerKeys()
         return;
     m_registered = true;
     m_registrar.setHandler([this](quint32 id) { fire(id); });
+    if (m_registrar.desktopChoosesKeys()) {
+        // The desktop bound the keys once for the run; the ride switches its
+        // actions on, and learns from the desktop which keys they have.
+        m_registrar.setChangeHandler([this] {
+            takeTriggers();
+            // A copy: the owner may replace the callback from inside it.
+            const auto changed = onChanged;
+            changed();
+        });
+        for (HotkeyAction action : kHotkeyActions) {
+            const quint32 id = hotkeyID(action);
+            m_actions[id] = action;
+            if (const auto ref = m_registrar.grab(keysym(action), HotkeyModifiers::controlOption, id))
+                m_refs.push_back(*ref);
+        }
+        takeTriggers();
+        return;
+    }
     for (HotkeyAction action : kHotkeyActions) {
         const quint32 id = hotkeyID(action);
         m_actions[id] = action;
@@ -34,15 +49,39 @@ void HotkeyCenter::registerKeys()
     }
 }
 
-void HotkeyCenter::unregister()
+void HotkeyCenter::takeTriggers()
+{
+    m_bindings.clear();
+    m_triggers.clear();
+    if (!m_registrar.available())
+        return;
+    for (const auto& [id, trigger] : m_registrar.triggers()) {
+        const auto action = m_actions.find(id);
+        if (action == m_actions.end() || trigger.isEmpty())
+            continue;
+        // The hints show the desktop's words; the set is the one asked for.
+        m_bindings[action->second] = HotkeyModifiers::controlOption;
+        m_triggers[action->second] = trigger;
+    }
+}
+
+void HotkeyCenter::release()
 {
     for (HotkeyRegistrar::Ref ref : m_refs)
         m_registrar.ungrab(ref);
-    if (m_registered)
+    if (m_registered) {
         m_registrar.setHandler({});
+        m_registrar.setChangeHandler({});
+    }
+}
+
+void HotkeyCenter::unregister()
+{
+    release();
     m_refs.clear();
     m_registered = false;
     m_bindings.clear();
+    m_triggers.clear();
 }
 
 void HotkeyCenter::fire(quint32 id)

@@ -89,6 +89,10 @@ void RideSession::begin()
         if (self)
             self->perform(action);
     };
+    m_hotkeys.onChanged = [self] {
+        if (self)
+            emit self->hotkeysChanged();
+    };
     m_hotkeys.registerKeys();
 
     // A resumed ride saved its last tenth second already.
@@ -269,6 +273,7 @@ void RideSession::teardown()
     m_timer.reset();
     m_hotkeys.unregister();
     m_hotkeys.onAction = [](HotkeyAction) {};
+    m_hotkeys.onChanged = [] {};
     // The power layer and the Bluetooth manager are the application's: a session
     // torn down again leaves them to the ride that holds them now.
     if (!std::exchange(m_holding, false))

@@ -115,6 +115,8 @@ signals:
     void recorderChanged();
     void ergOnChanged();
     void checkpointErrorChanged();
+    // The desktop bound, unbound or reworded a ride key while the ride runs.
+    void hotkeysChanged();
 
 private:
     void armTick(bool first);

@@ -6,13 +6,13 @@
 #include "screens/strip/StripView.h"
 #include "platform/BleCentral.h"
 #include "platform/Clock.h"
+#include "platform/HotkeyRegistrarChoice.h"
 #include "platform/KeychainTokenStore.h"
 #include "platform/LogindPowerEvents.h"
 #include "platform/Motion.h"
 #include "platform/Preferences.h"
 #include "platform/QMessageBoxAlertPresenter.h"
 #include "platform/QtScreenSource.h"
-#include "platform/XcbHotkeyRegistrar.h"
 #include "ride/QuitCoordinator.h"
 #include "service/SocialSignIn.h"
 #include "service/UploadService.h"
@@ -78,7 +78,7 @@ struct AppServices::Layers {
     QtScreenSource screens;
     StripController strip;
     DeferredPowerEvents power;
-    XcbHotkeyRegistrar registrar;
+    std::unique_ptr<HotkeyRegistrar> registrar = makeHotkeyRegistrar();
 };
 
 AppServices::AppServices(Preferences& preferences, Motion& motion, const Clock& clock, Scheduler& scheduler,
@@ -99,7 +99,7 @@ AppServices::AppServices(Preferences& preferences, Motion& motion, const Clock& 
         .google = l.google,
         .apple = l.apple,
         .power = l.power,
-        .registrar = l.registrar,
+        .registrar = *l.registrar,
         .strip = &l.strip,
     });
 

@@ -176,3 +176,75 @@ TEST_F(HotkeyCenterTest, AnActionMayUnregisterOrDestroyTheCenter)
     EXPECT_TRUE(registrar.grabs().empty());
     EXPECT_FALSE(registrar.hasHandler());
 }
+
+TEST_F(HotkeyCenterTest, WhereTheDesktopChoosesTheKeysItsTriggersAreTheBindings)
+{
+    registrar.setDesktopChoosesKeys(true);
+    // Another program's hold does not matter: the desktop decides.
+    registrar.setHeld(keysym(HotkeyAction::pause), kPrimary);
+    registrar.setBindingPending(true); // the desktop will ask the rider
+    int changes = 0;
+    center->onChanged = [&] { ++changes; };
+    EXPECT_FALSE(center->awaitingDesktop());
+    center->registerKeys();
+    EXPECT_TRUE(center->awaitingDesktop());
+
+    // Every action is switched on once, with the combination it would like.
+    std::vector<FakeHotkeyRegistrar::Grab> expected;
+    for (HotkeyAction action : kHotkeyActions)
+        expected.push_back({keysym(action), kPrimary, hotkeyID(action)});
+    EXPECT_EQ(registrar.attempts(), expected);
+    EXPECT_TRUE(registrar.hasChangeHandler());
+    // Nothing counts as bound before the desktop says so.
+    EXPECT_TRUE(center->isRegistered());
+    EXPECT_TRUE(center->bindings().empty());
+
+    registrar.setTrigger(hotkeyID(HotkeyAction::pause), QStringLiteral("Ctrl+Alt+Space"));
+    registrar.setTrigger(hotkeyID(HotkeyAction::viewMini), QStringLiteral("Shift+Super+M"));
+    registrar.setTrigger(99, QStringLiteral("Ctrl+Alt+X")); // no ride action
+    registrar.setTrigger(hotkeyID(HotkeyAction::skip), QString()); // listed without a key
+    registrar.setBindingPending(false);
+    EXPECT_FALSE(center->awaitingDesktop());
+    EXPECT_EQ(changes, 5);
+    EXPECT_EQ(center->triggers(), (std::map<HotkeyAction, QString>{{HotkeyAction::pause, "Ctrl+Alt+Space"},
+                                                                   {HotkeyAction::viewMini, "Shift+Super+M"}}));
+    EXPECT_EQ(center->bindings(), (std::map<HotkeyAction, HotkeyModifiers>{{HotkeyAction::pause, kPrimary},
+                                                                          {HotkeyAction::viewMini, kPrimary}}));
+
+    // The rider takes a key away; the desktop turns out to have none to give.
+    registrar.setTrigger(hotkeyID(HotkeyAction::pause), std::nullopt);
+    EXPECT_EQ(center->triggers().count(HotkeyAction::pause), 0u);
+    EXPECT_EQ(center->bindings().count(HotkeyAction::pause), 0u);
+    registrar.setAvailable(false);
+    EXPECT_TRUE(center->bindings().empty());
+    EXPECT_TRUE(center->triggers().empty());
+    registrar.setAvailable(true);
+    EXPECT_EQ(center->triggers().size(), 1u);
+
+    EXPECT_TRUE(registrar.press(keysym(HotkeyAction::viewMini), kPrimary));
+    EXPECT_EQ(fired, std::vector{HotkeyAction::viewMini});
+
+    center->unregister();
+    EXPECT_FALSE(registrar.hasChangeHandler());
+    EXPECT_TRUE(registrar.grabs().empty());
+    EXPECT_TRUE(center->bindings().empty());
+    EXPECT_TRUE(center->triggers().empty());
+    const int before = changes;
+    registrar.setTrigger(hotkeyID(HotkeyAction::pause), QStringLiteral("Ctrl+Alt+Space"));
+    EXPECT_EQ(changes, before);
+
+    // The next ride finds what the desktop holds at once.
+    center->registerKeys();
+    EXPECT_EQ(center->triggers().size(), 2u);
+}
+
+TEST_F(HotkeyCenterTest, ADesktopChosenCenterDestroyedWhileRegisteredLetsGo)
+{
+    registrar.setDesktopChoosesKeys(true);
+    center->registerKeys();
+    center.reset();
+    EXPECT_FALSE(registrar.hasChangeHandler());
+    EXPECT_FALSE(registrar.hasHandler());
+    EXPECT_TRUE(registrar.grabs().empty());
+    registrar.setTrigger(hotkeyID(HotkeyAction::pause), QStringLiteral("Ctrl+Alt+Space")); // harmless
+}

@@ -37,6 +37,7 @@ LiveRideDisplaySource::LiveRideDisplaySource(RideSession& session, StripControll
     connect(&session, &RideSession::recorderChanged, this, render);
     connect(&session, &RideSession::ergOnChanged, this, render);
     connect(&session, &RideSession::checkpointErrorChanged, this, render);
+    connect(&session, &RideSession::hotkeysChanged, this, render);
     if (strip) {
         connect(strip, &StripController::viewChanged, this, render);
         connect(strip, &StripController::viewChanged, this, &RideDisplaySource::viewChanged);
@@ -78,7 +79,10 @@ RideFrame LiveRideDisplaySource::frame() const
     f.trainerBattery = bluetooth.batteryDisplay(BatterySlot::trainer, now);
     f.strapBattery = bluetooth.batteryDisplay(BatterySlot::strap, now);
     const HotkeyCenter& keys = session.hotkeys();
-    f.keys = RideKeys{keys.available(), keys.isRegistered(), keys.bindings(), {}};
+    // While the desktop still asks the rider which keys to bind, the hints offer
+    // the keys as they are asked for, as before registering.
+    f.keys = RideKeys{keys.available(), keys.isRegistered() && !keys.awaitingDesktop(), keys.bindings(),
+                      keys.triggers()};
     if (m_strip) {
         f.view = m_strip->view();
         f.onTop = m_strip->windowOnTop();
