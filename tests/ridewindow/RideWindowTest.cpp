@@ -10,6 +10,7 @@
 #include "screens/ride/StripBlocks.h"
 #include "screens/ride/ViewSwitcher.h"
 #include "shell/Fonts.h"
+#include "shell/ViewMotion.h"
 
 #include <gtest/gtest.h>
 
@@ -277,7 +278,7 @@ TEST_F(RideWindowTest, StripBlocksShowTheirModels)
     RideFrame frame = planned(520);
     frame.strapConnected = false;
     frame.reading.heartRate = std::nullopt;
-    HeartBlockView heart;
+    HeartBlockView heart(viewMotion());
     heart.setModel(frame.heartBlock());
     EXPECT_FALSE(heart.pulsing());
     EXPECT_EQ(accessibleName(&heart), "Heart rate, No reading, bpm, No strap");
