@@ -41,16 +41,22 @@ void NumberRoll::set(const QString& text, bool animate)
     m_motion.run(
         m_run, Look::springDurationMs() / 1000.0, Look::springCurve(),
         [this, live](double progress) {
-            if (!live)
+            if (!live || live != m_run)
                 return;
             m_progress = progress;
+            // The spring's long tail moves nothing a rider could see: the roll ends there.
+            if (DigitRoll::settled(progress, m_rise)) {
+                std::exchange(m_run, nullptr)->deleteLater();
+                settle();
+                return;
+            }
             if (!DigitRoll::frameDue(m_shown, progress, m_rise))
                 return;
             m_shown = progress;
             repaint();
         },
         [this, live] {
-            if (live)
+            if (live && live == m_run)
                 settle();
         });
 }

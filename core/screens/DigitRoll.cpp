@@ -89,4 +89,9 @@ bool frameDue(double shown, double progress, double rise)
     return std::abs(progress - shown) * rise >= 0.5;
 }
 
+bool settled(double progress, double rise)
+{
+    return rise > 0 && std::abs(1 - progress) * rise < 0.5;
+}
+
 } // namespace veltrano::DigitRoll

@@ -64,4 +64,9 @@ TEST(DigitRollFrames, ANewFrameOnceTheCharactersMoveHalfAPixel)
         SCOPED_TRACE(testing::Message() << c.shown << " → " << c.progress << " at " << c.rise);
         EXPECT_EQ(DigitRoll::frameDue(c.shown, c.progress, c.rise), c.due);
     }
+    // Within half a pixel of its end a roll is as good as at rest.
+    EXPECT_TRUE(DigitRoll::settled(0.99, 40));
+    EXPECT_FALSE(DigitRoll::settled(0.98, 40));
+    EXPECT_TRUE(DigitRoll::settled(1.004, 40));
+    EXPECT_FALSE(DigitRoll::settled(0.999, 0)) << "never painted";
 }

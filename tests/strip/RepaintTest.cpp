@@ -162,10 +162,11 @@ TEST_F(RepaintTest, TheHeartRepaintsOnlyItsGlyphAndRestsBetweenBeats)
             still = 0;
         }
     }
-    // Three beats of a few frames each, and the heart still for most of each second.
-    EXPECT_GE(frames, 3 * 2);
-    EXPECT_LE(frames, 3 * (beat.frames + 1));
-    EXPECT_GE(longest * 16, 500);
+    // A beat of a few frames, then the heart still: the rest until the next
+    // beat is a timer of its own, so no animation step repaints it meanwhile.
+    EXPECT_GE(frames, 2);
+    EXPECT_LE(frames, beat.frames + 1);
+    EXPECT_GE(longest * 16, 2000);
 }
 
 TEST_F(RepaintTest, ARideWindowSecondRollsOnlyTheFiguresThatChange)

@@ -12,6 +12,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -56,6 +57,7 @@ void SymbolPulse::setActive(bool active, double perSecond)
             m_animation->stop();
             m_animation->deleteLater();
             m_animation = nullptr;
+            delete std::exchange(m_rest, nullptr);
         }
         m_next.reset();
         show(1);
@@ -70,15 +72,22 @@ void SymbolPulse::setActive(bool active, double perSecond)
     m_animation = new QVariantAnimation(this);
     m_animation->setStartValue(0.0);
     m_animation->setEndValue(1.0);
-    m_animation->setDuration(int(std::lround(1000 * m_beat.period)));
+    m_animation->setDuration(int(std::lround(1000 * m_beat.length)));
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        show(Pulse::opacity(m_beat, Pulse::frameAt(m_beat, value.toDouble() * m_beat.period)));
+        show(Pulse::opacity(m_beat, Pulse::frameAt(m_beat, value.toDouble() * m_beat.length)));
     });
-    // One period at a time: the next starts with the rate of that moment.
+    // Between beats no animation runs, so nothing wakes the animation timer;
+    // the next beat starts with the rate of that moment.
+    m_rest = new QTimer(this);
+    m_rest->setSingleShot(true);
+    m_rest->setTimerType(Qt::PreciseTimer);
     connect(m_animation, &QAbstractAnimation::finished, this, [this] {
+        m_rest->start(std::max(0, int(std::lround(1000 * (m_beat.period - m_beat.length)))));
+    });
+    connect(m_rest, &QTimer::timeout, this, [this] {
         if (m_next) {
             m_beat = *std::exchange(m_next, std::nullopt);
-            m_animation->setDuration(int(std::lround(1000 * m_beat.period)));
+            m_animation->setDuration(int(std::lround(1000 * m_beat.length)));
         }
         m_animation->start();
     });

@@ -16,6 +16,7 @@
 
 #include <optional>
 
+class QTimer;
 class QVariantAnimation;
 
 namespace veltrano {
@@ -43,7 +44,8 @@ private:
     void show(double opacity);
 
     QWidget* m_owner;
-    QVariantAnimation* m_animation = nullptr;
+    QVariantAnimation* m_animation = nullptr; // the beat
+    QTimer* m_rest = nullptr;                 // the still time until the next beat
     Pulse::Beat m_beat;
     std::optional<Pulse::Beat> m_next; // the rate's beat from the next period on
     double m_opacity = 1;
