@@ -6,10 +6,13 @@
 // for one counting down, over the shared spring; unchanged characters stay.
 // Digits sit in fixed cells (TabularText). The text itself changes at once,
 // only the painting follows; with Reduce Motion the change shows at once.
+// A roll repaints only the figure's own rectangle, and only when its
+// characters have moved by half a pixel or more.
 
 #include "screens/DigitRoll.h"
 
 #include <QObject>
+#include <QRectF>
 #include <QString>
 
 class QColor;
@@ -38,9 +41,13 @@ public:
     // Draws the figure from `x` on `baseline`; returns the x after it, which
     // is where the new text ends whether it rolls or not.
     double paint(QPainter& painter, double x, double baseline, const QFont& font, const QColor& color) const;
+    // Where the last paint drew, or could draw while the roll runs, in the
+    // owner's coordinates; empty before the first paint.
+    QRectF area() const { return m_area; }
 
 private:
     void settle();
+    void repaint();
 
     QWidget* m_owner;
     Motion& m_motion;
@@ -48,7 +55,10 @@ private:
     QString m_text;
     QList<DigitRoll::Cell> m_cells; // empty at rest
     double m_progress = 1;
+    double m_shown = 1;       // the progress last asked to be painted
     QObject* m_run = nullptr; // owns the running animation
+    mutable QRectF m_area;
+    mutable double m_rise = 0; // a character's height in device pixels
 };
 
 } // namespace veltrano

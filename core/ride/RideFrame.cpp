@@ -368,6 +368,8 @@ StripPowerModel RideFrame::stripPower() const
     out.color = RidePower::color(state.powerNote);
     out.target = targetText(recorder.targetWatts());
     out.note = noteModel(state.powerNote, trainerName, reduceMotion);
+    if (out.note)
+        out.note->lines = 2;
     out.checkpointError = checkpointError;
     QStringList spoken{text("Power")};
     if (out.battery)

@@ -49,6 +49,7 @@ struct PowerNoteModel {
     QString text;
     QString symbol;
     bool pulsing = false;
+    int lines = 1; // at most; the strip's note wraps to a second line
     bool operator==(const PowerNoteModel&) const = default;
 };
 

@@ -1,6 +1,7 @@
 #include "screens/DigitRoll.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace veltrano::DigitRoll {
 
@@ -81,6 +82,16 @@ Place arriving(Move move, double progress)
         return {};
     const double way = move == Move::up ? -1 : 1;
     return {way * (progress - 1), clamped(progress)};
+}
+
+bool frameDue(double shown, double progress, double rise)
+{
+    return std::abs(progress - shown) * rise >= 0.5;
+}
+
+bool settled(double progress, double rise)
+{
+    return rise > 0 && std::abs(1 - progress) * rise < 0.5;
 }
 
 } // namespace veltrano::DigitRoll

@@ -41,4 +41,13 @@ struct Place {
 Place leaving(Move move, double progress);
 Place arriving(Move move, double progress);
 
+// Whether a roll last shown at progress `shown` needs a new frame at
+// `progress`: once its characters have moved half a pixel or more, `rise`
+// being a character's height in pixels. The spring's long tail moves less
+// than that from one animation step to the next, and shows nothing new.
+bool frameDue(double shown, double progress, double rise);
+// Whether a roll at `progress` is as good as at rest: within half a pixel of
+// its end (the spring's overshoot stays below that), so it can stop there.
+bool settled(double progress, double rise);
+
 } // namespace veltrano::DigitRoll

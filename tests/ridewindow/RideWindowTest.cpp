@@ -12,6 +12,7 @@
 #include "screens/ride/ViewSwitcher.h"
 #include "shell/Fonts.h"
 #include "shell/Look.h"
+#include "shell/ViewMotion.h"
 
 #include <gtest/gtest.h>
 
@@ -333,7 +334,7 @@ TEST_F(RideWindowTest, StripBlocksShowTheirModels)
     RideFrame frame = planned(520);
     frame.strapConnected = false;
     frame.reading.heartRate = std::nullopt;
-    HeartBlockView heart;
+    HeartBlockView heart(viewMotion());
     heart.setModel(frame.heartBlock());
     EXPECT_FALSE(heart.pulsing());
     EXPECT_EQ(accessibleName(&heart), "Heart rate, No reading, bpm, No strap");

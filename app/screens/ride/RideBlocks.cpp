@@ -12,6 +12,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -52,29 +53,57 @@ void SymbolPulse::setActive(bool active, double perSecond)
 {
     if (!active) {
         if (m_animation) {
+            m_animation->disconnect(this);
             m_animation->stop();
             m_animation->deleteLater();
             m_animation = nullptr;
+            delete std::exchange(m_rest, nullptr);
         }
-        m_opacity = 1;
+        m_next.reset();
+        show(1);
         return;
     }
-    const int period = int(std::lround(1000 / std::max(0.1, perSecond)));
-    if (m_animation && m_animation->duration() == period)
+    const Pulse::Beat beat = Pulse::beat(perSecond);
+    if (m_animation) {
+        m_next = beat == m_beat ? std::nullopt : std::optional(beat);
         return;
-    if (m_animation)
-        m_animation->deleteLater();
+    }
+    m_beat = beat;
     m_animation = new QVariantAnimation(this);
-    m_animation->setStartValue(1.0);
-    m_animation->setKeyValueAt(0.5, 0.35);
+    m_animation->setStartValue(0.0);
     m_animation->setEndValue(1.0);
-    m_animation->setDuration(period);
-    m_animation->setLoopCount(-1);
+    m_animation->setDuration(int(std::lround(1000 * m_beat.length)));
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_opacity = value.toDouble();
-        m_owner->update();
+        show(Pulse::opacity(m_beat, Pulse::frameAt(m_beat, value.toDouble() * m_beat.length)));
+    });
+    // Between beats no animation runs, so nothing wakes the animation timer;
+    // the next beat starts with the rate of that moment.
+    m_rest = new QTimer(this);
+    m_rest->setSingleShot(true);
+    m_rest->setTimerType(Qt::PreciseTimer);
+    connect(m_animation, &QAbstractAnimation::finished, this, [this] {
+        m_rest->start(std::max(0, int(std::lround(1000 * (m_beat.period - m_beat.length)))));
+    });
+    connect(m_rest, &QTimer::timeout, this, [this] {
+        if (m_next) {
+            m_beat = *std::exchange(m_next, std::nullopt);
+            m_animation->setDuration(int(std::lround(1000 * m_beat.length)));
+        }
+        m_animation->start();
     });
     m_animation->start();
+}
+
+void SymbolPulse::show(double opacity)
+{
+    if (opacity == m_opacity)
+        return;
+    m_opacity = opacity;
+    // Before the owner has painted the symbol, its place is unknown: the whole owner.
+    if (m_area.isEmpty())
+        m_owner->update();
+    else
+        m_owner->update(m_area.toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 bool SymbolPulse::active() const
@@ -154,7 +183,8 @@ void PowerBlockView::paintEvent(QPaintEvent*)
         const double w = RidePaint::symbolWidth(m_model.note->symbol, 12);
         QColor symbolColor = noteColor;
         symbolColor.setAlphaF(float(symbolColor.alphaF() * m_pulse->opacity()));
-        RidePaint::symbol(painter, QRectF(0, noteTop, w, kNoteRow), m_model.note->symbol, 12, symbolColor);
+        m_pulse->setArea(QRectF(0, noteTop, w, kNoteRow));
+        RidePaint::symbol(painter, m_pulse->area(), m_model.note->symbol, 12, symbolColor);
         RidePaint::elided(painter, QRectF(w + 4, noteTop, width() - w - 4, kNoteRow), RidePaint::font(12, QFont::DemiBold),
                           m_model.note->text, noteColor);
     }

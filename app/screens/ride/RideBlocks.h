@@ -9,9 +9,14 @@
 // so the spoken names, change at once).
 
 #include "ride/RideFrame.h"
+#include "screens/Pulse.h"
 
+#include <QRectF>
 #include <QWidget>
 
+#include <optional>
+
+class QTimer;
 class QVariantAnimation;
 
 namespace veltrano {
@@ -20,7 +25,10 @@ class Motion;
 class NumberRoll;
 class StripBatteryMark;
 
-// A symbol that breathes while it pulses (never with reduced motion).
+// A symbol that pulses: once a period it dims and comes back, in a few frames
+// that repaint only the symbol's own rectangle, and rests unchanged between
+// beats (never with reduced motion). A change of rate takes effect at the next
+// beat, so that the rhythm runs on.
 class SymbolPulse : public QObject {
     Q_OBJECT
 public:
@@ -28,11 +36,20 @@ public:
     void setActive(bool active, double perSecond = 1);
     double opacity() const { return m_opacity; }
     bool active() const;
+    // Where the owner paints the symbol, in its own coordinates.
+    void setArea(const QRectF& area) { m_area = area; }
+    QRectF area() const { return m_area; }
 
 private:
+    void show(double opacity);
+
     QWidget* m_owner;
-    QVariantAnimation* m_animation = nullptr;
+    QVariantAnimation* m_animation = nullptr; // the beat
+    QTimer* m_rest = nullptr;                 // the still time until the next beat
+    Pulse::Beat m_beat;
+    std::optional<Pulse::Beat> m_next; // the rate's beat from the next period on
     double m_opacity = 1;
+    QRectF m_area;
 };
 
 class PowerBlockView : public QWidget {

@@ -5,9 +5,12 @@
 #include "screens/ride/RidePaint.h"
 #include "screens/ride/TraceSwatch.h"
 #include "shell/Look.h"
+#include "shell/NumberRoll.h"
+#include "shell/TextMeasure.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -29,16 +32,38 @@ double figureBaseline(double top)
     return top + (kFigureRow + QFontMetricsF(figureFont()).capHeight()) / 2;
 }
 
-// The figure, or the bar that stands in a two-digit figure's room.
-double figureOrBar(QPainter& painter, double x, double baseline, const std::optional<QString>& figure,
+// The figure rolling, or the bar that stands in a two-digit figure's room.
+double figureOrBar(QPainter& painter, double x, double baseline, const NumberRoll& figure, bool shown,
                    const QColor& color, const QColor& barColor)
 {
-    if (figure)
-        return RidePaint::text(painter, x, baseline, figureFont(), *figure, color, true);
+    if (shown)
+        return figure.paint(painter, x, baseline, figureFont(), color);
     const double room = RidePaint::width(figureFont(), QStringLiteral("00"), true);
     const double centre = baseline - QFontMetricsF(figureFont()).capHeight() / 2;
     RidePaint::bar(painter, QRectF(x, centre - 2, 28, 4), barColor);
     return x + room;
+}
+
+// `text` in at most `most` lines of `width`, broken between words where it
+// can; what still does not fit ends the last line with an ellipsis.
+QStringList wrapped(const QString& text, const QFont& font, double width, int most)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid() && lines.size() < most; line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == most - 1) {
+            lines << TextMeasure::of(font).elided(text.mid(line.textStart()).trimmed(), width);
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
 }
 
 void setSpoken(QWidget* widget, const QString& spoken)
@@ -49,16 +74,21 @@ void setSpoken(QWidget* widget, const QString& spoken)
 
 } // namespace
 
-StripPowerBlockView::StripPowerBlockView(QWidget* parent)
+StripPowerBlockView::StripPowerBlockView(Motion& motion, QWidget* parent)
     : QWidget(parent)
     , m_pulse(new SymbolPulse(this))
+    , m_figure(new NumberRoll(this, motion, false))
+    , m_target(new NumberRoll(this, motion, false))
 {
 }
 
-void StripPowerBlockView::setModel(const StripPowerModel& model)
+void StripPowerBlockView::setModel(const StripPowerModel& model, bool animate)
 {
     if (model == m_model)
         return;
+    // The figure rolls from figure to figure, not from or to the bar.
+    m_figure->set(model.figure.value_or(QString()), animate && model.figure && m_model.figure);
+    m_target->set(model.target, animate);
     m_model = model;
     setSpoken(this, m_model.spoken);
     setToolTip(m_model.checkpointError ? m_model.checkpointError->toHtmlEscaped() : QString());
@@ -74,9 +104,10 @@ QSize StripPowerBlockView::sizeHint() const
                + 4 + RidePaint::width(smallFont(), m_model.target, true);
     double h = kHeadRow + kFigureRow;
     if (m_model.note) {
+        // The note grows downwards, never wider than the block.
         w = std::max(w, RidePaint::symbolWidth(m_model.note->symbol, 12) + 4
                             + RidePaint::width(noteFont(), m_model.note->text));
-        h += kNoteRow;
+        h += kNoteRow * std::max<qsizetype>(1, noteLines().size());
     }
     if (m_model.checkpointError)
         h += kNoteRow;
@@ -92,18 +123,20 @@ void StripPowerBlockView::paintEvent(QPaintEvent*)
     RidePaint::placeBattery(this, m_mark, m_model.battery, cw + 8, kHeadRow / 2);
     const QColor color = RidePaint::color(m_model.color);
     const double baseline = figureBaseline(kHeadRow);
-    double x = figureOrBar(painter, 0, baseline, m_model.figure, color, RidePaint::color(Theme::Color::red));
-    RidePaint::text(painter, x + 4, baseline, smallFont(), m_model.target,
-                    RidePaint::color(Theme::Color::tertiaryText), true);
+    const double x = figureOrBar(painter, 0, baseline, *m_figure, m_model.figure.has_value(), color,
+                                 RidePaint::color(Theme::Color::red));
+    m_target->paint(painter, x + 4, baseline, smallFont(), RidePaint::color(Theme::Color::tertiaryText));
     double top = kHeadRow + kFigureRow;
     if (m_model.note) {
         const double sw = RidePaint::symbolWidth(m_model.note->symbol, 12);
         QColor symbolColor = color;
         symbolColor.setAlphaF(float(symbolColor.alphaF() * m_pulse->opacity()));
-        RidePaint::symbol(painter, QRectF(0, top, sw, kNoteRow), m_model.note->symbol, 12, symbolColor);
-        RidePaint::elided(painter, QRectF(sw + 4, top, width() - sw - 4, kNoteRow), noteFont(), m_model.note->text,
-                          color);
-        top += kNoteRow;
+        m_pulse->setArea(QRectF(0, top, sw, kNoteRow));
+        RidePaint::symbol(painter, m_pulse->area(), m_model.note->symbol, 12, symbolColor);
+        for (const QString& line : noteLines()) {
+            RidePaint::elided(painter, QRectF(sw + 4, top, width() - sw - 4, kNoteRow), noteFont(), line, color);
+            top += kNoteRow;
+        }
     }
     if (m_model.checkpointError) {
         const QString symbol = QStringLiteral("exclamationmark.triangle.fill");
@@ -115,17 +148,33 @@ void StripPowerBlockView::paintEvent(QPaintEvent*)
     }
 }
 
+QStringList StripPowerBlockView::noteLines() const
+{
+    if (!m_model.note)
+        return {};
+    const double room = width() - RidePaint::symbolWidth(m_model.note->symbol, 12) - 4;
+    auto& [text, at, lines] = m_noteLines;
+    if (text != m_model.note->text || at != room || lines.isEmpty()) {
+        text = m_model.note->text;
+        at = room;
+        lines = wrapped(text, noteFont(), room, m_model.note->lines);
+    }
+    return lines;
+}
+
 // --- cadence ---
 
-MetricBlockView::MetricBlockView(QWidget* parent)
+MetricBlockView::MetricBlockView(Motion& motion, QWidget* parent)
     : QWidget(parent)
+    , m_value(new NumberRoll(this, motion, false))
 {
 }
 
-void MetricBlockView::setModel(const MetricBlockModel& model)
+void MetricBlockView::setModel(const MetricBlockModel& model, bool animate)
 {
     if (model == m_model)
         return;
+    m_value->set(model.value ? QString::number(*model.value) : QString(), animate && model.value && m_model.value);
     m_model = model;
     setSpoken(this, m_model.spoken);
     updateGeometry();
@@ -152,10 +201,8 @@ void MetricBlockView::paintEvent(QPaintEvent*)
     RidePaint::caption(painter, x + sw + 4, 0, kHeadRow, m_model.caption, {},
                        RidePaint::color(Theme::Color::tertiaryText));
     const double baseline = figureBaseline(kHeadRow + 1);
-    const std::optional<QString> figure =
-        m_model.value ? std::optional(QString::number(*m_model.value)) : std::nullopt;
-    x = figureOrBar(painter, 0, baseline, figure, RidePaint::color(Theme::Color::primaryText),
-                    RidePaint::color(Theme::Color::tertiaryText));
+    x = figureOrBar(painter, 0, baseline, *m_value, m_model.value.has_value(),
+                    RidePaint::color(Theme::Color::primaryText), RidePaint::color(Theme::Color::tertiaryText));
     RidePaint::text(painter, x + 4, baseline, smallFont(), m_model.unit, RidePaint::color(Theme::Color::tertiaryText));
     if (m_model.note)
         RidePaint::elided(painter, QRectF(0, kHeadRow + 2 + kFigureRow, width(), kNoteRow), noteFont(), *m_model.note,
@@ -164,16 +211,18 @@ void MetricBlockView::paintEvent(QPaintEvent*)
 
 // --- heart rate ---
 
-HeartBlockView::HeartBlockView(QWidget* parent)
+HeartBlockView::HeartBlockView(Motion& motion, QWidget* parent)
     : QWidget(parent)
     , m_pulse(new SymbolPulse(this))
+    , m_value(new NumberRoll(this, motion, false))
 {
 }
 
-void HeartBlockView::setModel(const HeartBlockModel& model)
+void HeartBlockView::setModel(const HeartBlockModel& model, bool animate)
 {
     if (model == m_model)
         return;
+    m_value->set(model.value ? QString::number(*model.value) : QString(), animate && model.value && m_model.value);
     m_model = model;
     setSpoken(this, m_model.spoken);
     m_pulse->setActive(m_model.pulsesPerSecond.has_value(), m_model.pulsesPerSecond.value_or(1));
@@ -203,15 +252,14 @@ void HeartBlockView::paintEvent(QPaintEvent*)
     double x = TraceSwatch::width + 4;
     const QString heart = QStringLiteral("heart.fill");
     const double sw = RidePaint::symbolWidth(heart, 10.5);
-    RidePaint::symbol(painter, QRectF(x, 0, sw, kHeadRow), heart, 10.5,
+    m_pulse->setArea(QRectF(x, 0, sw, kHeadRow));
+    RidePaint::symbol(painter, m_pulse->area(), heart, 10.5,
                       Look::faded(RidePaint::color(Theme::Color::red), m_pulse->opacity()));
     RidePaint::caption(painter, x + sw + 4, 0, kHeadRow, text("Heart rate"), {},
                        RidePaint::color(Theme::Color::tertiaryText));
     const double baseline = figureBaseline(kHeadRow + 1);
-    const std::optional<QString> figure =
-        m_model.value ? std::optional(QString::number(*m_model.value)) : std::nullopt;
-    x = figureOrBar(painter, 0, baseline, figure, RidePaint::color(Theme::Color::primaryText),
-                    RidePaint::color(Theme::Color::tertiaryText));
+    x = figureOrBar(painter, 0, baseline, *m_value, m_model.value.has_value(),
+                    RidePaint::color(Theme::Color::primaryText), RidePaint::color(Theme::Color::tertiaryText));
     RidePaint::text(painter, x + 4, baseline, smallFont(), QStringLiteral("bpm"),
                     RidePaint::color(Theme::Color::tertiaryText));
     const QRectF foot(0, kHeadRow + 2 + kFigureRow, width(), kNoteRow);

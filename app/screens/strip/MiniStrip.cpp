@@ -7,6 +7,7 @@
 #include "screens/strip/StripSource.h"
 #include "shell/Fonts.h"
 #include "shell/Look.h"
+#include "shell/NumberRoll.h"
 #include "shell/Tag.h"
 
 #include <QFontMetricsF>
@@ -47,10 +48,13 @@ double baseline()
 
 } // namespace
 
-MiniStrip::MiniStrip(StripSource& source, std::function<void(bool)> setConfirming, QWidget* parent)
+MiniStrip::MiniStrip(StripSource& source, Motion& motion, std::function<void(bool)> setConfirming, QWidget* parent)
     : QWidget(parent)
     , m_source(source)
 {
+    for (Figure figure : {Figure::power, Figure::target, Figure::cadence, Figure::heartRate, Figure::timeLeft,
+                          Figure::elapsed})
+        m_rolls[figure] = new NumberRoll(this, motion, false);
     setFocusPolicy(Qt::NoFocus);
     m_controls = new StripControlsRow(source, std::move(setConfirming), this);
     m_controls->hide();
@@ -75,8 +79,23 @@ QWidget* MiniStrip::block(MiniLevels::Item item) const
     return found == m_blocks.end() ? nullptr : found->second;
 }
 
-void MiniStrip::setFrame(const StripFrame& frame, bool confirming)
+void MiniStrip::setFrame(const StripFrame& frame, bool confirming, bool animate)
 {
+    // Figures roll from figure to figure, not from or to a dash or nothing.
+    const QString dash = QStringLiteral("—");
+    const auto figure = [](const std::optional<qint64>& value) {
+        return value ? QString::number(*value) : QStringLiteral("—");
+    };
+    const auto set = [&](Figure which, const QString& text) {
+        NumberRoll* roll = m_rolls.at(which);
+        roll->set(text, animate && !roll->text().isEmpty() && roll->text() != dash && !text.isEmpty() && text != dash);
+    };
+    set(Figure::power, frame.powerFigure);
+    set(Figure::target, frame.targetWatts ? text("/ %1 W", *frame.targetWatts) : QString());
+    set(Figure::cadence, figure(frame.reading.cadence));
+    set(Figure::heartRate, figure(frame.reading.heartRate));
+    set(Figure::timeLeft, frame.state.timeLeft.value_or(QString()));
+    set(Figure::elapsed, frame.state.elapsed);
     m_frame = frame;
     m_confirming = confirming;
     measure();
@@ -94,9 +113,9 @@ std::vector<std::vector<Piece>> MiniStrip::segmentGroups(const MiniLevels::Level
         groups.push_back({{RideText::title(f.state.title), Fonts::text(13, QFont::DemiBold),
                            color(changing ? Theme::Color::cyan : Theme::Color::primaryText)}});
     if (f.state.timeLeft)
-        groups.push_back(StripPaint::numberPhrase(text("%1 left", *f.state.timeLeft), *f.state.timeLeft,
-                                                  color(paused ? Theme::Color::secondaryText
-                                                               : Theme::Color::primaryText)));
+        groups.push_back(StripPaint::numberPhrase(
+            text("%1 left", *f.state.timeLeft), *f.state.timeLeft,
+            color(paused ? Theme::Color::secondaryText : Theme::Color::primaryText), m_rolls.at(Figure::timeLeft)));
     if (level.nextTarget) {
         if (const auto target = RideText::nextTarget(f.state.next))
             groups.push_back({{*target, Fonts::text(12, QFont::Medium), color(Theme::Color::secondaryText), true, 4}});
@@ -134,23 +153,25 @@ void MiniStrip::measure()
     m_items.clear();
     Item power;
     power.pieces = {StripPaint::symbol(QStringLiteral("bolt.fill"), 12, c),
-                    {f.powerFigure, Fonts::text(20, QFont::DemiBold), c, true}};
+                    {f.powerFigure, Fonts::text(20, QFont::DemiBold), c, true, 0, m_rolls.at(Figure::power)}};
     if (f.targetWatts)
-        power.pieces.push_back(
-            {text("/ %1 W", *f.targetWatts), Fonts::text(13, QFont::Medium), color(Theme::Color::secondaryText), true});
+        power.pieces.push_back({text("/ %1 W", *f.targetWatts), Fonts::text(13, QFont::Medium),
+                                color(Theme::Color::secondaryText), true, 0, m_rolls.at(Figure::target)});
     m_items[MiniItem::power] = power;
 
-    const auto compact = [&](const QString& symbol, Theme::Color tint, std::optional<int> v, const QString& unit) {
+    const auto compact = [&](const QString& symbol, Theme::Color tint, std::optional<int> v, const QString& unit,
+                             Figure figure) {
         Item item;
         item.pieces = {StripPaint::symbol(symbol, 11, color(tint)),
-                       {v ? QString::number(*v) : QStringLiteral("—"), value, color(Theme::Color::primaryText), true},
+                       {v ? QString::number(*v) : QStringLiteral("—"), value, color(Theme::Color::primaryText), true,
+                        0, m_rolls.at(figure)},
                        {unit, small, tertiary}};
         return item;
     };
     m_items[MiniItem::cadence] = compact(QStringLiteral("arrow.triangle.2.circlepath"), Theme::Color::cyan,
-                                         f.reading.cadence, QStringLiteral("rpm"));
-    m_items[MiniItem::heartRate] =
-        compact(QStringLiteral("heart.fill"), Theme::Color::red, f.reading.heartRate, QStringLiteral("bpm"));
+                                         f.reading.cadence, QStringLiteral("rpm"), Figure::cadence);
+    m_items[MiniItem::heartRate] = compact(QStringLiteral("heart.fill"), Theme::Color::red, f.reading.heartRate,
+                                           QStringLiteral("bpm"), Figure::heartRate);
 
     Item elapsed;
     elapsed.pieces = {StripPaint::symbol(QStringLiteral("clock"), 11, tertiary)};
@@ -304,7 +325,8 @@ void MiniStrip::paintEvent(QPaintEvent*)
             const double at = StripPaint::drawRun(painter, elapsed.pieces, 4, x, line) + 4;
             StripPaint::drawRun(painter,
                                 StripPaint::numberPhrase(text("%1 elapsed", m_frame->state.elapsed),
-                                                         m_frame->state.elapsed, color(Theme::Color::primaryText)),
+                                                         m_frame->state.elapsed, color(Theme::Color::primaryText),
+                                                         m_rolls.at(Figure::elapsed)),
                                 0, at, line);
             break;
         }

@@ -5,6 +5,8 @@
 // leaves out one more part), shows the first that fits the width it is offered
 // (the strip controller's limit, not the panel's width, which follows this
 // strip's own report) and reports the natural width of level 0 to the source.
+// A frame set with `animate` rolls the changed digits of its figures (power,
+// target, cadence, heart rate, time left, elapsed) over the shared spring.
 
 #include "ride/MiniLevels.h"
 #include "ride/StripFrame.h"
@@ -19,6 +21,8 @@
 
 namespace veltrano {
 
+class Motion;
+class NumberRoll;
 class StripBatteryMark;
 class StripControlsRow;
 class StripSource;
@@ -27,9 +31,13 @@ class Tag;
 class MiniStrip final : public QWidget {
     Q_OBJECT
 public:
-    MiniStrip(StripSource& source, std::function<void(bool)> setConfirming, QWidget* parent = nullptr);
+    MiniStrip(StripSource& source, Motion& motion, std::function<void(bool)> setConfirming,
+              QWidget* parent = nullptr);
 
-    void setFrame(const StripFrame& frame, bool confirming);
+    void setFrame(const StripFrame& frame, bool confirming, bool animate = false);
+    // The rolling figures, by what they show.
+    enum class Figure { power, target, cadence, heartRate, timeLeft, elapsed };
+    NumberRoll* roll(Figure figure) const { return m_rolls.at(figure); }
 
     // The drop level shown and the natural widths of all six.
     int level() const { return m_level; }
@@ -70,6 +78,7 @@ private:
     StripBatteryMark* m_trainerMark = nullptr;
     StripBatteryMark* m_strapMark = nullptr;
     std::map<MiniLevels::Item, QWidget*> m_blocks;
+    std::map<Figure, NumberRoll*> m_rolls;
     // Where each painted item sits, from the capsule's left.
     std::vector<std::pair<MiniLevels::Item, double>> m_layout;
 };

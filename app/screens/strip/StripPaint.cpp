@@ -3,6 +3,7 @@
 #include "screens/Symbols.h"
 #include "shell/Fonts.h"
 #include "shell/Look.h"
+#include "shell/NumberRoll.h"
 #include "shell/TextMeasure.h"
 
 #include <QPainter>
@@ -32,7 +33,9 @@ double drawRun(QPainter& painter, const std::vector<Piece>& pieces, double spaci
         const Piece& piece = pieces[i];
         x += (i > 0 ? spacing : 0) + piece.leading;
         painter.setPen(piece.color);
-        if (piece.tabular) {
+        if (piece.roll) {
+            piece.roll->paint(painter, x, baseline, piece.font, piece.color);
+        } else if (piece.tabular) {
             TextMeasure::of(piece.font).drawTabular(painter, QPointF(x, baseline), piece.text);
         } else {
             painter.setFont(piece.font);
@@ -48,7 +51,8 @@ Piece symbol(const QString& name, double points, const QColor& color)
     return {Symbols::glyph(name), Fonts::symbol(points), color};
 }
 
-std::vector<Piece> numberPhrase(const QString& phrase, const QString& number, const QColor& color)
+std::vector<Piece> numberPhrase(const QString& phrase, const QString& number, const QColor& color,
+                                const NumberRoll* roll)
 {
     const NumberPhrase split = NumberPhrase::split(phrase, number);
     const QFont small = Fonts::text(11);
@@ -57,7 +61,7 @@ std::vector<Piece> numberPhrase(const QString& phrase, const QString& number, co
     if (!split.before.isEmpty())
         out.push_back({split.before, small, tertiary});
     if (!split.number.isEmpty())
-        out.push_back({split.number, Fonts::text(15, QFont::DemiBold), color, true});
+        out.push_back({split.number, Fonts::text(15, QFont::DemiBold), color, true, 0, roll});
     if (!split.after.isEmpty())
         out.push_back({split.after, small, tertiary});
     return out;

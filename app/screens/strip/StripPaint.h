@@ -19,6 +19,10 @@
 
 class QPainter;
 
+namespace veltrano {
+class NumberRoll;
+}
+
 namespace veltrano::StripPaint {
 
 // Text widths per font, remembered; tabular ones measure digits in fixed cells.
@@ -31,6 +35,8 @@ struct Piece {
     QColor color;
     bool tabular = false;
     double leading = 0; // space before it, besides the run's spacing
+    // A figure that rolls when it changes; it shows `text`, tabular.
+    const NumberRoll* roll = nullptr;
 };
 
 // A run of pieces on one baseline with `spacing` between them.
@@ -42,8 +48,9 @@ double drawRun(QPainter& painter, const std::vector<Piece>& pieces, double spaci
 Piece symbol(const QString& name, double points, const QColor& color);
 
 // "12:05 elapsed": the whole phrase small (11, tertiary), the number's first
-// occurrence large (15 semibold, tabular) in `color`.
-std::vector<Piece> numberPhrase(const QString& phrase, const QString& number, const QColor& color);
+// occurrence large (15 semibold, tabular) in `color`, rolling with `roll`.
+std::vector<Piece> numberPhrase(const QString& phrase, const QString& number, const QColor& color,
+                                const NumberRoll* roll = nullptr);
 
 // Black at 0.4 behind `shape`, 6 down and blurred by 14, in an image of `size`
 // at `ratio`.

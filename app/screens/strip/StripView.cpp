@@ -9,6 +9,7 @@
 #include "screens/strip/StripRight.h"
 #include "screens/strip/StripSource.h"
 #include "shell/Look.h"
+#include "shell/ViewMotion.h"
 
 #include <QHBoxLayout>
 #include <QStackedLayout>
@@ -29,6 +30,11 @@ constexpr int kHeartWidth = 118;
 } // namespace
 
 StripView::StripView(StripSource& source, StripPanel* panel, QWidget* parent)
+    : StripView(source, viewMotion(), panel, parent)
+{
+}
+
+StripView::StripView(StripSource& source, Motion& motion, StripPanel* panel, QWidget* parent)
     : QWidget(parent)
     , m_source(source)
     , m_panel(panel)
@@ -41,11 +47,11 @@ StripView::StripView(StripSource& source, StripPanel* panel, QWidget* parent)
     auto* row = new QHBoxLayout(m_full);
     row->setContentsMargins(kPadding, 0, kPadding, 0);
     row->setSpacing(kSpacing);
-    m_power = new StripPowerBlockView(m_full);
+    m_power = new StripPowerBlockView(motion, m_full);
     m_power->setFixedWidth(kPowerWidth);
-    m_cadence = new MetricBlockView(m_full);
+    m_cadence = new MetricBlockView(motion, m_full);
     m_cadence->setFixedWidth(kCadenceWidth);
-    m_heart = new HeartBlockView(m_full);
+    m_heart = new HeartBlockView(motion, m_full);
     m_heart->setFixedWidth(kHeartWidth);
     // The middle takes the rest: the interval block, or the control notice in its place.
     m_middle = new QWidget(m_full);
@@ -63,7 +69,7 @@ StripView::StripView(StripSource& source, StripPanel* panel, QWidget* parent)
     m_right = new StripRight(source, setConfirming, m_full);
     row->addWidget(m_right, 0);
 
-    m_mini = new MiniStrip(source, setConfirming, this);
+    m_mini = new MiniStrip(source, motion, setConfirming, this);
     m_mini->hide();
 
     m_hover = new QVariantAnimation(this);
@@ -88,18 +94,21 @@ void StripView::setConfirmingEnd(bool confirming)
 
 void StripView::refresh()
 {
-    m_frame = m_source.frame();
+    StripFrame next = m_source.frame();
+    // A new second's strip state rolls the changed figures.
+    const bool animate = m_frame && !(next.state == m_frame->state) && !m_source.reduceMotion();
+    m_frame = std::move(next);
     const StripFrame& f = *m_frame;
     const bool compact = f.placement.compact;
     m_full->setVisible(!compact);
     m_mini->setVisible(compact);
     if (compact) {
-        m_mini->setFrame(f, m_confirming);
+        m_mini->setFrame(f, m_confirming, animate);
     } else {
         if (f.ride) {
-            m_power->setModel(f.ride->stripPower());
-            m_cadence->setModel(f.ride->cadenceBlock());
-            m_heart->setModel(f.ride->heartBlock());
+            m_power->setModel(f.ride->stripPower(), animate);
+            m_cadence->setModel(f.ride->cadenceBlock(), animate);
+            m_heart->setModel(f.ride->heartBlock(), animate);
             auto* middle = static_cast<QStackedLayout*>(m_middle->layout());
             if (f.showsControlNotice()) {
                 m_notice->setModel(f.ride->notice());

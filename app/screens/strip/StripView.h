@@ -26,6 +26,7 @@ class HeartBlockView;
 class IntervalBlockView;
 class MetricBlockView;
 class MiniStrip;
+class Motion;
 class StripPanel;
 class StripPowerBlockView;
 class StripRight;
@@ -39,8 +40,10 @@ public:
     static constexpr double hoverSeconds = 0.18;
 
     // `panel`: the panel that holds the view, told the strip's shape; none in
-    // tests and screenshots, which draw as if a compositor ran.
-    StripView(StripSource& source, StripPanel* panel = nullptr, QWidget* parent = nullptr);
+    // tests and screenshots, which draw as if a compositor ran. The figures
+    // roll through `motion`; without one, through Qt's animations.
+    StripView(StripSource& source, Motion& motion, StripPanel* panel = nullptr, QWidget* parent = nullptr);
+    explicit StripView(StripSource& source, StripPanel* panel = nullptr, QWidget* parent = nullptr);
 
     bool confirmingEnd() const { return m_confirming; }
     void setConfirmingEnd(bool confirming);
