@@ -1,5 +1,6 @@
 #include "files/FITActivity.h"
 
+#include "base/Saturating.h"
 #include "files/FITWriter.h"
 #include "ride/RideRecorder.h"
 #include "ride/Stats.h"
@@ -88,9 +89,11 @@ void writeRecords(FITWriter& writer, const RideRecorder& recorder, quint32 start
                       {4, FITValue::uint8(u8(sample.cadence))},
                       {3, FITValue::uint8(u8(sample.hr))}});
         if (i + 1 < count) {
+            // Any stored time may be read back: the gap and the second after
+            // this sample saturate rather than wrap.
             const qint64 next = samples[i + 1].t;
-            if (next - sample.t >= 2) {
-                writeEvent(writer, at(start, sample.t + 1), EventType::stopAll);
+            if (saturatingSubtract(next, sample.t) >= 2) {
+                writeEvent(writer, at(start, saturatingAdd(sample.t, 1)), EventType::stopAll);
                 writeEvent(writer, at(start, next), EventType::start);
             }
         }
@@ -105,7 +108,7 @@ void writeLap(FITWriter& writer, qint64 index, const SampleSummary& s, qint64 st
                   {0, FITValue::enum8(9)},
                   {1, FITValue::enum8(quint8(EventType::stop))},
                   {2, FITValue::uint32(at(start, startT))},
-                  {7, FITValue::uint32(milliseconds(std::max<qint64>(endT - startT, 0)))},
+                  {7, FITValue::uint32(milliseconds(saturatingSubtract(endT, startT)))},
                   {8, FITValue::uint32(milliseconds(s.seconds))},
                   {25, FITValue::enum8(2)},
                   {39, FITValue::enum8(6)},

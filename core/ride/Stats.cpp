@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace veltrano {
 
@@ -36,10 +37,13 @@ std::optional<int> normalizedPower(const std::vector<int>& watts)
         const size_t entering = k + size_t(npWindowSeconds);
         if (entering >= n)
             break;
-        windowSum += watts[entering] - watts[k];
+        // Widened first: the difference of two ints read from a damaged file need not fit an int.
+        windowSum += qint64(watts[entering]) - qint64(watts[k]);
     }
     const double windows = double(n - size_t(npWindowSeconds) + 1);
-    return int(roundHalfAway(std::pow(fourthPowers / windows, 0.25)));
+    // Windows of the most negative watts give one watt more than an int holds.
+    const double np = roundHalfAway(std::pow(fourthPowers / windows, 0.25));
+    return int(std::min(np, double(std::numeric_limits<int>::max())));
 }
 
 std::vector<LapSamples> lapSamples(const RideRecorder& recorder)
