@@ -125,8 +125,8 @@ void writeLap(FITWriter& writer, qint64 index, const SampleSummary& s, qint64 st
 // One lap message per lap of the recorder, each summing up the samples of the
 // lap as Stats::lapSamples groups them; returns how many. In a recorder that is
 // not damaged, laps and samples are in time order, so the samples of a lap
-// follow one another: their run is found by binary search and summed up from
-// one buffer that every lap reuses.
+// follow one another: their run is found by binary search and summed up where
+// it lies.
 std::size_t writeLaps(FITWriter& writer, const RideRecorder& recorder, quint32 start)
 {
     const LapList& laps = recorder.laps();
@@ -156,14 +156,10 @@ std::size_t writeLaps(FITWriter& writer, const RideRecorder& recorder, quint32 s
         }
         return low;
     };
-    std::vector<Sample> lapSamples;
     for (std::size_t i = 0; i < laps.size(); ++i) {
         const std::size_t from = firstFrom(laps[i].startT);
-        const std::size_t to = i + 1 < laps.size() ? firstFrom(laps[i + 1].startT) : samples.size();
-        lapSamples.clear();
-        for (std::size_t k = from; k < to; ++k)
-            lapSamples.push_back(samples[k]);
-        writeLap(writer, qint64(i), SampleSummary(lapSamples), laps[i].startT, endOf(i), start);
+        const std::size_t to = std::max(from, i + 1 < laps.size() ? firstFrom(laps[i + 1].startT) : samples.size());
+        writeLap(writer, qint64(i), SampleSummary(samples, from, to), laps[i].startT, endOf(i), start);
     }
     return laps.size();
 }
@@ -230,7 +226,7 @@ QByteArray encodeActivity(const RideRecorder& recorder, quint32 serial, const QT
                   {4, FITValue::enum8(quint8(EventType::stop))},
                   {5, FITValue::uint32(clamp32(qint64(end) + offset))}});
 
-    return writer.file(profileVersion);
+    return std::move(writer).file(profileVersion);
 }
 
 } // namespace veltrano::FIT
