@@ -67,7 +67,7 @@ static void WriteRecords4Hours(benchmark::State& state)
             writer.write(3, 20,
                          {{253, FITValue::uint32(1000000000 + t)}, {7, FITValue::uint16(quint16(200 + t % 50))},
                           {4, FITValue::uint8(90)}, {3, FITValue::uint8(140)}});
-        benchmark::DoNotOptimize(writer.file(2132));
+        benchmark::DoNotOptimize(std::move(writer).file(2132));
     }
 }
 BENCHMARK(WriteRecords4Hours)->Unit(benchmark::kMillisecond);

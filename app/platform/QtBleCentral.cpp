@@ -3,6 +3,10 @@
 #include <QBluetoothAddress>
 #include <QBluetoothDeviceDiscoveryAgent>
 #include <QBluetoothLocalDevice>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QLowEnergyController>
 #include <QLowEnergyService>
 
@@ -192,18 +196,52 @@ void QtBleCentral::sighted(const QBluetoothDeviceInfo& info)
 
 std::optional<BlePeripheral> QtBleCentral::peripheral(const QString& id) const
 {
-    // BlueZ answers for any address; whether the device is around shows when it
-    // is sighted, which a connection waits for.
+    // A device BlueZ knows (paired, or seen and kept) has its object there, whether
+    // or not it is around now; that shows when it is sighted, which a connection
+    // waits for. One removed in the desktop's Bluetooth settings is gone.
     const auto normalised = bleDeviceId(id);
     if (!normalised)
         return std::nullopt;
     BlePeripheral p{*normalised, std::nullopt, BlePeripheralState::disconnected};
-    if (const Link* l = findLink(*normalised)) {
+    const Link* l = findLink(*normalised);
+    if (l) {
         if (l->info && !l->info->name().isEmpty())
             p.name = l->info->name();
         p.state = l->state;
     }
+    if (p.state == BlePeripheralState::disconnected && bluezKnows(*normalised) == false)
+        return std::nullopt;
     return p;
+}
+
+std::optional<bool> QtBleCentral::bluezKnows(const QString& id)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/"),
+                                                       QStringLiteral("org.freedesktop.DBus.ObjectManager"),
+                                                       QStringLiteral("GetManagedObjects"));
+    const QDBusMessage reply = QDBusConnection::systemBus().call(call, QDBus::Block, bluezAnswerTimeoutMs);
+    // Without an answer nothing is known either way.
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()
+        || !reply.arguments().front().canConvert<QDBusArgument>())
+        return std::nullopt;
+    const QDBusArgument objects = reply.arguments().front().value<QDBusArgument>();
+    if (objects.currentType() != QDBusArgument::MapType)
+        return std::nullopt;
+    const QString deviceInterface = QStringLiteral("org.bluez.Device1");
+    bool known = false;
+    objects.beginMap();
+    while (!objects.atEnd()) {
+        QDBusObjectPath path;
+        QMap<QString, QVariantMap> interfaces;
+        objects.beginMapEntry();
+        objects >> path >> interfaces;
+        objects.endMapEntry();
+        const auto device = interfaces.constFind(deviceInterface);
+        if (device != interfaces.constEnd() && bleDeviceId(device->value(QStringLiteral("Address")).toString()) == id)
+            known = true;
+    }
+    objects.endMap();
+    return known;
 }
 
 void QtBleCentral::connectPeripheral(const QString& rawId)

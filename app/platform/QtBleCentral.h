@@ -53,7 +53,14 @@ public:
     bool isNotifying(const BleCharacteristic& characteristic) const override;
     void write(const BleCharacteristic& characteristic, const QByteArray& value) override;
 
+    // How long the known-device question waits for BlueZ.
+    static constexpr int bluezAnswerTimeoutMs = 2000;
+
 private:
+    // Whether BlueZ's object manager holds a device object with this address;
+    // nothing when BlueZ does not answer.
+    static std::optional<bool> bluezKnows(const QString& id);
+
     enum class Op { read, write, subscribe };
     struct PendingOp {
         Op op;

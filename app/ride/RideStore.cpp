@@ -3,6 +3,7 @@
 #include "base/AtomicFile.h"
 #include "base/Instant.h"
 #include "base/StoredPath.h"
+#include "base/Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +42,12 @@ RideStore::RideStore(const QString& base)
 
 RideStore& RideStore::standard()
 {
-    static RideStore store(standardBase());
+    // Resolved when the program starts its services, the one instance running.
+    static RideStore store = [] {
+        RideStore resolved(standardBase());
+        resolved.removeLeftoverTemporaries();
+        return resolved;
+    }();
     return store;
 }
 
@@ -127,8 +133,27 @@ Status<QString> RideStore::saveCheckpoint(const RideCheckpoint& checkpoint) cons
 {
     const QString& rideID = checkpoint.recorder.rideID();
     if (!storedpath::isName(rideID))
-        return fail(QStringLiteral("Not a ride id: \"%1\"").arg(rideID));
+        return fail(text("Not a ride id: \"%1\"", rideID));
     return write(checkpoint.toJsonBytes(), m_rides + QLatin1Char('/') + rideID + QStringLiteral(".json"));
+}
+
+int RideStore::removeLeftoverTemporaries() const
+{
+    const QStringList json{QStringLiteral(".json")};
+    const QStringList fit{QStringLiteral(".fit")};
+    int removed = removeAtomicWriteLeftovers(m_root, json);
+    removed += removeAtomicWriteLeftovers(m_rides, {json.front(), fit.front()});
+    // The owners' folders and their uploaded rides; links are not followed out.
+    const QFileInfoList owners = QDir(m_rides).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
+    for (const QFileInfo& owner : owners) {
+        if (owner.isSymLink())
+            continue;
+        removed += removeAtomicWriteLeftovers(owner.absoluteFilePath(), fit);
+        const QFileInfo uploaded(owner.absoluteFilePath() + QLatin1Char('/') + RideFiles::uploadedFolder);
+        if (uploaded.isDir() && !uploaded.isSymLink())
+            removed += removeAtomicWriteLeftovers(uploaded.absoluteFilePath(), fit);
+    }
+    return removed;
 }
 
 void RideStore::deleteCheckpoint(const QString& rideID) const
@@ -139,9 +164,8 @@ void RideStore::deleteCheckpoint(const QString& rideID) const
 
 Status<QString> RideStore::write(const QByteArray& bytes, const QString& path)
 {
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
-        return fail(QStringLiteral("Cannot create the folder %1").arg(folder));
+    if (auto created = createFolders(QFileInfo(path).absolutePath()); !created)
+        return created;
     return writeFileAtomically(path, bytes);
 }
 

@@ -35,7 +35,7 @@ public:
     explicit RideStore(const QString& base);
 
     // The store of this process under the standard data folder, resolved (and
-    // migrated) once, at first use.
+    // migrated, and cleared of leftover temporary files) once, at first use.
     static RideStore& standard();
     // The user's data folder: XDG_DATA_HOME, normally ~/.local/share.
     static QString standardBase();
@@ -64,6 +64,13 @@ public:
     // Removes the ride's checkpoint; errors (a missing file and a ride id that
     // is no plain name among them) are ignored.
     void deleteCheckpoint(const QString& rideID) const;
+
+    // Removes the temporary files of atomic writes that a killed process left
+    // beside our files: ".<name>.json.XXXXXX" and ".<name>.fit.XXXXXX" in the
+    // application's folder, the rides folder, the owners' folders and their
+    // "Uploaded" folders. Nothing else is touched. `standard()` does it once,
+    // when the program starts; returns how many went.
+    int removeLeftoverTemporaries() const;
 
     // Creates the file's folder and replaces the file atomically.
     static Status<QString> write(const QByteArray& bytes, const QString& path);

@@ -1,6 +1,7 @@
 #include "ble/TrainerControl.h"
 
 #include "base/Rounding.h"
+#include "base/Saturating.h"
 
 #include <algorithm>
 #include <limits>
@@ -116,7 +117,7 @@ std::optional<int> TrainerController::leadTarget(const RideRecorder& ride)
     const Segment* chosen = &segments[size_t(index)];
     const bool isLast = index + 1 == qint64(segments.size());
     // Near the end of a timed segment the trainer starts moving to the next target.
-    if (chosen->seconds && !isLast && *chosen->seconds - ride.segmentElapsed() <= leadSeconds)
+    if (chosen->seconds && !isLast && saturatingSubtract(*chosen->seconds, ride.segmentElapsed()) <= leadSeconds)
         chosen = &segments[size_t(index + 1)];
     if (!chosen->targetWatts)
         return std::nullopt;
@@ -141,7 +142,7 @@ TrainerCommand TrainerController::desired(const RideRecorder& ride, std::optiona
             return TrainerCommand::release();
         m_rampStart = ride.elapsed();
     }
-    const qint64 k = ride.elapsed() - *m_rampStart;
+    const qint64 k = saturatingSubtract(ride.elapsed(), *m_rampStart);
     if (k < rampSeconds)
         return TrainerCommand::setPower(wattsFrom(*target * (0.5 + 0.5 * double(k) / rampSeconds)));
     m_needsRamp = false;

@@ -1,5 +1,6 @@
 #include "files/FITActivity.h"
 
+#include "base/Saturating.h"
 #include "files/FITWriter.h"
 #include "ride/RideRecorder.h"
 #include "ride/Stats.h"
@@ -88,9 +89,11 @@ void writeRecords(FITWriter& writer, const RideRecorder& recorder, quint32 start
                       {4, FITValue::uint8(u8(sample.cadence))},
                       {3, FITValue::uint8(u8(sample.hr))}});
         if (i + 1 < count) {
+            // Any stored time may be read back: the gap and the second after
+            // this sample saturate rather than wrap.
             const qint64 next = samples[i + 1].t;
-            if (next - sample.t >= 2) {
-                writeEvent(writer, at(start, sample.t + 1), EventType::stopAll);
+            if (saturatingSubtract(next, sample.t) >= 2) {
+                writeEvent(writer, at(start, saturatingAdd(sample.t, 1)), EventType::stopAll);
                 writeEvent(writer, at(start, next), EventType::start);
             }
         }
@@ -105,7 +108,7 @@ void writeLap(FITWriter& writer, qint64 index, const SampleSummary& s, qint64 st
                   {0, FITValue::enum8(9)},
                   {1, FITValue::enum8(quint8(EventType::stop))},
                   {2, FITValue::uint32(at(start, startT))},
-                  {7, FITValue::uint32(milliseconds(std::max<qint64>(endT - startT, 0)))},
+                  {7, FITValue::uint32(milliseconds(saturatingSubtract(endT, startT)))},
                   {8, FITValue::uint32(milliseconds(s.seconds))},
                   {25, FITValue::enum8(2)},
                   {39, FITValue::enum8(6)},
@@ -122,8 +125,8 @@ void writeLap(FITWriter& writer, qint64 index, const SampleSummary& s, qint64 st
 // One lap message per lap of the recorder, each summing up the samples of the
 // lap as Stats::lapSamples groups them; returns how many. In a recorder that is
 // not damaged, laps and samples are in time order, so the samples of a lap
-// follow one another: their run is found by binary search and summed up from
-// one buffer that every lap reuses.
+// follow one another: their run is found by binary search and summed up where
+// it lies.
 std::size_t writeLaps(FITWriter& writer, const RideRecorder& recorder, quint32 start)
 {
     const LapList& laps = recorder.laps();
@@ -153,14 +156,10 @@ std::size_t writeLaps(FITWriter& writer, const RideRecorder& recorder, quint32 s
         }
         return low;
     };
-    std::vector<Sample> lapSamples;
     for (std::size_t i = 0; i < laps.size(); ++i) {
         const std::size_t from = firstFrom(laps[i].startT);
-        const std::size_t to = i + 1 < laps.size() ? firstFrom(laps[i + 1].startT) : samples.size();
-        lapSamples.clear();
-        for (std::size_t k = from; k < to; ++k)
-            lapSamples.push_back(samples[k]);
-        writeLap(writer, qint64(i), SampleSummary(lapSamples), laps[i].startT, endOf(i), start);
+        const std::size_t to = std::max(from, i + 1 < laps.size() ? firstFrom(laps[i + 1].startT) : samples.size());
+        writeLap(writer, qint64(i), SampleSummary(samples, from, to), laps[i].startT, endOf(i), start);
     }
     return laps.size();
 }
@@ -227,7 +226,7 @@ QByteArray encodeActivity(const RideRecorder& recorder, quint32 serial, const QT
                   {4, FITValue::enum8(quint8(EventType::stop))},
                   {5, FITValue::uint32(clamp32(qint64(end) + offset))}});
 
-    return writer.file(profileVersion);
+    return std::move(writer).file(profileVersion);
 }
 
 } // namespace veltrano::FIT

@@ -12,6 +12,11 @@ void appendLE(QByteArray& out, quint32 value, int count)
 }
 } // namespace
 
+FITWriter::FITWriter()
+    : m_file(headerSize, '\0')
+{
+}
+
 bool FITWriter::write(quint8 local, quint16 global, std::span<const FITField> fields)
 {
     if (fields.size() > 255 || local > 15)
@@ -34,12 +39,12 @@ bool FITWriter::write(quint8 local, quint16 global, std::span<const FITField> fi
     const bool define = cached == m_definitions.end() || cached->second.size() != definitionBytes
         || std::memcmp(cached->second.constData(), definition.data(), std::size_t(definitionBytes)) != 0;
     const qsizetype definitionSize = define ? 6 + definitionBytes : 0;
-    if (m_bytes.size() + definitionSize + dataSize > qsizetype(0xFFFFFFFFu))
+    if (m_file.size() - headerSize + definitionSize + dataSize > qsizetype(0xFFFFFFFFu))
         return false;
 
-    const qsizetype at = m_bytes.size();
-    m_bytes.resize(at + definitionSize + dataSize);
-    char* out = m_bytes.data() + at;
+    const qsizetype at = m_file.size();
+    m_file.resize(at + definitionSize + dataSize);
+    char* out = m_file.data() + at;
     if (define) {
         *out++ = char(0x40 | local);
         *out++ = char(0); // reserved
@@ -70,19 +75,25 @@ bool FITWriter::write(quint8 local, quint16 global, std::span<const FITField> fi
     return true;
 }
 
-QByteArray FITWriter::file(quint16 profileVersion) const
+QByteArray FITWriter::file(quint16 profileVersion) const&
 {
-    QByteArray out;
-    out.reserve(14 + m_bytes.size() + 2);
-    out.append(char(14));
-    out.append(char(0x20));
-    appendLE(out, profileVersion, 2);
-    appendLE(out, quint32(m_bytes.size()), 4);
-    out.append(".FIT", 4);
-    appendLE(out, FIT::crc16(out), 2);
-    out.append(m_bytes);
-    appendLE(out, FIT::crc16(out), 2);
-    return out;
+    return FITWriter(*this).file(profileVersion);
+}
+
+QByteArray FITWriter::file(quint16 profileVersion) &&
+{
+    QByteArray header;
+    header.reserve(headerSize);
+    header.append(char(headerSize));
+    header.append(char(0x20));
+    appendLE(header, profileVersion, 2);
+    appendLE(header, quint32(m_file.size() - headerSize), 4);
+    header.append(".FIT", 4);
+    appendLE(header, FIT::crc16(header), 2);
+    std::memcpy(m_file.data(), header.constData(), std::size_t(headerSize));
+    appendLE(m_file, FIT::crc16(m_file), 2);
+    m_definitions.clear();
+    return std::move(m_file);
 }
 
 QByteArray FITWriter::le(quint32 value, int count)

@@ -83,22 +83,32 @@ public:
         return write(local, global, std::span<const FITField>(fields.begin(), fields.size()));
     }
 
-    // Makes room for records of `bytes` bytes in all, so that writing them
-    // does not move what is already written.
-    void reserve(qsizetype bytes) { m_bytes.reserve(bytes); }
+    FITWriter();
 
-    // The complete file: header, records, file CRC.
-    QByteArray file(quint16 profileVersion) const;
+    // Makes room for records of `bytes` bytes in all (and the header and CRC
+    // around them), so that writing them does not move what is already written.
+    void reserve(qsizetype bytes) { m_file.reserve(headerSize + bytes + crcSize); }
+
+    // The complete file: header, records, file CRC. A writer that is done with
+    // frames its own buffer and hands it over, without copying the records.
+    QByteArray file(quint16 profileVersion) const&;
+    QByteArray file(quint16 profileVersion) &&;
 
     // The value's bytes, low byte first, as many as `count` asks; past four the
     // rest are zero bytes.
     static QByteArray le(quint32 value, int count);
 
-    const QByteArray& bytes() const { return m_bytes; }
+    // The records written so far, without header and CRC.
+    QByteArray bytes() const { return m_file.sliced(headerSize); }
     const std::map<quint8, QByteArray>& definitions() const { return m_definitions; }
 
 private:
-    QByteArray m_bytes;
+    static constexpr qsizetype headerSize = 14;
+    static constexpr qsizetype crcSize = 2;
+
+    // The records behind room for the header, which file() fills in: the file
+    // takes shape in the one buffer it is handed over in.
+    QByteArray m_file;
     std::map<quint8, QByteArray> m_definitions; // field definition bytes, three per field
 };
 

@@ -2,6 +2,7 @@
 
 #include "base/AtomicFile.h"
 #include "base/StoredPath.h"
+#include "base/Text.h"
 #include "service/JWTClaims.h"
 
 #include <QDir>
@@ -19,17 +20,12 @@ const QString fitSuffix = QStringLiteral(".fit");
 
 QString invalidOwner(const QString& owner)
 {
-    return QStringLiteral("Not a valid user id for a folder name: \"%1\"").arg(owner);
+    return text("Not a valid user id for a folder name: \"%1\"", owner);
 }
 
 QString notARideID(const QString& rideID)
 {
-    return QStringLiteral("Not a ride id: \"%1\"").arg(rideID);
-}
-
-QString systemError(const char* step, const QString& path, int error)
-{
-    return QStringLiteral("%1 %2: %3").arg(QLatin1String(step), path, QString::fromLocal8Bit(std::strerror(error)));
+    return text("Not a ride id: \"%1\"", rideID);
 }
 
 } // namespace
@@ -92,18 +88,19 @@ Status<QString> RideFiles::markUploaded(const QString& rideID, const QString& ow
     const auto source = ownedURL(fitFile, owner);
     if (!source)
         return fail(source.error());
-    const QString folder = QFileInfo(*destination).absolutePath();
-    if (!QDir().mkpath(folder))
-        return fail(QStringLiteral("Cannot create the folder %1").arg(folder));
+    if (auto created = createFolders(QFileInfo(*destination).absolutePath()); !created)
+        return created;
     if (existsAt(*destination)) {
         const QFileInfo info(*destination);
         const bool removed = info.isDir() && !info.isSymLink() ? QDir(*destination).removeRecursively()
                                                                  : QFile::remove(*destination);
         if (!removed)
-            return fail(QStringLiteral("Cannot remove %1").arg(*destination));
+            return fail(text("Cannot remove %1", *destination));
     }
-    if (::rename(QFile::encodeName(*source).constData(), QFile::encodeName(*destination).constData()) != 0)
-        return fail(systemError("Cannot move", *source, errno));
+    if (::rename(QFile::encodeName(*source).constData(), QFile::encodeName(*destination).constData()) != 0) {
+        const int error = errno;
+        return fail(text("Cannot move %1: %2", *source, QString::fromLocal8Bit(std::strerror(error))));
+    }
     return Done{};
 }
 
@@ -112,7 +109,7 @@ Result<QString, QString> RideFiles::ownedURL(const QString& fitFile, const QStri
     if (!JWTClaims::isValidUserID(owner))
         return fail(invalidOwner(owner));
     if (!storedpath::isRelativePath(fitFile) || !fitFile.startsWith(owner + QLatin1Char('/')))
-        return fail(QStringLiteral("Not a path inside the folder of %1: \"%2\"").arg(owner, fitFile));
+        return fail(text("Not a path inside the folder of %1: \"%2\"", owner, fitFile));
     return url(fitFile);
 }
 

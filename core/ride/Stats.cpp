@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace veltrano {
 
@@ -36,10 +37,13 @@ std::optional<int> normalizedPower(const std::vector<int>& watts)
         const size_t entering = k + size_t(npWindowSeconds);
         if (entering >= n)
             break;
-        windowSum += watts[entering] - watts[k];
+        // Widened first: the difference of two ints read from a damaged file need not fit an int.
+        windowSum += qint64(watts[entering]) - qint64(watts[k]);
     }
     const double windows = double(n - size_t(npWindowSeconds) + 1);
-    return int(roundHalfAway(std::pow(fourthPowers / windows, 0.25)));
+    // Windows of the most negative watts give one watt more than an int holds.
+    const double np = roundHalfAway(std::pow(fourthPowers / windows, 0.25));
+    return int(std::min(np, double(std::numeric_limits<int>::max())));
 }
 
 std::vector<LapSamples> lapSamples(const RideRecorder& recorder)
@@ -84,46 +88,72 @@ std::vector<LapSamples> lapSamples(const RideRecorder& recorder)
 
 namespace {
 
-template <typename Range>
-SampleSummary summarise(const Range& samples)
+// The mean (rounded as Stats::mean rounds it) and largest of the values added.
+class Tally {
+public:
+    void add(int value)
+    {
+        m_sum += value;
+        ++m_count;
+        m_max = m_count == 1 ? value : std::max(m_max, value);
+    }
+    qint64 sum() const { return m_sum; }
+    std::optional<int> mean() const
+    {
+        if (m_count == 0)
+            return std::nullopt;
+        return int(roundHalfAway(double(m_sum) / double(m_count)));
+    }
+    std::optional<int> max() const { return m_count == 0 ? std::nullopt : std::optional<int>(m_max); }
+
+private:
+    qint64 m_sum = 0;
+    qint64 m_count = 0;
+    int m_max = 0;
+};
+
+template <typename Iterator>
+SampleSummary summarise(Iterator first, Iterator last)
 {
     SampleSummary s;
-    std::vector<int> powers;
-    std::vector<int> heartRates;
-    std::vector<int> cadences;
-    std::vector<int> series;
-    series.reserve(samples.size());
-    for (const Sample& sample : samples) {
+    Tally power;
+    Tally heartRate;
+    Tally cadence;
+    // The rolling series of normalized power, kept per thread: a FIT file sums
+    // up every lap and the whole ride, and a fresh list each time costs more
+    // than the arithmetic.
+    thread_local std::vector<int> series;
+    series.clear();
+    for (; first != last; ++first) {
+        const Sample& sample = *first;
         ++s.seconds;
         if (sample.power)
-            powers.push_back(*sample.power);
+            power.add(*sample.power);
         if (sample.hr)
-            heartRates.push_back(*sample.hr);
+            heartRate.add(*sample.hr);
         if (sample.cadence)
-            cadences.push_back(*sample.cadence);
+            cadence.add(*sample.cadence);
         series.push_back(sample.power.value_or(0));
     }
-    const auto maxOf = [](const std::vector<int>& values) -> std::optional<int> {
-        if (values.empty())
-            return std::nullopt;
-        return *std::max_element(values.begin(), values.end());
-    };
-    s.avgPower = Stats::mean(powers);
-    s.maxPower = maxOf(powers);
-    for (int power : powers)
-        s.workJ += power;
+    s.avgPower = power.mean();
+    s.maxPower = power.max();
+    s.workJ = power.sum();
     s.normalizedPower = Stats::normalizedPower(series);
-    s.avgHeartRate = Stats::mean(heartRates);
-    s.maxHeartRate = maxOf(heartRates);
-    s.avgCadence = Stats::mean(cadences);
-    s.maxCadence = maxOf(cadences);
+    s.avgHeartRate = heartRate.mean();
+    s.maxHeartRate = heartRate.max();
+    s.avgCadence = cadence.mean();
+    s.maxCadence = cadence.max();
     return s;
 }
 
 } // namespace
 
-SampleSummary::SampleSummary(const std::vector<Sample>& samples) : SampleSummary(summarise(samples)) {}
-SampleSummary::SampleSummary(const SampleList& samples) : SampleSummary(summarise(samples)) {}
+SampleSummary::SampleSummary(const std::vector<Sample>& samples) : SampleSummary(summarise(samples.begin(), samples.end())) {}
+SampleSummary::SampleSummary(const SampleList& samples) : SampleSummary(summarise(samples.begin(), samples.end())) {}
+SampleSummary::SampleSummary(const SampleList& samples, std::size_t from, std::size_t to)
+    : SampleSummary(summarise(SampleList::const_iterator(&samples, from), SampleList::const_iterator(&samples, to)))
+{
+}
 
 qint64 SampleSummary::kilojoules() const
 {

@@ -50,6 +50,8 @@ struct SampleSummary {
     SampleSummary() = default;
     explicit SampleSummary(const std::vector<Sample>& samples);
     explicit SampleSummary(const SampleList& samples);
+    // The samples from index `from` up to (not including) `to`.
+    SampleSummary(const SampleList& samples, std::size_t from, std::size_t to);
 
     // Work in kilojoules, rounded halves away from zero.
     qint64 kilojoules() const;

@@ -4,6 +4,7 @@
 
 #include "service/ServiceDecoder.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace veltrano {
@@ -14,6 +15,10 @@ struct AccountProfile {
     QString name;  // empty when the service sends none
 
     bool operator==(const AccountProfile&) const = default;
+
+    // The profile as a JSON object with the keys "id", "email" and "name" in
+    // that order, empty texts included; the service decoder reads it back.
+    QByteArray toJson() const;
 };
 
 namespace service {

@@ -1,6 +1,7 @@
 #include "workout/PlanEstimate.h"
 
 #include "base/Rounding.h"
+#include "base/Saturating.h"
 
 #include <cmath>
 #include <limits>
@@ -104,17 +105,6 @@ std::optional<double> memoisedNormalizedPower(std::vector<Run> runs, qint64 n)
     return np;
 }
 
-qint64 toInteger(double r)
-{
-    if (std::isnan(r))
-        return 0;
-    if (r >= 9223372036854775808.0)
-        return std::numeric_limits<qint64>::max();
-    if (r < -9223372036854775808.0)
-        return std::numeric_limits<qint64>::min();
-    return qint64(r);
-}
-
 } // namespace
 
 std::optional<double> PlanEstimate::normalizedPowerOf(const std::vector<qint64>& values)
@@ -143,7 +133,7 @@ std::optional<PlanEstimate> PlanEstimate::make(const std::vector<Segment>& segme
         if (segment.targetWatts)
             watts = double(*segment.targetWatts);
         else if (segment.intensity)
-            watts = double(5 * toInteger(roundHalfEven(*segment.intensity * f / 5.0)));
+            watts = double(saturatingMultiply(5, saturatingInteger(roundHalfEven(*segment.intensity * f / 5.0))));
         else
             return std::nullopt;
         const qint64 count = *segment.seconds;
@@ -161,10 +151,10 @@ std::optional<PlanEstimate> PlanEstimate::make(const std::vector<Segment>& segme
         return std::nullopt;
     PlanEstimate estimate;
     estimate.seconds = seconds;
-    estimate.normalizedPower = toInteger(roundHalfAway(*np));
+    estimate.normalizedPower = saturatingInteger(roundHalfAway(*np));
     estimate.intensityFactor = *np / f;
-    estimate.tss = toInteger(roundHalfEven(double(seconds) * *np * estimate.intensityFactor / (f * 3600.0) * 100.0));
-    estimate.kilojoules = toInteger(roundHalfEven(work / 1000.0));
+    estimate.tss = saturatingInteger(roundHalfEven(double(seconds) * *np * estimate.intensityFactor / (f * 3600.0) * 100.0));
+    estimate.kilojoules = saturatingInteger(roundHalfEven(work / 1000.0));
     return estimate;
 }
 

@@ -1,6 +1,7 @@
 #include "workout/WorkoutCatalog.h"
 
 #include "base/Rounding.h"
+#include "base/Saturating.h"
 
 #include <cmath>
 
@@ -26,7 +27,7 @@ std::optional<WorkoutKind> workoutKindFromRawValue(const QString& text)
 
 qint64 CatalogStep::watts(qint64 ftp) const
 {
-    return WorkoutCatalog::watts(intensity, ftp) + plusWatts;
+    return saturatingAdd(WorkoutCatalog::watts(intensity, ftp), plusWatts);
 }
 
 qint64 CatalogWorkout::seconds() const
@@ -69,7 +70,9 @@ namespace WorkoutCatalog {
 
 qint64 watts(double fraction, qint64 ftp)
 {
-    return 5 * qint64(roundHalfEven(double(ftp) * fraction / 5.0));
+    // An FTP near the limit of qint64 (the service sends what it has) holds the
+    // watts at that limit.
+    return saturatingMultiply(5, saturatingInteger(roundHalfEven(double(ftp) * fraction / 5.0)));
 }
 
 namespace {

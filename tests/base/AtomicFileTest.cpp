@@ -1,11 +1,19 @@
 #include "base/AtomicFile.h"
+#include "base/Text.h"
 #include "TestHelpers.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTranslator>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,4 +68,51 @@ TEST(AtomicFile, MissingFolderFails)
     QTemporaryDir dir;
     const auto result = writeFileAtomically(dir.filePath("nowhere/file.json"), "x");
     EXPECT_FALSE(result.ok());
+}
+
+namespace {
+
+// A catalogue that knows the texts of a failed save.
+class SaveErrors : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        if (QLatin1String(context) != QLatin1String(kTextContext))
+            return {};
+        const std::map<QString, QString> texts{{"Cannot create a file in %1: %2", "Anlegen in %1 fehlgeschlagen (%2)"},
+                                               {"Cannot create the folder %1: %2", "Ordner %1 fehlt (%2)"}};
+        const auto found = texts.find(QString::fromUtf8(source));
+        return found == texts.end() ? QString() : found->second;
+    }
+    bool isEmpty() const override { return false; }
+};
+
+} // namespace
+
+TEST(AtomicFile, ReasonsAreInTheRidersLanguageWithThePathAndTheSystemsReason)
+{
+    SaveErrors german;
+    QCoreApplication::installTranslator(&german);
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("nowhere");
+    const auto written = writeFileAtomically(missing + "/file.json", "x");
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error(), "Anlegen in " + missing + " fehlgeschlagen (" + QString::fromLocal8Bit(std::strerror(ENOENT)) + ")");
+
+    test::writeFile(dir.filePath("blocker"), "file");
+    const auto created = createFolders(dir.filePath("blocker/sub"));
+    ASSERT_FALSE(created.ok());
+    EXPECT_EQ(created.error(), "Ordner " + dir.filePath("blocker/sub") + " fehlt (" + QString::fromLocal8Bit(std::strerror(ENOTDIR)) + ")");
+    QCoreApplication::removeTranslator(&german);
+}
+
+TEST(AtomicFile, CreateFoldersMakesTheMissingOnesAndKeepsTheOthers)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("a");
+    test::writeFile(dir.filePath("a/kept.json"), "kept");
+    ASSERT_TRUE(createFolders(dir.filePath("a/b/c")).ok());
+    EXPECT_TRUE(QFileInfo(dir.filePath("a/b/c")).isDir());
+    EXPECT_EQ(test::readFile(dir.filePath("a/kept.json")), QByteArray("kept"));
+    EXPECT_TRUE(createFolders(dir.filePath("a/b/c")).ok()) << "there already";
 }

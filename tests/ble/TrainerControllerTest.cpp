@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace veltrano;
 
 namespace {
@@ -135,6 +137,36 @@ TEST(TrainerController, TargetLooksAheadAndScales)
     ride.segments = {segment(600, 200)};
     ride.segmentIndex = -1;
     EXPECT_EQ(steadyTarget(ride), Cmd::release());
+}
+
+TEST(TrainerController, PositionsAndTimesOfADamagedCheckpointSaturate)
+{
+    constexpr qint64 least = std::numeric_limits<qint64>::min();
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    // The seconds left in the segment saturate: far from its end, or long past it.
+    struct Case {
+        const char* what;
+        qint64 segmentSeconds;
+        qint64 segmentElapsed;
+        Cmd expected;
+    };
+    const Case cases[] = {
+        {"the least elapsed in a timed segment", 60, least, Cmd::setPower(150)},
+        {"a segment of the least length", least, 1, Cmd::setPower(300)},
+    };
+    for (const Case& c : cases) {
+        Ride ride;
+        ride.segments = {segment(c.segmentSeconds, 150), segment(300, 300)};
+        ride.segmentElapsed = c.segmentElapsed;
+        EXPECT_EQ(steadyTarget(ride), c.expected) << c.what;
+    }
+
+    // A ramp that began at the least elapsed second is long over at the most.
+    Driver driver;
+    driver.ride.elapsed = least;
+    EXPECT_EQ(driver.tick(90).back(), Cmd::setPower(100));
+    driver.ride.elapsed = most - 1;
+    EXPECT_EQ(driver.tick(90), Commands{Cmd::setPower(200)});
 }
 
 TEST(TrainerController, PauseAndErgOffReleaseAndRestartTheRamp)

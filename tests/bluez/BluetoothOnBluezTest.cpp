@@ -120,5 +120,41 @@ TEST(BluetoothOnBluez, PicksConnectsControlsAndReconnects)
     ASSERT_TRUE(processEventsUntil([&] { return bt.reading(clock.now()).heartRate == 130; }, 10000));
 }
 
+TEST(BluetoothOnBluez, ARememberedTrainerBluezNoLongerKnowsIsLeftForTheRiderToPickAgain)
+{
+    test::FakeBluez* bluez = test::FakeBluez::start();
+    ASSERT_TRUE(bluez->error().isEmpty()) << bluez->error().toStdString();
+    // Removed in the desktop's Bluetooth settings after it was remembered here.
+    bluez->removeDevice(kTrainer);
+    ASSERT_TRUE(bluez->error().isEmpty()) << bluez->error().toStdString();
+
+    ManualClock clock;
+    ManualScheduler scheduler(clock);
+    QTemporaryDir dir;
+    SettingsPreferences prefs(dir.path() + "/prefs.ini");
+    const QStringList remembered{kTrainer, QStringLiteral("Fake Trainer")};
+    prefs.setValue(Bluetooth::trainerKey, remembered);
+    Bluetooth bt(prefs, clock, scheduler, [] { return std::make_unique<QtBleCentral>(); });
+
+    // The power-on report tries the remembered trainer: BlueZ does not know it,
+    // so it is skipped instead of waiting to connect for good.
+    ASSERT_TRUE(processEventsUntil([&] { return bt.availability() == BluetoothAvailability::ready; }));
+    EXPECT_EQ(bt.trainerLink(), LinkState::none);
+    EXPECT_EQ(bt.trainerName(), std::nullopt);
+
+    // The scan it leaves running finds it again for the picker; nothing connects
+    // it behind the rider's back, and it stays remembered.
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            return std::any_of(bt.found().begin(), bt.found().end(), [](const FoundDevice& d) { return d.id == kTrainer; });
+        },
+        10000));
+    EXPECT_TRUE(bt.central()->peripheral(kTrainer).has_value()) << "sighted: BlueZ knows it again";
+    processEventsUntil([] { return false; }, 300);
+    EXPECT_EQ(bt.trainerLink(), LinkState::none);
+    EXPECT_EQ(bluez->connects(kTrainer), 0);
+    EXPECT_EQ(prefs.value(Bluetooth::trainerKey)->toStringList(), remembered);
+}
+
 } // namespace
 } // namespace veltrano

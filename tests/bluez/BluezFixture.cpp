@@ -6,6 +6,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 
 namespace veltrano::test {
 
@@ -155,6 +156,18 @@ int FakeBluez::connects(const QString& address)
 void FakeBluez::advertise(const QString& address, int rssi)
 {
     call(QStringLiteral("Advertise"), {address, QVariant::fromValue(qint16(rssi))});
+}
+
+void FakeBluez::removeDevice(const QString& address)
+{
+    const QString adapter = QStringLiteral("/org/bluez/hci0");
+    QDBusMessage message = QDBusMessage::createMethodCall(kService, adapter, QStringLiteral("org.bluez.Adapter1"),
+                                                          QStringLiteral("RemoveDevice"));
+    message.setArguments({QVariant::fromValue(QDBusObjectPath(adapter + QStringLiteral("/dev_")
+                                                              + QString(address).replace(QLatin1Char(':'), QLatin1Char('_'))))});
+    const QDBusMessage reply = QDBusConnection::systemBus().call(message, QDBus::Block, 5000);
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        m_error = reply.errorMessage();
 }
 
 } // namespace veltrano::test

@@ -26,6 +26,9 @@ public:
     void setConnectable(const QString& address, bool connectable);
     int connects(const QString& address);
     void advertise(const QString& address, int rssi);
+    // Removes the device as the desktop's Bluetooth settings do (the adapter's
+    // RemoveDevice): BlueZ no longer knows it until it is sighted again.
+    void removeDevice(const QString& address);
 
     QString error() const { return m_error; }
 

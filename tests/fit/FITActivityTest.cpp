@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <limits>
 
 using namespace veltrano;
 
@@ -324,4 +325,55 @@ TEST(FITActivity, RideFromTheRecorderDecodes)
     EXPECT_EQ(field(session, "totalTimerTime"), ride.movingSeconds() * 1000);
     EXPECT_EQ(field(session, "avgPower"), 220);
     EXPECT_EQ(field(messages(decoded, "activityMesgs")[0], "localTimestamp"), end);
+}
+
+TEST(FITActivity, DamagedTimesAndWattsSaturateIntoTheirFields)
+{
+    // A checkpoint read back may hold any 64-bit time and any int watts; the
+    // file stays valid and the gaps, times and spans saturate instead of wrapping.
+    constexpr qint64 least = std::numeric_limits<qint64>::min();
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    constexpr qint64 invalid = -1; // a time at the end of the 32-bit range is the field's invalid value
+    const Instant startDate = utc("2024-01-01T00:00:00Z");
+    const qint64 start = FIT::timestamp(startDate);
+    struct Case {
+        const char* what;
+        std::vector<Sample> samples;
+        std::vector<Lap> laps;
+        QList<std::pair<qint64, QString>> events; // offsets from start
+        qint64 firstLapSpan; // total_elapsed_time in milliseconds
+    };
+    const Case cases[] = {
+        {"from the least time to the most",
+         {Sample{least, 200, 90, 140}, Sample{most, 210, 90, 140}},
+         {Lap{0, least, 200}},
+         {{0, QStringLiteral("start")}, {0, QStringLiteral("stopAll")}, {invalid, QStringLiteral("start")},
+          {10, QStringLiteral("stopAll")}},
+         invalid},
+        {"the most and least watts",
+         {Sample{0, std::numeric_limits<int>::max(), 90, 140}, Sample{1, std::numeric_limits<int>::min(), 90, 140}},
+         {Lap{0, 0, 200}},
+         {{0, QStringLiteral("start")}, {10, QStringLiteral("stopAll")}},
+         10000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RideRecorder ride = recorderOf(startDate, 10, c.samples, c.laps);
+        QString failure;
+        const QJsonObject decoded = decodeWithOfficialSdk(FIT::encodeActivity(ride, serial, QTimeZone::utc()), &failure);
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        const auto offset = [&](const QJsonValue& message, const char* name) {
+            const QJsonValue value = message[QLatin1String(name)];
+            return value.isDouble() ? value.toInteger() - (QLatin1String(name) == QLatin1String("timestamp") ? start : 0)
+                                    : invalid;
+        };
+        QList<std::pair<qint64, QString>> events;
+        for (const QJsonValue& event : messages(decoded, "eventMesgs"))
+            events.append({offset(event, "timestamp"), text(event, "eventType")});
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(messages(decoded, "recordMesgs").size(), qsizetype(c.samples.size()));
+        const QJsonArray laps = messages(decoded, "lapMesgs");
+        ASSERT_EQ(laps.size(), 1);
+        EXPECT_EQ(offset(laps[0], "totalElapsedTime"), c.firstLapSpan);
+    }
 }

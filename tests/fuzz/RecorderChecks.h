@@ -6,6 +6,7 @@
 // has to write back and read back the same.
 
 #include "FuzzSupport.h"
+#include "ble/TrainerControl.h"
 #include "files/FITActivity.h"
 #include "ride/FinishedRide.h"
 #include "ride/RideRecorder.h"
@@ -97,6 +98,8 @@ inline void exerciseRecorder(RideRecorder r, std::optional<qint64> ftp, quint8 c
     touchDerivedValues(r, ftp);
     touchStatistics(r, ftp);
     touchFinishing(r, ftp);
+    // The trainer's target as the ride resumes, and again once it has moved on.
+    TrainerController controller = TrainerController().update(r, 90, true).controller;
 
     const SensorReading readings[] = {{200, 90, 140}, {0, 0, std::nullopt}, {std::nullopt, 85, 150}, {350, 0, 170}};
     const SensorReading& reading = readings[choice % 4];
@@ -112,6 +115,7 @@ inline void exerciseRecorder(RideRecorder r, std::optional<qint64> ftp, quint8 c
         r = std::move(r).skipSegment();
     r = std::move(r).adjustIntensity((choice & 0x40) ? 3 : -200);
     r = std::move(r).tick(reading);
+    (void)controller.update(r, 90, true);
     touchDerivedValues(r, ftp);
     requireRoundTrip(r);
     if (choice & 0x80)

@@ -17,6 +17,7 @@
 #include <QTimeZone>
 
 #include <cstdio>
+#include <limits>
 
 using namespace veltrano;
 
@@ -124,6 +125,46 @@ void checkpoints(const Timeline& workout, const Timeline& catalog)
                          std::nullopt, std::nullopt, QStringLiteral("sweet-spot"), std::nullopt};
     write("fuzz_checkpoint", "finished-extra.json", extra.toJsonBytes());
     checked(RideCheckpoint::decode(extra.toJsonBytes()), extra);
+
+    // What a damaged file may hold: times at both ends of their range, one
+    // right after the other, and watts at both ends of an int, at an FTP at the
+    // end of its range.
+    constexpr qint64 least = std::numeric_limits<qint64>::min();
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    RideRecorder::Fields times;
+    times.rideID = QStringLiteral("ride-times");
+    times.startDate = kStart;
+    times.timeline = workout;
+    times.state = RideState::riding();
+    times.elapsed = most;
+    times.movingSeconds = 2;
+    times.segmentElapsed = least;
+    times.samples = SampleList::from(std::vector<Sample>{Sample{least, 200, 90, 140}, Sample{most, 210, 91, 141}});
+    times.laps = LapList::from(std::vector<Lap>{Lap{0, least, 250}, Lap{1, most, std::nullopt}});
+    RideCheckpoint damagedTimes{RideRecorder(std::move(times)), kStart + 10, QStringLiteral("Threshold ladder"),
+                                QStringLiteral("w-42"), most, QStringLiteral("u1"), std::nullopt, std::nullopt};
+    write("fuzz_checkpoint", "damaged-times.json", damagedTimes.toJsonBytes());
+    checked(RideCheckpoint::decode(damagedTimes.toJsonBytes()), damagedTimes);
+
+    RideRecorder::Fields watts;
+    watts.rideID = QStringLiteral("ride-watts");
+    watts.startDate = kStart;
+    watts.timeline = catalog;
+    watts.state = RideState::paused(PauseReason::manual);
+    std::vector<Sample> extremes;
+    for (qint64 t = 0; t < 61; ++t) {
+        const int power = t < 30 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+        extremes.push_back(Sample{t, power, t % 2 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max(),
+                                  std::numeric_limits<int>::max()});
+    }
+    watts.samples = SampleList::from(extremes);
+    watts.laps = LapList::from(std::vector<Lap>{Lap{0, 0, most}});
+    watts.elapsed = 61;
+    watts.movingSeconds = 61;
+    RideCheckpoint extremeWatts{RideRecorder(std::move(watts)), kStart + 61, QStringLiteral("Sweet spot"), std::nullopt,
+                                least, QStringLiteral("u1"), QStringLiteral("sweet-spot"), most};
+    write("fuzz_checkpoint", "extreme-watts.json", extremeWatts.toJsonBytes());
+    checked(RideCheckpoint::decode(extremeWatts.toJsonBytes()), extremeWatts);
 
     RideCheckpoint free{RideRecorder(QStringLiteral("ride-0"), kStart, Timeline{}), kStart, QStringLiteral("Free ride"),
                         std::nullopt, std::nullopt, QStringLiteral("u2"), std::nullopt, std::nullopt};

@@ -108,8 +108,7 @@ inline QByteArray tokenDocument(const AuthToken& token)
 
 inline QByteArray profileDocument(const AccountProfile& profile)
 {
-    return document(QJsonObject{{QStringLiteral("id"), profile.id}, {QStringLiteral("email"), profile.email},
-                                {QStringLiteral("name"), profile.name}});
+    return profile.toJson();
 }
 
 inline QByteArray errorDocument(const APIResponse::ErrorBody& body)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace veltrano;
 using namespace veltrano::test;
 
@@ -53,6 +55,25 @@ TEST(Stats, MeanAndNormalizedPower)
     EXPECT_EQ(Stats::normalizedPower(repeated({{30, 250}})), 250);
     EXPECT_EQ(Stats::normalizedPower(repeated({{30, 100}, {30, 300}})), 223);
     EXPECT_EQ(Stats::normalizedPower(repeated({{3600, 0}})), 0);
+}
+
+TEST(Stats, NormalizedPowerOfTheExtremesADamagedCheckpointMayHold)
+{
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    struct Case {
+        const char* what;
+        std::vector<int> watts;
+        int expected;
+    };
+    const Case cases[] = {
+        {"the least watts enter, the most leave", repeated({{30, most}, {30, least}}), 1482691592},
+        {"the most watts enter, the least leave", repeated({{1, least}, {30, most}}), 2079594282},
+        // The fourth root of 2^124 is 2^31, one more than an int holds.
+        {"nothing but the least watts", repeated({{30, least}}), most},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Stats::normalizedPower(c.watts), c.expected) << c.what;
 }
 
 TEST(Stats, SampleSummary)

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 using namespace veltrano;
@@ -80,7 +82,8 @@ TEST_F(RideStoreTest, WriteCreatesFoldersAndReplacesAtomically)
     writeFile(path(QStringLiteral("blocker")), "file");
     const auto failed = RideStore::write("x", path(QStringLiteral("blocker/sub/file.json")));
     ASSERT_FALSE(failed.ok());
-    EXPECT_FALSE(failed.error().isEmpty());
+    EXPECT_EQ(failed.error(), "Cannot create the folder " + path(QStringLiteral("blocker/sub")) + ": "
+                                  + QString::fromLocal8Bit(std::strerror(ENOTDIR)));
     EXPECT_EQ(readFile(path(QStringLiteral("blocker"))), "file");
 }
 
@@ -421,4 +424,34 @@ TEST(RideStoreStandard, LivesInTheUserDataFolder)
     ASSERT_FALSE(data.isEmpty());
     EXPECT_EQ(RideStore::standard().root(), data + QStringLiteral("/Veltrano"));
     EXPECT_EQ(&RideStore::standard(), &RideStore::standard());
+}
+
+TEST_F(RideStoreTest, AStartRemovesLeftoverTemporaryFilesAndNothingElse)
+{
+    // What a kill between creating and renaming a temporary file leaves behind,
+    // in each of our folders.
+    const QStringList leftovers = {
+        "Veltrano/.uploads.json.Ab12Cd", "Veltrano/.last-ride.json.q9W8e7", "Veltrano/Rides/.ride-1.json.ZZZZZZ",
+        "Veltrano/Rides/.ride-2.fit.a1b2c3", "Veltrano/Rides/u1/.ride-3.fit.XyZ123",
+        "Veltrano/Rides/u1/Uploaded/.ride-4.fit.000000"};
+    // Look-alikes that are not ours, and our own files.
+    const QStringList kept = {
+        "Veltrano/uploads.json", "Veltrano/.hidden", "Veltrano/.notes.txt.Ab12Cd", "Veltrano/.uploads.json.Ab12C",
+        "Veltrano/.uploads.json.Ab-12C", "Veltrano/.json.Ab12Cd", "Veltrano/Rides/ride-1.json",
+        "Veltrano/Rides/u1/ride-3.fit", "Veltrano/Rides/u1/.ride-3.json.XyZ123", "Veltrano/Other/.ride-5.fit.Ab12Cd",
+        "Veltrano/Rides/u1/Uploaded/Old/.ride-6.fit.Ab12Cd", "Veltrano/Rides/.folder.json.Ab12Cd/inside"};
+    for (const QString& file : leftovers + kept)
+        writeFile(path(file), "x");
+    // A link that looks like a leftover, pointing at a file of someone else's.
+    writeFile(path("elsewhere.json"), "theirs");
+    ASSERT_EQ(::symlink(qPrintable(path("elsewhere.json")), qPrintable(path("Veltrano/Rides/.link.json.Ab12Cd"))), 0);
+
+    const RideStore store(base.path());
+    EXPECT_EQ(store.removeLeftoverTemporaries(), leftovers.size());
+    for (const QString& file : leftovers)
+        EXPECT_FALSE(exists(file)) << file.toStdString();
+    for (const QString& file : kept)
+        EXPECT_EQ(readFile(path(file)), "x") << file.toStdString();
+    EXPECT_TRUE(QFileInfo(path("Veltrano/Rides/.link.json.Ab12Cd")).isSymLink());
+    EXPECT_EQ(readFile(path("elsewhere.json")), "theirs");
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace veltrano;
 
 namespace {
@@ -43,6 +45,20 @@ TEST(PlanEstimate, WorkedFigures)
     EXPECT_EQ(varied->normalizedPower, 252);
     EXPECT_EQ(varied->tss, 17);
     EXPECT_EQ(varied->kilojoules, 120);
+}
+
+TEST(PlanEstimate, AnFtpNearTheLimitHoldsTheWattsThere)
+{
+    // The service sends the FTP it has. At the limit of qint64 a segment above
+    // FTP asks for more watts than qint64 holds: they stay at the limit (2^63 as
+    // a real), which makes it the normalized power and the FTP itself.
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    const auto e = PlanEstimate::make({watts(600, std::nullopt, 1.2)}, most);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->normalizedPower, most);
+    EXPECT_DOUBLE_EQ(e->intensityFactor, 1.0);
+    EXPECT_EQ(e->tss, 17);
+    EXPECT_EQ(e->kilojoules, 5534023222112865280); // 2^63 W for 600 s, in kJ
 }
 
 TEST(PlanEstimate, NoEstimate)

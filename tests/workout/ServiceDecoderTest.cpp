@@ -1,3 +1,4 @@
+#include "service/AccountProfile.h"
 #include "service/ServiceDecoder.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,15 @@ TEST(ServiceDecoder, Thresholds)
     const auto camel = decodeDocument<Thresholds>(R"({"autoLthr":170})");
     ASSERT_TRUE(camel.ok());
     EXPECT_EQ(camel->autoLthr, 170);
+}
+
+TEST(ServiceDecoder, AccountProfileWritesItsKeysInOrderAndReadsBack)
+{
+    const AccountProfile profile{QStringLiteral("u1"), QString(), QStringLiteral("Zoë \"Z\" Rider")};
+    EXPECT_EQ(profile.toJson(), QByteArray(R"({"id":"u1","email":"","name":"Zoë \"Z\" Rider"})"));
+    const auto back = decodeDocument<AccountProfile>(profile.toJson());
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(*back, profile);
 }
 
 TEST(ServiceDecoder, PlanDocument)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace veltrano;
 
 namespace {
@@ -149,6 +151,36 @@ TEST(WorkoutCatalog, CuesFreeStepsAndTheRamp)
         EXPECT_EQ(ramp.steps[k].watts(250), 115 + 15 * k);
     }
     EXPECT_EQ(at250.segments[16].targetWatts, 110);
+}
+
+TEST(WorkoutCatalog, WattsAtAnFtpNearTheLimitStayThere)
+{
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    constexpr qint64 least = std::numeric_limits<qint64>::min();
+    struct Case {
+        const char* what;
+        double fraction;
+        qint64 plusWatts;
+        qint64 expected;
+    };
+    const Case cases[] = {
+        {"above FTP", 1.18, 0, most},
+        {"above FTP, with watts added", 1.25, 15, most},
+        {"a negative fraction", -1.25, 0, least},
+    };
+    for (const Case& c : cases) {
+        CatalogStep step;
+        step.intensity = c.fraction;
+        step.plusWatts = c.plusWatts;
+        EXPECT_EQ(step.watts(most), c.expected) << c.what;
+    }
+    // The browser estimates every workout at the rider's FTP, whatever it is.
+    for (const CatalogWorkout& w : WorkoutCatalog::all()) {
+        const auto estimate = w.estimate(most);
+        ASSERT_TRUE(estimate) << w.id.toStdString();
+        EXPECT_GT(estimate->normalizedPower, 0) << w.id.toStdString();
+        EXPECT_GT(estimate->kilojoules, 0) << w.id.toStdString();
+    }
 }
 
 TEST(WorkoutCatalog, RowsAndEstimates)
