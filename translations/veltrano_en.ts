@@ -89,7 +89,7 @@
         <translation>%1 of %2 workouts</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="88"/>
+        <location filename="../core/screens/AccountTexts.cpp" line="95"/>
         <source>%1 stopped at %2. Pick up where you left off?</source>
         <translation>%1 stopped at %2. Pick up where you left off?</translation>
     </message>
@@ -109,7 +109,12 @@
         <translation>%1 · %2 of %3 done</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideText.cpp" line="82"/>
+        <location filename="../core/ride/RideText.cpp" line="85"/>
+        <source>%1 · %2 to resume</source>
+        <translation>%1 · %2 to resume</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/RideText.cpp" line="86"/>
         <source>%1 · %2Space to resume</source>
         <translation>%1 · %2Space to resume</translation>
     </message>
@@ -168,17 +173,17 @@
         <translation>1 minute ago</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="266"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="262"/>
         <source>About</source>
         <translation>About</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="25"/>
+        <location filename="../core/screens/AboutPanel.cpp" line="10"/>
         <source>About Veltrano</source>
         <translation>About Veltrano</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="302"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="298"/>
         <source>Account</source>
         <translation>Account</translation>
     </message>
@@ -193,7 +198,7 @@
         <translation>All</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="31"/>
+        <location filename="../core/screens/AccountTexts.cpp" line="38"/>
         <source>Allow Veltrano to use Bluetooth in Settings › Bluetooth, then Retry.</source>
         <translation>Allow Veltrano to use Bluetooth in Settings › Bluetooth, then Retry.</translation>
     </message>
@@ -203,7 +208,7 @@
         <translation>Any length</translation>
     </message>
     <message>
-        <location filename="../app/model/SignIn.cpp" line="73"/>
+        <location filename="../app/model/SignIn.cpp" line="92"/>
         <source>Apple sign-in is unavailable right now.</source>
         <translation>Apple sign-in is unavailable right now.</translation>
     </message>
@@ -238,12 +243,12 @@
         <translation>Bike</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="17"/>
+        <location filename="../core/screens/AccountTexts.cpp" line="24"/>
         <source>Bluetooth is off</source>
         <translation>Bluetooth is off</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideFrame.cpp" line="377"/>
+        <location filename="../core/ride/RideFrame.cpp" line="389"/>
         <source>Cadence</source>
         <translation>Cadence</translation>
     </message>
@@ -263,9 +268,54 @@
         <translation>Can't reach Corvanta. Check your internet connection.</translation>
     </message>
     <message>
-        <location filename="../core/screens/SettingsFlow.cpp" line="213"/>
+        <location filename="../core/screens/AccountTexts.cpp" line="17"/>
         <source>Cancel</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <location filename="../core/base/AtomicFile.cpp" line="91"/>
+        <source>Cannot close %1: %2</source>
+        <translation>Cannot close %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../core/base/AtomicFile.cpp" line="55"/>
+        <source>Cannot create a file in %1: %2</source>
+        <translation>Cannot create a file in %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../core/base/AtomicFile.cpp" line="122"/>
+        <source>Cannot create the folder %1: %2</source>
+        <translation>Cannot create the folder %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../core/files/RideFiles.cpp" line="102"/>
+        <source>Cannot move %1: %2</source>
+        <translation>Cannot move %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../core/files/RideFiles.cpp" line="98"/>
+        <source>Cannot remove %1</source>
+        <translation>Cannot remove %1</translation>
+    </message>
+    <message>
+        <location filename="../core/base/AtomicFile.cpp" line="96"/>
+        <source>Cannot replace %1: %2</source>
+        <translation>Cannot replace %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../core/base/AtomicFile.cpp" line="68"/>
+        <source>Cannot set permissions of %1: %2</source>
+        <translation>Cannot set permissions of %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../core/base/AtomicFile.cpp" line="86"/>
+        <source>Cannot sync %1: %2</source>
+        <translation>Cannot sync %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../core/base/AtomicFile.cpp" line="79"/>
+        <source>Cannot write %1: %2</source>
+        <translation>Cannot write %1: %2</translation>
     </message>
     <message>
         <location filename="../app/screens/today/TodayView.cpp" line="133"/>
@@ -298,12 +348,12 @@
         <translation>Connecting…</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SocialButtons.cpp" line="44"/>
+        <location filename="../app/screens/account/SocialButtons.cpp" line="50"/>
         <source>Continue with Apple</source>
         <translation>Continue with Apple</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SocialButtons.cpp" line="37"/>
+        <location filename="../core/screens/AccountTexts.cpp" line="18"/>
         <source>Continue with Google</source>
         <translation>Continue with Google</translation>
     </message>
@@ -323,7 +373,7 @@
         <translation>Corvanta sent something this app can't read. Try updating the app.</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/WelcomeView.cpp" line="144"/>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="140"/>
         <source>Corvanta starts from the opposite idea: training is everything you do. Sleep, stress and the effort nobody planned all count, and they are counted, so the plan bends around your life instead of your life bending around the plan.</source>
         <translation>Corvanta starts from the opposite idea: training is everything you do. Sleep, stress and the effort nobody planned all count, and they are counted, so the plan bends around your life instead of your life bending around the plan.</translation>
     </message>
@@ -348,7 +398,7 @@
         <translation>Couldn't save the ride file: %1</translation>
     </message>
     <message>
-        <location filename="../app/ride/RideSession.cpp" line="201"/>
+        <location filename="../app/ride/RideSession.cpp" line="222"/>
         <source>Couldn't save the ride on this computer: %1</source>
         <translation>Couldn't save the ride on this computer: %1</translation>
     </message>
@@ -358,7 +408,7 @@
         <translation>Couldn't save the upload list: %1</translation>
     </message>
     <message>
-        <location filename="../app/model/Startup.cpp" line="130"/>
+        <location filename="../app/model/Startup.cpp" line="132"/>
         <source>Couldn't save your sign-in to the keyring.</source>
         <translation>Couldn't save your sign-in to the keyring.</translation>
     </message>
@@ -373,12 +423,12 @@
         <translation>Counts toward today's plan</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/WelcomeView.cpp" line="165"/>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="161"/>
         <source>Create a free account with email</source>
         <translation>Create a free account with email</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SignInView.cpp" line="194"/>
+        <location filename="../app/screens/account/SignInView.cpp" line="177"/>
         <source>Create account</source>
         <translation>Create account</translation>
     </message>
@@ -413,7 +463,7 @@
         <translation>Delete your Corvanta account?</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="254"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="250"/>
         <source>Devices</source>
         <translation>Devices</translation>
     </message>
@@ -423,7 +473,7 @@
         <translation>Devices…</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="149"/>
+        <location filename="../core/screens/AccountTexts.cpp" line="156"/>
         <source>Do your FTP test for watt targets</source>
         <translation>Do your FTP test for watt targets</translation>
     </message>
@@ -453,6 +503,11 @@
         <translation>ERG on</translation>
     </message>
     <message>
+        <location filename="../core/ride/PortalShortcuts.cpp" line="24"/>
+        <source>ERG on or off</source>
+        <translation>ERG on or off</translation>
+    </message>
+    <message>
         <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="65"/>
         <source>ERG ready</source>
         <translation>ERG ready</translation>
@@ -473,12 +528,12 @@
         <translation>Elapsed, %1</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="272"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="268"/>
         <source>Email</source>
         <translation>Email</translation>
     </message>
     <message>
-        <location filename="../app/screens/ride/RideControls.cpp" line="252"/>
+        <location filename="../app/screens/ride/RideControls.cpp" line="253"/>
         <source>End</source>
         <translation>End</translation>
     </message>
@@ -488,7 +543,7 @@
         <translation>End ride</translation>
     </message>
     <message>
-        <location filename="../app/screens/ride/RideControls.cpp" line="97"/>
+        <location filename="../app/screens/ride/RideControls.cpp" line="98"/>
         <source>End ride?</source>
         <translation>End ride?</translation>
     </message>
@@ -508,7 +563,7 @@
         <translation>Est. work</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/WelcomeView.cpp" line="140"/>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="136"/>
         <source>Every training plan I followed treated me like a machine that only existed during workouts. It never saw the short nights, or the long hike on a rest day, and it kept prescribing while I kept breaking down.</source>
         <translation>Every training plan I followed treated me like a machine that only existed during workouts. It never saw the short nights, or the long hike on a rest day, and it kept prescribing while I kept breaking down.</translation>
     </message>
@@ -523,7 +578,7 @@
         <translation>FIT file kept on this computer</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="247"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="243"/>
         <source>FTP</source>
         <translation>FTP</translation>
     </message>
@@ -538,7 +593,7 @@
         <translation>File</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SignInView.cpp" line="154"/>
+        <location filename="../app/screens/account/SignInView.cpp" line="137"/>
         <source>Forgot password?</source>
         <translation>Forgot password?</translation>
     </message>
@@ -558,12 +613,12 @@
         <translation>Full-Width Strip</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/WelcomeView.cpp" line="158"/>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="154"/>
         <source>Get started free</source>
         <translation>Get started free</translation>
     </message>
     <message>
-        <location filename="../app/model/SignIn.cpp" line="50"/>
+        <location filename="../app/model/SignIn.cpp" line="57"/>
         <source>Google sign-in is unavailable right now.</source>
         <translation>Google sign-in is unavailable right now.</translation>
     </message>
@@ -573,7 +628,7 @@
         <translation>Heart rate</translation>
     </message>
     <message>
-        <location filename="../core/screens/RideDoneChartModel.cpp" line="126"/>
+        <location filename="../core/screens/RideDoneChartModel.cpp" line="127"/>
         <source>Heart rate over %1 minutes, average %2, maximum %3</source>
         <translation>Heart rate over %1 minutes, average %2, maximum %3</translation>
     </message>
@@ -598,7 +653,7 @@
         <translation>Hide Veltrano</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/WelcomeView.cpp" line="174"/>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="170"/>
         <source>I already have an account</source>
         <translation>I already have an account</translation>
     </message>
@@ -613,17 +668,17 @@
         <translation>Intensity %1</translation>
     </message>
     <message>
-        <location filename="../core/ride/StripControls.cpp" line="66"/>
+        <location filename="../core/ride/PortalShortcuts.cpp" line="22"/>
         <source>Intensity down</source>
         <translation>Intensity down</translation>
     </message>
     <message>
-        <location filename="../core/ride/StripControls.cpp" line="67"/>
+        <location filename="../core/ride/PortalShortcuts.cpp" line="21"/>
         <source>Intensity up</source>
         <translation>Intensity up</translation>
     </message>
     <message>
-        <location filename="../core/screens/RideDoneChartModel.cpp" line="131"/>
+        <location filename="../core/screens/RideDoneChartModel.cpp" line="132"/>
         <source>Intervals</source>
         <translation>Intervals</translation>
     </message>
@@ -678,7 +733,7 @@
         <translation>New Ride</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SignInView.cpp" line="193"/>
+        <location filename="../app/screens/account/SignInView.cpp" line="176"/>
         <source>New to Corvanta?</source>
         <translation>New to Corvanta?</translation>
     </message>
@@ -703,7 +758,7 @@
         <translation>Next: %1 at %2 W</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="143"/>
+        <location filename="../core/screens/AccountTexts.cpp" line="150"/>
         <source>No heart-rate strap</source>
         <translation>No heart-rate strap</translation>
     </message>
@@ -738,7 +793,7 @@
         <translation>No targets · resistance by gear</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="132"/>
+        <location filename="../core/screens/AccountTexts.cpp" line="139"/>
         <source>No trainer yet</source>
         <translation>No trainer yet</translation>
     </message>
@@ -746,6 +801,21 @@
         <location filename="../core/screens/StatTexts.cpp" line="23"/>
         <source>Normalized</source>
         <translation>Normalized</translation>
+    </message>
+    <message>
+        <location filename="../core/files/RideFiles.cpp" line="112"/>
+        <source>Not a path inside the folder of %1: "%2"</source>
+        <translation>Not a path inside the folder of %1: "%2"</translation>
+    </message>
+    <message>
+        <location filename="../core/files/RideFiles.cpp" line="28"/>
+        <source>Not a ride id: "%1"</source>
+        <translation>Not a ride id: "%1"</translation>
+    </message>
+    <message>
+        <location filename="../core/files/RideFiles.cpp" line="23"/>
+        <source>Not a valid user id for a folder name: "%1"</source>
+        <translation>Not a valid user id for a folder name: "%1"</translation>
     </message>
     <message>
         <location filename="../core/ride/RideFrame.cpp" line="74"/>
@@ -768,7 +838,7 @@
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideText.cpp" line="95"/>
+        <location filename="../core/ride/RideText.cpp" line="99"/>
         <source>On target</source>
         <translation>On target</translation>
     </message>
@@ -783,7 +853,7 @@
         <translation>Only one app can steer the trainer</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="36"/>
+        <location filename="../core/screens/AccountTexts.cpp" line="43"/>
         <source>Open Settings</source>
         <translation>Open Settings</translation>
     </message>
@@ -793,7 +863,7 @@
         <translation>Open ZORV on your phone or at %1 to accept the terms. Your ride stays on this computer until then.</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="46"/>
+        <location filename="../core/screens/AccountTexts.cpp" line="53"/>
         <source>Open your desktop's Bluetooth settings.</source>
         <translation>Open your desktop's Bluetooth settings.</translation>
     </message>
@@ -803,7 +873,7 @@
         <translation>Pair</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SignInView.cpp" line="145"/>
+        <location filename="../app/screens/account/SignInView.cpp" line="128"/>
         <source>Password</source>
         <translation>Password</translation>
     </message>
@@ -816,6 +886,11 @@
         <location filename="../core/ride/RideFrame.cpp" line="296"/>
         <source>Pause</source>
         <translation>Pause</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/PortalShortcuts.cpp" line="20"/>
+        <source>Pause or resume the ride</source>
+        <translation>Pause or resume the ride</translation>
     </message>
     <message>
         <location filename="../core/ride/RideSpoken.cpp" line="51"/>
@@ -878,7 +953,7 @@
         <translation>Ready-made</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideText.cpp" line="99"/>
+        <location filename="../core/ride/RideText.cpp" line="103"/>
         <source>Reconnecting %1…</source>
         <translation>Reconnecting %1…</translation>
     </message>
@@ -893,7 +968,7 @@
         <translation>Resume</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="94"/>
+        <location filename="../core/screens/AccountTexts.cpp" line="101"/>
         <source>Resume ride (paused %1 min)</source>
         <translation>Resume ride (paused %1 min)</translation>
     </message>
@@ -913,7 +988,7 @@
         <translation>Ride Window</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideKeyHints.cpp" line="51"/>
+        <location filename="../core/ride/RideKeyHints.cpp" line="149"/>
         <source>Ride keys unavailable</source>
         <translation>Ride keys unavailable</translation>
     </message>
@@ -988,6 +1063,21 @@
         <translation>Show in Files</translation>
     </message>
     <message>
+        <location filename="../core/ride/PortalShortcuts.cpp" line="26"/>
+        <source>Show the full-width strip</source>
+        <translation>Show the full-width strip</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/PortalShortcuts.cpp" line="27"/>
+        <source>Show the mini strip</source>
+        <translation>Show the mini strip</translation>
+    </message>
+    <message>
+        <location filename="../core/ride/PortalShortcuts.cpp" line="25"/>
+        <source>Show the ride window</source>
+        <translation>Show the ride window</translation>
+    </message>
+    <message>
         <location filename="../core/screens/UploadCard.cpp" line="39"/>
         <source>Sign in</source>
         <translation>Sign in</translation>
@@ -1006,17 +1096,17 @@
         </translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="282"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="278"/>
         <source>Sign out</source>
         <translation>Sign out</translation>
     </message>
     <message>
-        <location filename="../app/model/SignIn.cpp" line="95"/>
+        <location filename="../app/model/SignIn.cpp" line="114"/>
         <source>Sign-in failed. Please try again.</source>
         <translation>Sign-in failed. Please try again.</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideFrame.cpp" line="297"/>
+        <location filename="../core/ride/PortalShortcuts.cpp" line="23"/>
         <source>Skip interval</source>
         <translation>Skip interval</translation>
     </message>
@@ -1036,7 +1126,7 @@
         <translation>Something went wrong. Try again.</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideKeyHints.cpp" line="43"/>
+        <location filename="../core/ride/RideKeyHints.cpp" line="81"/>
         <source>Space</source>
         <translation>Space</translation>
     </message>
@@ -1096,7 +1186,7 @@
         <translation>Then %1 at %2 W</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="27"/>
+        <location filename="../core/screens/AccountTexts.cpp" line="34"/>
         <source>This computer has no Bluetooth Low Energy, which smart trainers need.</source>
         <translation>This computer has no Bluetooth Low Energy, which smart trainers need.</translation>
     </message>
@@ -1136,7 +1226,7 @@
         <translation>Today's ride from your Corvanta plan. It counts toward the plan.</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/WelcomeView.cpp" line="148"/>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="144"/>
         <source>Train hard, live fully, and let the plan keep up.</source>
         <translation>Train hard, live fully, and let the plan keep up.</translation>
     </message>
@@ -1146,12 +1236,12 @@
         <translation>Trainer battery %1 percent, critically low.</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideText.cpp" line="102"/>
+        <location filename="../core/ride/RideText.cpp" line="106"/>
         <source>Trainer can't hold this target</source>
         <translation>Trainer can't hold this target</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="25"/>
+        <location filename="../core/screens/AccountTexts.cpp" line="32"/>
         <source>Turn Bluetooth on in Settings › Bluetooth, then Retry.</source>
         <translation>Turn Bluetooth on in Settings › Bluetooth, then Retry.</translation>
     </message>
@@ -1186,19 +1276,24 @@
         <translation>VO2 max</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SignInView.cpp" line="132"/>
+        <location filename="../core/screens/AboutPanel.cpp" line="15"/>
         <source>Veltrano</source>
         <translation>Veltrano</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="18"/>
+        <location filename="../core/screens/AccountTexts.cpp" line="25"/>
         <source>Veltrano needs Bluetooth</source>
         <translation>Veltrano needs Bluetooth</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="259"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="255"/>
         <source>Version</source>
         <translation>Version</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/AboutPanel.cpp" line="20"/>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
     </message>
     <message>
         <location filename="../core/screens/MenuState.cpp" line="62"/>
@@ -1226,7 +1321,7 @@
         <translation>Wake your trainer by turning the pedals. Bluetooth only, no USB stick needed.</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/WelcomeView.cpp" line="139"/>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="135"/>
         <source>Why Corvanta exists</source>
         <translation>Why Corvanta exists</translation>
     </message>
@@ -1261,7 +1356,7 @@
         <translation>Your Corvanta account and its data on every device are deleted within 30 days. This disconnects Garmin and Strava and removes you from any coach or team.</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="303"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="299"/>
         <source>Your account and its data on every device are deleted within 30 days.</source>
         <translation>Your account and its data on every device are deleted within 30 days.</translation>
     </message>
@@ -1271,7 +1366,7 @@
         <translation>Your account has been deleted.</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="83"/>
+        <location filename="../core/screens/AccountTexts.cpp" line="90"/>
         <source>Your ride stopped</source>
         <translation>Your ride stopped</translation>
     </message>
@@ -1286,7 +1381,7 @@
         <translation>Your trainer</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/WelcomeView.cpp" line="121"/>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="117"/>
         <source>ZORV</source>
         <translation>ZORV</translation>
     </message>
@@ -1301,12 +1396,12 @@
         <translation>avg %1</translation>
     </message>
     <message>
-        <location filename="../core/screens/RideDoneChartModel.cpp" line="111"/>
+        <location filename="../core/screens/RideDoneChartModel.cpp" line="112"/>
         <source>avg %1 · max %2 bpm</source>
         <translation>avg %1 · max %2 bpm</translation>
     </message>
     <message>
-        <location filename="../core/screens/RideDoneChartModel.cpp" line="116"/>
+        <location filename="../core/screens/RideDoneChartModel.cpp" line="117"/>
         <source>avg %1 · max %2 rpm</source>
         <translation>avg %1 · max %2 rpm</translation>
     </message>
@@ -1341,7 +1436,7 @@
         <translation>battery read %1</translation>
     </message>
     <message>
-        <location filename="../core/screens/RideDoneChartModel.cpp" line="129"/>
+        <location filename="../core/screens/RideDoneChartModel.cpp" line="130"/>
         <source>cadence average %1, maximum %2</source>
         <translation>cadence average %1, maximum %2</translation>
     </message>
@@ -1356,7 +1451,7 @@
         <translation>from %1 W</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="150"/>
+        <location filename="../core/screens/AccountTexts.cpp" line="157"/>
         <source>from your Corvanta profile</source>
         <translation>from your Corvanta profile</translation>
     </message>
@@ -1371,7 +1466,7 @@
         <translation>inside the %1 to %2 target</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideKeyHints.cpp" line="44"/>
+        <location filename="../core/ride/RideKeyHints.cpp" line="82"/>
         <source>intensity ±1 %</source>
         <translation>intensity ±1 %</translation>
     </message>
@@ -1386,7 +1481,7 @@
         <translation>last read %1</translation>
     </message>
     <message>
-        <location filename="../app/screens/ride/RideBlocks.cpp" line="238"/>
+        <location filename="../app/screens/ride/RideBlocks.cpp" line="268"/>
         <source>left</source>
         <translation>left</translation>
     </message>
@@ -1401,7 +1496,7 @@
         <translation>open</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SignInView.cpp" line="183"/>
+        <location filename="../app/screens/account/SignInView.cpp" line="166"/>
         <source>or</source>
         <translation>or</translation>
     </message>
@@ -1411,7 +1506,7 @@
         <translation>outside the %1 to %2 target</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideKeyHints.cpp" line="43"/>
+        <location filename="../core/ride/RideKeyHints.cpp" line="81"/>
         <source>pause</source>
         <translation>pause</translation>
     </message>
@@ -1431,7 +1526,7 @@
         <translation>signal weak (a neighbour?)</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideKeyHints.cpp" line="45"/>
+        <location filename="../core/ride/RideKeyHints.cpp" line="83"/>
         <source>skip</source>
         <translation>skip</translation>
     </message>
@@ -1441,12 +1536,12 @@
         <translation>target %1–%2</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideText.cpp" line="99"/>
+        <location filename="../core/ride/RideText.cpp" line="103"/>
         <source>trainer</source>
         <translation>trainer</translation>
     </message>
     <message>
-        <location filename="../core/ride/RideKeyHints.cpp" line="48"/>
+        <location filename="../core/ride/RideKeyHints.cpp" line="92"/>
         <source>view</source>
         <translation>view</translation>
     </message>
