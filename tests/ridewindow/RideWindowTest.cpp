@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
@@ -464,6 +467,53 @@ TEST_F(RideWindowTest, TracesHaveRoundEnds)
     EXPECT_GT(image.pixelColor(163, 60).lightness(), cadence.lightness() * 0.8);
     EXPECT_LT(image.pixelColor(164, 64).lightness(), 10);
     EXPECT_LT(image.pixelColor(35, 55).lightness(), 10);
+}
+
+TEST_F(RideWindowTest, KeptChartImageFollowsTheChartAndThePixelRatio)
+{
+    RideChart chart;
+    chart.totalSeconds = 100;
+    chart.pad = 0;
+    chart.lineWidth = 3;
+    chart.endDot = false;
+    for (int s = 0; s < 100; ++s)
+        chart.points.push_back(TracePoint{double(s), std::nullopt, std::nullopt, 102, std::nullopt});
+    const auto paint = [](const RideChart& shown, qreal ratio) {
+        QImage image((QSizeF(200, 100) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        paintRideChart(painter, QRectF(0, 0, 200, 100), shown);
+        return image;
+    };
+    const QColor cadence = Look::color(Theme::Color::cadenceLine);
+    paint(chart, 1);
+    // A slower cadence a second later: the trace moves down, none of it left at the top.
+    RideChart slower = chart;
+    for (TracePoint& point : slower.points)
+        point.cadence = 60;
+    const QImage moved = paint(slower, 1);
+    EXPECT_LT(moved.pixelColor(100, 60).lightness(), 10);
+    // At twice the density the image is drawn at that density, as sharp as
+    // the chart painted directly.
+    const QImage kept = paint(chart, 2);
+    QImage direct(kept.size(), QImage::Format_ARGB32_Premultiplied);
+    direct.setDevicePixelRatio(2);
+    direct.fill(Qt::black);
+    {
+        QPainter painter(&direct);
+        paintRideChart(painter, QRectF(0, 0, 200, 100), chart.layout(QSizeF(200, 100)));
+    }
+    int worst = 0;
+    for (int y = 0; y < kept.height(); ++y) {
+        for (int x = 0; x < kept.width(); ++x) {
+            const QRgb a = kept.pixel(x, y), b = direct.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+        }
+    }
+    EXPECT_LE(worst, 2);
+    EXPECT_GT(kept.pixelColor(200, 120).lightness(), cadence.lightness() * 0.6);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "screens/charts/RideChartView.h"
 
 #include "screens/charts/ChartPainter.h"
+#include "screens/workouts/LayerCache.h"
 
 #include "shell/Look.h"
 
@@ -9,6 +10,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <functional>
 
 namespace veltrano {
 
@@ -82,20 +84,30 @@ void strokeLine(QPainter& painter, const QSizeF& size, const std::vector<QPointF
     painter.restore();
 }
 
-// The layouts of the last charts painted, each with its size. A chart is
-// painted far more often than it changes (the pointer, the figures' roll and
-// the window's own changes repaint it between the ride's seconds), and laying
-// out a long ride's traces is much of a paint. A few entries: the ride
-// window's chart, the strip's and the summary's.
+// The layouts of the last charts painted, each with its size, and the images
+// of their lower layers. A chart is painted far more often than it changes
+// (the pointer, the figures' roll and the window's own changes repaint it
+// between the ride's seconds), and laying out a long ride's traces and filling
+// and stroking them is most of a paint. A few entries: the ride window's
+// chart, the strip's and the summary's.
 class LayoutMemo {
 public:
-    const RideChart::Layout& of(const RideChart& chart, const QSizeF& size)
+    struct Entry {
+        RideChart chart;
+        QSizeF size;
+        RideChart::Layout layout;
+        // Bars, FTP dashes, marker and lanes, at the placements last laid down.
+        std::vector<std::pair<LayerCache::Placement, QImage>> layers;
+        quint64 used = 0;
+    };
+
+    Entry& of(const RideChart& chart, const QSizeF& size)
     {
         ++m_clock;
         for (Entry& entry : m_entries) {
             if (entry.size == size && entry.chart == chart) {
                 entry.used = m_clock;
-                return entry.layout;
+                return entry;
             }
         }
         Entry* slot = nullptr;
@@ -108,36 +120,43 @@ public:
         slot->chart = chart;
         slot->size = size;
         slot->layout = chart.layout(size);
+        slot->layers.clear();
         slot->used = m_clock;
-        return slot->layout;
+        return *slot;
     }
 
 private:
     static constexpr size_t kEntries = 4;
-    struct Entry {
-        RideChart chart;
-        QSizeF size;
-        RideChart::Layout layout;
-        quint64 used = 0;
-    };
+    static constexpr size_t kLayers = 2; // per entry: the pixel ratios of two screens
     std::vector<Entry> m_entries;
     quint64 m_clock = 0;
+
+    friend const QImage* layerOf(Entry& entry, const LayerCache::Placement& placement,
+                                 const std::function<void(QPainter&)>& paint);
 };
 
-} // namespace
-
-void paintRideChart(QPainter& painter, const QRectF& area, const RideChart& chart)
+// The entry's image for `placement`, rendered by `paint` when it has none.
+const QImage* layerOf(LayoutMemo::Entry& entry, const LayerCache::Placement& placement,
+                      const std::function<void(QPainter&)>& paint)
 {
-    // The painting thread's memo; the reference lives through this paint.
-    thread_local LayoutMemo memo;
-    paintRideChart(painter, area, memo.of(chart, area.size()));
+    for (const auto& [kept, image] : entry.layers) {
+        if (kept == placement)
+            return &image;
+    }
+    QImage rendered = LayerCache::render(placement, paint);
+    if (rendered.isNull())
+        return nullptr;
+    if (entry.layers.size() >= LayoutMemo::kLayers)
+        entry.layers.erase(entry.layers.begin());
+    entry.layers.emplace_back(placement, std::move(rendered));
+    return &entry.layers.back().second;
 }
 
-void paintRideChart(QPainter& painter, const QRectF& area, const RideChart::Layout& layout)
+// The layout's lower layers, which overlap one another: bars, FTP dashes,
+// marker and then, lane by lane, its halo and its trace, so that a later lane
+// stands out, halo and all, where it crosses an earlier one.
+void paintLower(QPainter& painter, const QSizeF& size, const RideChart::Layout& layout)
 {
-    painter.save();
-    painter.translate(area.topLeft());
-    painter.setRenderHint(QPainter::Antialiasing);
     for (const RideChart::Bar& bar : layout.bars)
         ChartPainter::paintBar(painter, bar.paint);
     if (!layout.ftpDashes.empty()) {
@@ -148,10 +167,7 @@ void paintRideChart(QPainter& painter, const QRectF& area, const RideChart::Layo
     if (layout.marker)
         painter.fillPath(Look::continuousRect(*layout.marker, RideChart::markerRadius),
                          ChartPainter::color(RideChart::markerColor()));
-    // Lane by lane, its halo and then its trace, so that a later lane stands
-    // out, halo and all, where it crosses an earlier one; a single point gets
-    // its dot only.
-    const QSizeF size = area.size();
+    // A single point gets its dot only.
     const QColor halo = ChartPainter::color(RideChart::halo(RideChart::haloOpacity));
     for (const RideChart::Lane& lane : layout.lanes) {
         if (lane.line.size() < 2)
@@ -159,6 +175,11 @@ void paintRideChart(QPainter& painter, const QRectF& area, const RideChart::Layo
         strokeLine(painter, size, lane.line, halo, layout.lineWidth + RideChart::haloExtraWidth);
         strokeLine(painter, size, lane.line, ChartPainter::color(lane.color), layout.lineWidth);
     }
+}
+
+// What follows the pointer: the scrub line and the dots.
+void paintUpper(QPainter& painter, const RideChart::Layout& layout)
+{
     if (layout.scrubLine)
         painter.fillRect(*layout.scrubLine, ChartPainter::color(RideChart::scrubColor()));
     if (!layout.dots.empty()) {
@@ -170,6 +191,44 @@ void paintRideChart(QPainter& painter, const QRectF& area, const RideChart::Layo
             painter.drawEllipse(dot.center, r, r);
         }
     }
+}
+
+} // namespace
+
+void paintRideChart(QPainter& painter, const QRectF& area, const RideChart& chart)
+{
+    // The painting thread's memo; the entry lives through this paint.
+    thread_local LayoutMemo memo;
+    LayoutMemo::Entry& entry = memo.of(chart, area.size());
+    const RideChart::Layout& layout = entry.layout;
+    // The lower layers go down from an image kept with the layout, on whole
+    // device pixels; strokes may reach past the area by their width.
+    const double reach = layout.lineWidth + RideChart::haloExtraWidth;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const std::optional<LayerCache::Spot> spot =
+        LayerCache::place(painter, area.topLeft(), QRectF(QPointF(0, 0), area.size()).adjusted(-reach, -reach, reach, reach));
+    const QImage* image = spot ? layerOf(entry, spot->placement,
+                                         [&](QPainter& layer) { paintLower(layer, area.size(), layout); })
+                               : nullptr;
+    if (image) {
+        LayerCache::lay(painter, *spot, *image);
+        painter.translate(area.topLeft());
+    } else {
+        painter.translate(area.topLeft());
+        paintLower(painter, area.size(), layout);
+    }
+    paintUpper(painter, layout);
+    painter.restore();
+}
+
+void paintRideChart(QPainter& painter, const QRectF& area, const RideChart::Layout& layout)
+{
+    painter.save();
+    painter.translate(area.topLeft());
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintLower(painter, area.size(), layout);
+    paintUpper(painter, layout);
     painter.restore();
 }
 
