@@ -4,6 +4,7 @@
 #include "shell/Look.h"
 #include "shell/TextMeasure.h"
 
+#include <QAbstractAnimation>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPointer>
@@ -35,6 +36,7 @@ void NumberRoll::set(const QString& text, bool animate)
     m_cells = DigitRoll::cells(before, text, m_countsDown);
     m_progress = 0;
     m_shown = 0;
+    m_shownAtMs = 0;
     m_run = new QObject(this);
     // Guarded: a Motion may end a run after its owner went.
     QPointer<QObject> live(m_run);
@@ -50,9 +52,14 @@ void NumberRoll::set(const QString& text, bool animate)
                 settle();
                 return;
             }
-            if (!DigitRoll::frameDue(m_shown, progress, m_rise))
+            // The animation's own time paces the frames; a run without one
+            // (stepped by hand) is never held back.
+            const auto* animation = m_run->findChild<QAbstractAnimation*>();
+            const double now = animation ? animation->currentTime() : m_shownAtMs + DigitRoll::frameMs;
+            if (!DigitRoll::frameDue(m_shown, progress, m_rise, now - m_shownAtMs))
                 return;
             m_shown = progress;
+            m_shownAtMs = now;
             repaint();
         },
         [this, live] {

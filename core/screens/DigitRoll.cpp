@@ -84,9 +84,9 @@ Place arriving(Move move, double progress)
     return {way * (progress - 1), clamped(progress)};
 }
 
-bool frameDue(double shown, double progress, double rise)
+bool frameDue(double shown, double progress, double rise, double sinceShownMs)
 {
-    return std::abs(progress - shown) * rise >= 0.5;
+    return sinceShownMs >= frameMs - 1 && std::abs(progress - shown) * rise >= 0.5;
 }
 
 bool settled(double progress, double rise)

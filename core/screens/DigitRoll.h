@@ -45,7 +45,11 @@ Place arriving(Move move, double progress);
 // `progress`: once its characters have moved half a pixel or more, `rise`
 // being a character's height in pixels. The spring's long tail moves less
 // than that from one animation step to the next, and shows nothing new.
-bool frameDue(double shown, double progress, double rise);
+// Frames are also at least a thirtieth of a second apart, `sinceShownMs`
+// being the animation time since the last frame (whole milliseconds, so 33
+// will do): a roll needs no more than 30 frames a second to look smooth.
+inline constexpr double frameMs = 1000.0 / 30;
+bool frameDue(double shown, double progress, double rise, double sinceShownMs);
 // Whether a roll at `progress` is as good as at rest: within half a pixel of
 // its end (the spring's overshoot stays below that), so it can stop there.
 bool settled(double progress, double rise);

@@ -48,21 +48,25 @@ TEST(PulseBeat, FramesStepThroughTheBeatAndHoldStillAfterIt)
     EXPECT_NEAR(Pulse::opacity({1, 0.3, 10}, 5), Pulse::lowest, 1e-12);
 }
 
-TEST(DigitRollFrames, ANewFrameOnceTheCharactersMoveHalfAPixel)
+TEST(DigitRollFrames, ANewFrameOnceTheCharactersMoveHalfAPixelAtMost30ASecond)
 {
     struct Case {
         double shown;
         double progress;
         double rise;
+        double sinceMs;
         bool due;
     };
-    for (const Case& c : {Case{0, 0.02, 40, true},    // 0.8 px
-                          Case{0, 0.01, 40, false},   // 0.4 px
-                          Case{0.99, 0.9999, 40, false}, // the spring's tail
-                          Case{1.004, 0.99, 40, true},   // back from its overshoot
-                          Case{0.5, 0.6, 0, false}}) { // never painted: nothing known to move
-        SCOPED_TRACE(testing::Message() << c.shown << " → " << c.progress << " at " << c.rise);
-        EXPECT_EQ(DigitRoll::frameDue(c.shown, c.progress, c.rise), c.due);
+    for (const Case& c : {Case{0, 0.02, 40, 40, true},       // 0.8 px
+                          Case{0, 0.01, 40, 40, false},      // 0.4 px
+                          Case{0.99, 0.9999, 40, 40, false}, // the spring's tail
+                          Case{1.004, 0.99, 40, 40, true},   // back from its overshoot
+                          Case{0.5, 0.6, 0, 40, false},      // never painted: nothing known to move
+                          Case{0, 0.2, 40, 16, false},       // 8 px, but one 60 Hz step after the last frame
+                          Case{0, 0.2, 40, 33, true}}) {     // a thirtieth of a second on
+        SCOPED_TRACE(testing::Message() << c.shown << " → " << c.progress << " at " << c.rise << " after "
+                                        << c.sinceMs << " ms");
+        EXPECT_EQ(DigitRoll::frameDue(c.shown, c.progress, c.rise, c.sinceMs), c.due);
     }
     // Within half a pixel of its end a roll is as good as at rest.
     EXPECT_TRUE(DigitRoll::settled(0.99, 40));
