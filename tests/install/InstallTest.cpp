@@ -55,22 +55,6 @@ std::optional<QString> entryValue(const QString& entryFile, const QString& key)
     return std::nullopt;
 }
 
-// All 32-bit values of a window's property, however many (XDisplay reads the
-// first 1024 only: an icon of 32 pixels alone has more).
-std::vector<uint32_t> wholeProperty(const XDisplay& x, xcb_window_t window, const char* name)
-{
-    auto* reply = xcb_get_property_reply(
-        x.connection(), xcb_get_property(x.connection(), 0, window, x.atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1u << 22),
-        nullptr);
-    std::vector<uint32_t> out;
-    if (reply && reply->format == 32) {
-        const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply));
-        out.assign(values, values + xcb_get_property_value_length(reply) / 4);
-    }
-    std::free(reply);
-    return out;
-}
-
 class Installed : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -182,7 +166,7 @@ TEST_F(Installed, TheInstalledProgramLoadsItsModuleAndItsWindowIsTheEntrysWithTh
     // The window list shows the app's icon: _NET_WM_ICON holds it at 16 and 32
     // pixels (width, height, then the pixels as ARGB), as the program draws it.
     std::vector<uint32_t> icons;
-    EXPECT_TRUE(processEventsUntil([&] { return !(icons = wholeProperty(x, window, "_NET_WM_ICON")).empty(); }, 10000));
+    EXPECT_TRUE(processEventsUntil([&] { return !(icons = x.property(window, "_NET_WM_ICON", 1u << 22)).empty(); }, 10000));
     int found = 0;
     for (std::size_t at = 0; at + 2 <= icons.size();) {
         const int w = int(icons[at]);

@@ -42,11 +42,12 @@ public:
         return out;
     }
 
-    // The 32-bit values of a window's property; none when it is not set.
-    std::vector<uint32_t> property(xcb_window_t window, const char* name) const
+    // The 32-bit values of a window's property, the first `most` of them; none
+    // when it is not set.
+    std::vector<uint32_t> property(xcb_window_t window, const char* name, uint32_t most = 1024) const
     {
         auto* reply = xcb_get_property_reply(
-            m_connection, xcb_get_property(m_connection, 0, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+            m_connection, xcb_get_property(m_connection, 0, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, most),
             nullptr);
         std::vector<uint32_t> out;
         if (reply && reply->format == 32) {
