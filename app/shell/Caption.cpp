@@ -49,7 +49,11 @@ void Caption::setColor(const QColor& color)
     update();
 }
 
-QString Caption::shownText() const { return QLocale().toUpper(m_text); }
+QString Caption::shownText() const { return shown(m_text); }
+
+QFont Caption::textFont() { return captionFont(); }
+
+QString Caption::shown(const QString& text) { return QLocale().toUpper(text); }
 
 QSize Caption::sizeHint() const
 {

@@ -20,6 +20,10 @@ public:
     void setText(const QString& text);
     void setColor(const QColor& color);
     QString shownText() const;
+    // The font and the shown text of a caption, for a part that paints one
+    // itself (scaled with the rest of it).
+    static QFont textFont();
+    static QString shown(const QString& text);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 #include "screens/Formats.h"
+#include "workout/RideFormat.h"
 
 namespace veltrano::WorkoutBrowserText {
 
@@ -49,6 +50,21 @@ qint64 seconds(const WorkoutPick& pick)
 }
 
 QString intensity(double factor) { return QString::asprintf("%.2f", factor); }
+
+std::vector<Stat> stats(const WorkoutPick& pick)
+{
+    std::vector<Stat> out;
+    if (pick.estimate || pick.minutes)
+        out.push_back(Stat{text("Duration"), RideFormat::clock(seconds(pick)), std::nullopt});
+    if (pick.tss)
+        out.push_back(Stat{text("Est. TSS"), QString::number(*pick.tss), std::nullopt});
+    if (pick.estimate) {
+        // The units are shown as they stand.
+        out.push_back(Stat{text("Est. work"), QString::number(pick.estimate->kilojoules), QStringLiteral("kJ")});
+        out.push_back(Stat{text("Intensity"), intensity(pick.estimate->intensityFactor), QStringLiteral("IF")});
+    }
+    return out;
+}
 
 QString trainerLine(const std::optional<QString>& name, Link link, bool ergUnavailable)
 {

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace veltrano::WorkoutBrowserText {
 
@@ -33,6 +34,21 @@ QString ftp(qint64 watts);
 qint64 seconds(const WorkoutPick& pick);
 // The intensity factor with two decimals.
 QString intensity(double factor);
+
+// One statistic of the pane: its caption, its value and the unit after it.
+struct Stat {
+    QString label;
+    QString value;
+    std::optional<QString> unit;
+
+    bool operator==(const Stat&) const = default;
+};
+// The pane's statistics, by what the pick has: Duration with the estimate or
+// the planned minutes, Est. TSS with a TSS, Est. work and Intensity with the
+// estimate.
+std::vector<Stat> stats(const WorkoutPick& pick);
+// The share of its font size a statistic may shrink to before it is cut short.
+inline constexpr double statMinimumScale = 0.8;
 
 // The device lines under the pane.
 enum class Link { none, connecting, connected };

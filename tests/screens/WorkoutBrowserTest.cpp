@@ -445,6 +445,44 @@ TEST(WorkoutBrowserText, Texts)
     EXPECT_EQ(trainerLine(trainer, Link::connected, false), QString("Kickr \u00B7 ERG ready"));
 }
 
+TEST(WorkoutBrowserText, PaneStatisticsFollowWhatThePickHas)
+{
+    using WorkoutBrowserText::Stat;
+    PlanEstimate estimate;
+    estimate.seconds = 2700;
+    estimate.intensityFactor = 0.8249;
+    estimate.tss = 48;
+    estimate.kilojoules = 612;
+    const Stat duration45{"Duration", "45:00", std::nullopt};
+    const Stat work{"Est. work", "612", QString("kJ")};
+    const Stat intensity{"Intensity", "0.82", QString("IF")};
+    struct Case {
+        const char* what;
+        std::optional<PlanEstimate> estimate;
+        std::optional<qint64> minutes;
+        std::optional<qint64> tss;
+        std::vector<Stat> expected;
+    };
+    const Case cases[] = {
+        {"nothing known", std::nullopt, std::nullopt, std::nullopt, {}},
+        {"planned minutes only", std::nullopt, 60, std::nullopt, {{"Duration", "1:00:00", std::nullopt}}},
+        {"planned minutes of 0 still show", std::nullopt, 0, std::nullopt, {{"Duration", "0:00", std::nullopt}}},
+        {"planned minutes and the plan's TSS", std::nullopt, 60, 55,
+         {{"Duration", "1:00:00", std::nullopt}, {"Est. TSS", "55", std::nullopt}}},
+        {"a TSS alone", std::nullopt, std::nullopt, 55, {{"Est. TSS", "55", std::nullopt}}},
+        // The estimate's length wins over the planned minutes.
+        {"estimate", estimate, 60, 48, {duration45, {"Est. TSS", "48", std::nullopt}, work, intensity}},
+        {"estimate without a TSS", estimate, std::nullopt, std::nullopt, {duration45, work, intensity}},
+    };
+    for (const Case& c : cases) {
+        WorkoutPick pick;
+        pick.estimate = c.estimate;
+        pick.minutes = c.minutes;
+        pick.tss = c.tss;
+        EXPECT_EQ(WorkoutBrowserText::stats(pick), c.expected) << c.what;
+    }
+}
+
 TEST(WorkoutBrowserText, FullCatalogueFilterNote)
 {
     State s;

@@ -1,6 +1,7 @@
-// The workout browser's states: wide "This week" and "Ready-made", a search, a
-// search without result, the plan error with Retry, the narrow layout with its
-// bottom bar, and the narrow preview sheet. The app model runs on a network
+// The workout browser's states: wide "This week" and "Ready-made" (also at the
+// narrowest wide width), a search, a search without result, the plan error
+// with Retry, the narrow layout with its bottom bar, a start under way there,
+// and the narrow preview sheet. The app model runs on a network
 // that answers from memory, so the states need no service.
 
 #include "Screenshots.h"
@@ -12,6 +13,7 @@
 #include "platform/ManualClock.h"
 #include "platform/SimCentral.h"
 #include "screens/workouts/BrowserControls.h"
+#include "screens/workouts/StartRideButton.h"
 #include "screens/workouts/WorkoutDetailPane.h"
 #include "screens/workouts/WorkoutsView.h"
 
@@ -70,6 +72,23 @@ private:
     qint64 m_at = 0;
 };
 
+// A reply still on its way: a start waits on it.
+class HeldReply : public QNetworkReply {
+public:
+    HeldReply(const QNetworkRequest& request, QObject* parent)
+        : QNetworkReply(parent)
+    {
+        setRequest(request);
+        setUrl(request.url());
+        setOperation(QNetworkAccessManager::GetOperation);
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    void abort() override {}
+
+protected:
+    qint64 readData(char*, qint64) override { return 0; }
+};
+
 QJsonObject step(const char* type, int seconds, int low, int high)
 {
     // Percent of the rider's 250 W, resolved by the service.
@@ -96,6 +115,7 @@ QJsonObject workoutDocument(const QString& id, const QString& name)
 class CannedNetwork : public QNetworkAccessManager {
 public:
     bool planFails = false;
+    bool holdWorkouts = false;
 
 protected:
     QNetworkReply* createRequest(Operation, const QNetworkRequest& request, QIODevice*) override
@@ -129,6 +149,8 @@ protected:
                                                               "sweet spot", 50, 62)}}});
         }
         if (const qsizetype at = path.indexOf(QLatin1String("/workouts/")); at >= 0) {
+            if (holdWorkouts)
+                return new HeldReply(request, this);
             const QString id = path.mid(at + 10);
             const QString name = id == QLatin1String("s1")   ? QStringLiteral("Threshold blocks")
                                  : id == QLatin1String("s2") ? QStringLiteral("Endurance spin")
@@ -234,6 +256,12 @@ void addWorkoutsStates(States& states, const Context& context)
                           auto shot = std::make_unique<Shot>(context, kWide);
                           return std::unique_ptr<QWidget>(std::move(shot));
                       }});
+    // The narrowest wide layout: the pane's statistics shrink to their room.
+    states.push_back({QStringLiteral("workouts-ready-640"), [context] {
+                          auto shot = std::make_unique<Shot>(context, QSize(640, 620));
+                          shot->view->chooseTab(WorkoutBrowser::Tab::ready);
+                          return std::unique_ptr<QWidget>(std::move(shot));
+                      }});
     states.push_back({QStringLiteral("workouts-ready"), [context] {
                           auto shot = std::make_unique<Shot>(context, kWide);
                           shot->view->chooseTab(WorkoutBrowser::Tab::ready);
@@ -258,6 +286,14 @@ void addWorkoutsStates(States& states, const Context& context)
                       }});
     states.push_back({QStringLiteral("workouts-narrow"), [context] {
                           auto shot = std::make_unique<Shot>(context, kNarrow);
+                          return std::unique_ptr<QWidget>(std::move(shot));
+                      }});
+    // A start under way: the Start ride button turns its spinner.
+    states.push_back({QStringLiteral("workouts-narrow-starting"), [context] {
+                          auto shot = std::make_unique<Shot>(context, kNarrow);
+                          shot->world->canned.holdWorkouts = true;
+                          shot->view->bottomBar()->startButton()->click();
+                          World::settle([&] { return shot->world->model->starting(); });
                           return std::unique_ptr<QWidget>(std::move(shot));
                       }});
     states.push_back({QStringLiteral("workouts-narrow-preview"), [context] {

@@ -3,6 +3,7 @@
 #include "screens/workouts/LayerCache.h"
 #include "shell/TextMeasure.h"
 #include "shell/Fonts.h"
+#include "shell/HeadingLabel.h"
 #include "shell/Look.h"
 
 #include <QHash>
@@ -80,6 +81,14 @@ QLabel* label(const QString& text, double points, Theme::Color color, QFont::Wei
 {
     auto* l = new QLabel(text, parent);
     l->setTextFormat(Qt::PlainText);
+    l->setFont(Fonts::text(points, weight));
+    setColor(l, Look::color(color));
+    return l;
+}
+
+QLabel* heading(const QString& text, double points, Theme::Color color, QFont::Weight weight, QWidget* parent)
+{
+    auto* l = new HeadingLabel(text, parent);
     l->setFont(Fonts::text(points, weight));
     setColor(l, Look::color(color));
     return l;

@@ -28,6 +28,9 @@ void paintTag(QPainter& painter, const QPointF& topLeft, const PickTag& tag);
 QLabel* label(const QString& text, double points, Theme::Color color, QFont::Weight weight = QFont::Normal,
               QWidget* parent = nullptr);
 void setColor(QWidget* widget, const QColor& color);
+// The same, read by screen readers as a heading.
+QLabel* heading(const QString& text, double points, Theme::Color color, QFont::Weight weight,
+                QWidget* parent = nullptr);
 
 // A widget that shows a pick tag.
 class TagView : public QWidget {

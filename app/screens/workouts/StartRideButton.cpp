@@ -2,21 +2,27 @@
 
 #include "base/Text.h"
 #include "model/AppModel.h"
+#include "screens/account/AccountParts.h"
 
-#include <QPainter>
 #include <QPointer>
 
 namespace veltrano {
 
 namespace {
+// The spinner before the text, 8 points from it. The button widens by the
+// spinner and its gap on both sides, so that the text stays centred.
 constexpr double kSpinner = 12;
 constexpr double kSpinnerGap = 8;
+constexpr double kSpinnerRoom = 2 * (kSpinner + kSpinnerGap);
+constexpr int kSpinnerLeft = 16; // the capsule's padding
 } // namespace
 
 StartRideButton::StartRideButton(AppModel& model, QWidget* parent)
     : CapsuleButton(veltrano::text("Start ride"), Kind::primary, Size::large, parent)
     , m_model(model)
+    , m_spinner(new Spinner(kSpinner, Qt::white, this))
 {
+    m_spinner->hide();
     setFocusPolicy(Qt::NoFocus);
     setShowsReturnKeyHint(true);
     connect(this, &QAbstractButton::clicked, this, &StartRideButton::start);
@@ -33,8 +39,13 @@ void StartRideButton::setPickEnabled(bool enabled)
 
 void StartRideButton::refresh()
 {
-    setEnabled(m_pickEnabled && !m_model.starting() && !m_model.session());
-    updateGeometry();
+    const bool starting = m_model.starting();
+    setEnabled(m_pickEnabled && !starting && !m_model.session());
+    if (starting != !m_spinner->isHidden()) {
+        m_spinner->setVisible(starting);
+        updateGeometry();
+        placeSpinner();
+    }
     update();
 }
 
@@ -50,21 +61,21 @@ void StartRideButton::start()
 QSize StartRideButton::sizeHint() const
 {
     QSize size = CapsuleButton::sizeHint();
-    if (m_model.starting())
-        size.rwidth() += int(kSpinner + kSpinnerGap);
+    if (!m_spinner->isHidden())
+        size.rwidth() += int(kSpinnerRoom);
     return size;
 }
 
-void StartRideButton::paintEvent(QPaintEvent* event)
+void StartRideButton::resizeEvent(QResizeEvent* event)
 {
-    CapsuleButton::paintEvent(event);
-    if (!m_model.starting())
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(255, 255, 255, 160), 1.6, Qt::SolidLine, Qt::RoundCap));
-    const QRectF box(12, (rect().height() - kSpinner) / 2, kSpinner, kSpinner);
-    painter.drawArc(box, 90 * 16, -270 * 16);
+    CapsuleButton::resizeEvent(event);
+    placeSpinner();
+}
+
+void StartRideButton::placeSpinner()
+{
+    const QSize s = m_spinner->sizeHint();
+    m_spinner->setGeometry(QRect(QPoint(kSpinnerLeft, (rect().height() - s.height()) / 2), s));
 }
 
 } // namespace veltrano

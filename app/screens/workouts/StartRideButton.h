@@ -3,7 +3,8 @@
 // The Start ride button: the screen's main button, with the Return-key hint. It
 // starts whatever ride the app model has chosen; `before` runs first (a
 // preview closes itself there). Disabled without a pick, while a start is
-// under way (then a small spinner turns beside the text) and while a ride runs.
+// under way (then the shared spinner turns before the text) and while a ride
+// runs.
 
 #include "shell/CapsuleButton.h"
 
@@ -12,6 +13,7 @@
 namespace veltrano {
 
 class AppModel;
+class Spinner;
 
 class StartRideButton : public CapsuleButton {
     Q_OBJECT
@@ -20,19 +22,22 @@ public:
 
     void setPickEnabled(bool enabled);
     void setBefore(std::function<void()> before) { m_before = std::move(before); }
+    Spinner* spinner() const { return m_spinner; }
 
     QSize sizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refresh();
     void start();
+    void placeSpinner();
 
     AppModel& m_model;
     bool m_pickEnabled = false;
     std::function<void()> m_before;
+    Spinner* m_spinner;
 };
 
 } // namespace veltrano

@@ -10,12 +10,13 @@
 #include "screens/charts/ChartPainter.h"
 #include "screens/charts/RideChartView.h"
 #include "screens/workouts/BrowserLook.h"
+#include "screens/workouts/PickStat.h"
 #include "screens/workouts/StartRideButton.h"
+#include "screens/stats/PlainLabel.h"
 #include "shell/Caption.h"
 #include "shell/Fonts.h"
 #include "shell/Look.h"
 #include "shell/TabularText.h"
-#include "workout/RideFormat.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -63,26 +64,6 @@ protected:
 private:
     qint64 m_minutes;
     QStringList m_ticks;
-};
-
-class PickStat : public QWidget {
-public:
-    PickStat(const QString& caption, const QString& value, const std::optional<QString>& unit, QWidget* parent)
-        : QWidget(parent)
-    {
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(4);
-        column->addWidget(new Caption(caption, {}, Look::color(Theme::Color::tertiaryText)));
-        auto* row = new QHBoxLayout;
-        row->setSpacing(3);
-        row->addWidget(label(value, 17, Theme::Color::primaryText, QFont::DemiBold), 0, Qt::AlignBaseline);
-        if (unit)
-            row->addWidget(label(*unit, 11, Theme::Color::tertiaryText, QFont::Medium), 0, Qt::AlignBaseline);
-        row->addStretch();
-        column->addLayout(row);
-        setAccessibleName(caption + QLatin1Char(' ') + value + (unit ? QLatin1Char(' ') + *unit : QString()));
-    }
 };
 
 class ColorBar : public QWidget {
@@ -149,17 +130,15 @@ public:
         for (auto signal : {&Bluetooth::trainerNameChanged, &Bluetooth::trainerLinkChanged,
                             &Bluetooth::ergUnavailableChanged, &Bluetooth::strapNameChanged,
                             &Bluetooth::strapLinkChanged, &Bluetooth::batteryChanged})
-            connect(&bluetooth, signal, this, [this] {
-                updateGeometry();
-                update();
-            });
+            connect(&bluetooth, signal, this, &PickerDevices::refresh);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        refresh();
     }
 
     QSize sizeHint() const override
     {
         const QFontMetricsF metrics(font());
-        const double w = std::max(TabularText::width(font(), trainer()), TabularText::width(font(), strap())) + 14;
+        const double w = std::max(TabularText::width(font(), m_trainer), TabularText::width(font(), m_strap)) + 14;
         return QSize(int(std::ceil(w)), int(std::ceil(2 * metrics.height() + 3)));
     }
     QSize minimumSizeHint() const override { return QSize(40, sizeHint().height()); }
@@ -204,7 +183,7 @@ protected:
         painter.setBrush(trainerOn ? Look::color(Theme::Color::green) : quiet);
         painter.drawEllipse(QRectF(1, (line - 7) / 2, 7, 7));
         painter.setPen(secondary);
-        const QString t = metrics.elidedText(trainer(), Qt::ElideRight, width() - 14);
+        const QString t = metrics.elidedText(m_trainer, Qt::ElideRight, width() - 14);
         TabularText::draw(painter, QPointF(14, metrics.ascent()), f, t);
 
         const bool strapOn = m_bluetooth.strapLink() == LinkState::connected;
@@ -212,12 +191,23 @@ protected:
         painter.setPen(strapOn ? Look::color(Theme::Color::red) : quiet);
         painter.drawText(QRectF(0, line + 3, 9, line), Qt::AlignCenter, Symbols::glyph(u"heart.fill"));
         painter.setPen(secondary);
-        const QString s = metrics.elidedText(strap(), Qt::ElideRight, width() - 14);
+        const QString s = metrics.elidedText(m_strap, Qt::ElideRight, width() - 14);
         TabularText::draw(painter, QPointF(14, line + 3 + metrics.ascent()), f, s);
-        const_cast<PickerDevices*>(this)->setAccessibleName(trainer() + QLatin1Char('\n') + strap());
     }
 
 private:
+    // The lines, and the name a screen reader says, follow the devices.
+    void refresh()
+    {
+        m_trainer = trainer();
+        m_strap = strap();
+        setAccessibleName(m_trainer + QLatin1Char('\n') + m_strap);
+        updateGeometry();
+        update();
+    }
+
+    QString m_trainer;
+    QString m_strap;
     Bluetooth& m_bluetooth;
     const Clock& m_clock;
 };
@@ -239,13 +229,15 @@ QWidget* makePickDetail(const WorkoutPick& pick, std::optional<qint64> ftp)
     auto* tag = new BrowserLook::TagView;
     tag->setTag(PickTag{pick.type, pick.typeColor});
     tagRow->addWidget(tag);
-    if (ftp)
-        tagRow->addWidget(label(Text::ftp(*ftp), 11, Theme::Color::tertiaryText, QFont::Medium));
+    if (ftp) {
+        auto* ftpLine = new TabularLabel(Text::ftp(*ftp), 11, QFont::Medium, Theme::Color::tertiaryText);
+        ftpLine->setObjectName(QStringLiteral("pickFtp"));
+        tagRow->addWidget(ftpLine);
+    }
     tagRow->addStretch();
     header->addLayout(tagRow);
-    auto* name = label(pick.name, 22, Theme::Color::primaryText, QFont::Bold);
+    auto* name = BrowserLook::heading(pick.name, 22, Theme::Color::primaryText, QFont::Bold);
     name->setWordWrap(true);
-    name->setAccessibleName(pick.name);
     name->setObjectName(QStringLiteral("pickName"));
     header->addWidget(name);
     if (pick.blurb && !pick.blurb->isEmpty()) {
@@ -279,21 +271,15 @@ QWidget* makePickDetail(const WorkoutPick& pick, std::optional<qint64> ftp)
         column->addLayout(chartBlock);
     }
 
+    // The statistics spread over the full width, at least 4 points apart.
     auto* stats = new QHBoxLayout;
-    stats->setSpacing(4);
-    if (pick.estimate || pick.minutes)
-        stats->addWidget(new detail::PickStat(text("Duration"), RideFormat::clock(seconds), std::nullopt, body));
-    if (pick.tss) {
-        stats->addStretch();
-        stats->addWidget(new detail::PickStat(text("Est. TSS"), QString::number(*pick.tss), std::nullopt, body));
-    }
-    if (pick.estimate) {
-        stats->addStretch();
-        stats->addWidget(new detail::PickStat(text("Est. work"), QString::number(pick.estimate->kilojoules),
-                                              QStringLiteral("kJ"), body));
-        stats->addStretch();
-        stats->addWidget(new detail::PickStat(text("Intensity"), Text::intensity(pick.estimate->intensityFactor),
-                                              QStringLiteral("IF"), body));
+    stats->setSpacing(0);
+    bool first = true;
+    for (const Text::Stat& stat : Text::stats(pick)) {
+        if (!first)
+            stats->addSpacerItem(new QSpacerItem(4, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+        first = false;
+        stats->addWidget(new PickStat(stat, body), 0, Qt::AlignTop);
     }
     column->addLayout(stats);
 
@@ -362,6 +348,8 @@ WorkoutDetailPane::WorkoutDetailPane(AppModel& model, const Clock& clock, bool c
     column->addLayout(bottom);
     rebuild();
 }
+
+QWidget* WorkoutDetailPane::deviceLines() const { return m_devices; }
 
 void WorkoutDetailPane::setPick(const std::optional<WorkoutPick>& pick)
 {

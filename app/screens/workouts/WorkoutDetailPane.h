@@ -36,6 +36,8 @@ public:
     const std::optional<WorkoutPick>& pick() const { return m_pick; }
     StartRideButton* startButton() const { return m_start; }
     CapsuleButton* doneButton() const { return m_done; }
+    // The trainer and strap lines.
+    QWidget* deviceLines() const;
 
 signals:
     void closeRequested();

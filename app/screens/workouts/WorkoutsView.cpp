@@ -137,8 +137,7 @@ void WorkoutsView::build()
     m_toolbar = new QWidget(this);
     m_back = makeBackButton(m_toolbar);
     connect(m_back, &QAbstractButton::clicked, this, &WorkoutsView::goBack);
-    m_title = BrowserLook::label(text("Workouts"), 15, Theme::Color::primaryText, QFont::DemiBold, m_toolbar);
-    m_title->setAccessibleName(text("Workouts"));
+    m_title = BrowserLook::heading(text("Workouts"), 15, Theme::Color::primaryText, QFont::DemiBold, m_toolbar);
     m_narrowTabs = new TabSwitch(m_toolbar);
     m_narrowTabs->setLabelPadding(9);
     m_wideTabs = new TabSwitch(m_toolbar);

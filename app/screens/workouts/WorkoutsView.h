@@ -97,6 +97,7 @@ public:
     BottomBar* bottomBar() const { return m_bottom; }
     WorkoutDetailPane* pane() const { return m_pane; }
     QAbstractButton* backButton() const { return m_back; }
+    QLabel* title() const { return m_title; }
     QDialog* preview() const { return m_preview; }
     WorkoutDetailPane* previewPane() const { return m_previewPane; }
 
