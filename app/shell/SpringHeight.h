@@ -8,6 +8,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QWidget;
 
 namespace veltrano {
@@ -38,7 +40,22 @@ private:
     QObject* m_run = nullptr;
 };
 
-// Fades `widget` in from transparent over the shared spring.
-void springFadeIn(QWidget* widget, Motion& motion);
+// Fades `widget` in from transparent over the shared spring; `step` and `done`
+// as for springFade().
+void springFadeIn(QWidget* widget, Motion& motion, std::function<void(double opacity)> step = {},
+                  std::function<void()> done = {});
+
+// Fades `widget` from the opacity it shows now to `to` (1: fully shown, 0:
+// transparent) over its share of the shared spring, in place of a fade of it
+// under way, which then never reaches its `done`. `step` follows the opacity
+// as it changes; `done` follows the end of this fade. At full opacity the fade
+// takes its effect off the widget again.
+void springFade(QWidget* widget, double to, Motion& motion, std::function<void(double opacity)> step = {},
+                std::function<void()> done = {});
+// Ends a fade of `widget` under way where it stands, without its `done`, and
+// shows the widget fully again.
+void stopSpringFade(QWidget* widget);
+// The opacity a fade leaves `widget` at now (1 without a fade).
+double springOpacity(const QWidget* widget);
 
 } // namespace veltrano

@@ -2,12 +2,15 @@
 // the busy state, errors and the web pages it opens.
 
 #include "AccountFixture.h"
+#include "../strip/ManualAnimationDriver.h"
 
 #include "screens/account/AccountParts.h"
 #include "screens/account/SignInView.h"
 #include "screens/account/SocialButtons.h"
 #include "base/Text.h"
+#include "platform/ReduceMotion.h"
 #include "service/Website.h"
+#include "shell/SpringHeight.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -98,7 +101,9 @@ TEST_F(SignInViewTest, ErrorsShowAsPlainTextAndEndTheBusyState)
     const auto labels = v.errorLine()->findChildren<QLabel*>();
     ASSERT_EQ(labels.size(), 1);
     EXPECT_EQ(labels.front()->textFormat(), Qt::PlainText);
-    EXPECT_EQ(labels.front()->text(), html);
+    // Shown literally, with break chances in the run too long to be a word.
+    EXPECT_EQ(labels.front()->text().remove(QChar(0x200B)), html);
+    EXPECT_EQ(v.errorLine()->accessibleName(), html);
 }
 
 TEST_F(SignInViewTest, WhileTheLoginIsHeldASpinnerShowsAtTheSameButtonSize)
@@ -179,6 +184,82 @@ TEST_F(SignInViewTest, LinksOpenTheWebsitesPagesForTheApp)
     EXPECT_EQ(pages.urls.at(0).toString(), Website::base() + QStringLiteral("forgot-password?from=app"));
     EXPECT_EQ(pages.urls.at(1).toString(), Website::base() + QStringLiteral("register?from=app"));
     EXPECT_EQ(m.screen(), Screen::signIn());
+}
+
+// The error line goes as it came, fading while its height closes, and is
+// hidden at the end; a message that arrives while it goes turns it round to
+// fully shown. Under reduced motion it comes and goes at once.
+TEST_F(SignInViewTest, TheErrorLineLeavesWithItsFadeAndTurnsRoundForANewMessage)
+{
+    ManualAnimationDriver driver;
+    browserOpens = true;
+    service.answer("POST", "auth/login", StandInAnswer::json(401, {{"error", "invalid_credentials"}}));
+    AppModel& m = signedOut(Screen::signIn());
+    SignInView& v = screen(m);
+    ReduceMotion::shared().setOn(false);
+    ErrorLine* line = v.errorLine();
+    v.email()->setText(QStringLiteral("rider@example.org"));
+    v.password()->setText(QStringLiteral("wrong"));
+    const auto refuse = [&] {
+        v.signInButton()->click();
+        settle([&] { return m.errorText().has_value(); });
+    };
+    // A Google sign-in clears the message while it waits for the browser;
+    // its button then cancels it.
+    const auto clearByGoogle = [&] {
+        v.social()->google()->click();
+        EXPECT_TRUE(m.googleWaiting());
+        EXPECT_EQ(m.errorText(), std::nullopt);
+    };
+    const auto cancelGoogle = [&] {
+        v.social()->google()->click();
+        settle([&] { return !google.isRunning(); });
+    };
+
+    refuse();
+    driver.step(0);
+    driver.step(100);
+    EXPECT_LT(springOpacity(line), 1.0) << "it comes with its fade";
+    driver.run(1000);
+    EXPECT_EQ(line->graphicsEffect(), nullptr);
+    const QString said = line->text()->text();
+    const int height = line->height();
+
+    clearByGoogle();
+    EXPECT_EQ(line->phase(), Presence::Phase::leaving);
+    driver.step(0);
+    driver.step(100);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_GT(springOpacity(line), 0.0);
+    EXPECT_LT(springOpacity(line), 1.0);
+    EXPECT_LT(line->maximumHeight(), height) << "its height closes with the fade";
+    EXPECT_EQ(line->text()->text(), said) << "it goes with what it said";
+    EXPECT_TRUE(line->message().isEmpty());
+
+    // Refused again before the line is gone: it turns round.
+    cancelGoogle();
+    refuse();
+    EXPECT_EQ(line->phase(), Presence::Phase::present);
+    driver.run(1000);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->graphicsEffect(), nullptr) << "never left half-transparent";
+    EXPECT_EQ(line->maximumHeight(), QWIDGETSIZE_MAX);
+
+    clearByGoogle();
+    driver.run(1000);
+    EXPECT_FALSE(line->isVisible()) << "hidden at the end of its fade";
+    EXPECT_EQ(line->phase(), Presence::Phase::absent);
+    EXPECT_EQ(line->graphicsEffect(), nullptr);
+    cancelGoogle();
+
+    ReduceMotion::shared().setOn(true);
+    refuse();
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->graphicsEffect(), nullptr);
+    clearByGoogle();
+    EXPECT_FALSE(line->isVisible());
+    cancelGoogle();
+    ReduceMotion::shared().setOn(false);
 }
 
 } // namespace

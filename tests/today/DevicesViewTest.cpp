@@ -4,6 +4,7 @@
 #include "TodayFixture.h"
 
 #include "ride/RideSession.h"
+#include "screens/account/AccountParts.h"
 #include "screens/battery/BatteryMark.h"
 #include "screens/battery/BatteryNudgeRow.h"
 #include "screens/devices/DeviceRow.h"
@@ -15,8 +16,10 @@
 #include "platform/FakeMotion.h"
 #include "shell/CapsuleButton.h"
 #include "shell/Look.h"
+#include "screens/stats/PlainLabel.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 
 using namespace veltrano;
@@ -265,7 +268,7 @@ TEST_F(DevicesCardTest, TilesFollowTheDevicesAndAPowerMeterSaysSo)
     EXPECT_EQ(card.trainerTile()->linkStatus()->pairButton()->text(), QStringLiteral("Pair"));
     card.trainerTile()->linkStatus()->pairButton()->click();
     EXPECT_EQ(m.screen(), Screen::devices()) << "Pair opens the Devices screen";
-    EXPECT_EQ(card.ftpTitle()->text(), QStringLiteral("FTP 250 W"));
+    EXPECT_EQ(card.ftpLine()->text(), QStringLiteral("FTP 250 W"));
 
     connectDevice(SimDevice::powerMeter(kTrainer, QStringLiteral("Meter")), DeviceKind::trainer);
     advance(2);
@@ -297,6 +300,57 @@ TEST_F(DevicesCardTest, TileIsOneAccessibleElementWhileLinkedAndOffersPairOtherw
     EXPECT_TRUE(element->text(QAccessible::Name).startsWith(QStringLiteral("<b>x</b>, Smart trainer")));
     EXPECT_TRUE(element->text(QAccessible::Name).contains(QStringLiteral("Connected")));
     EXPECT_EQ(tile->name(), QStringLiteral("<b>x</b>"));
+}
+
+// A tile too narrow for its texts shortens them with an ellipsis (the card
+// at the Today screen's width, three tiles sharing it); the whole texts stay
+// the tile's.
+TEST_F(DevicesCardTest, LongDeviceTextsAreShortenedWithAnEllipsis)
+{
+    const QString name = QStringLiteral("Assioma DUO Shi Left and Right Pedals 0D4E");
+    AppModel& m = signedIn();
+    advance(0);
+    DevicesCard card(m, clock);
+    card.resize(696, card.sizeHint().height());
+    card.show();
+    connectDevice(SimDevice::powerMeter(kTrainer, name), DeviceKind::trainer);
+    advance(2);
+    ASSERT_TRUE(bluetooth->ergUnavailable());
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+    const DeviceTile* tile = card.trainerTile();
+    EXPECT_EQ(tile->name(), name);
+    EXPECT_EQ(tile->shownDetail(), QStringLiteral("Power meter \u00B7 Bluetooth \u00B7 ERG unavailable"));
+    for (const ElidedLabel* label : {tile->nameLabel(), tile->detailLabel()}) {
+        const QString shown = label->shownText();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(label->text().startsWith(shown.chopped(1))) << shown.toStdString();
+        EXPECT_LE(label->width(), tile->width());
+        EXPECT_EQ(label->accessibleName(), label->text());
+    }
+    EXPECT_NEAR(tile->width(), card.strapTile()->width(), 1) << "the long texts do not widen their tile";
+}
+
+// The FTP line keeps its width whatever its digits; without an FTP the request
+// for the test stands alone.
+TEST_F(DevicesCardTest, FtpLineHasDigitsOfEqualWidth)
+{
+    AppModel& m = signedIn();
+    advance(0);
+    DevicesCard card(m, clock);
+    card.setRiderState(111, false);
+    EXPECT_EQ(card.ftpLine()->text(), QStringLiteral("FTP 111 W"));
+    const int narrow = card.ftpLine()->sizeHint().width();
+    card.setRiderState(208, false);
+    EXPECT_EQ(card.ftpLine()->sizeHint().width(), narrow);
+    EXPECT_FALSE(card.ftpLine()->isHidden());
+    EXPECT_TRUE(card.ftpRequest()->isHidden());
+
+    card.setRiderState(std::nullopt, false);
+    EXPECT_TRUE(card.ftpLine()->isHidden());
+    EXPECT_TRUE(card.ftpSource()->isHidden());
+    EXPECT_FALSE(card.ftpRequest()->isHidden());
+    EXPECT_EQ(card.ftpRequest()->text(), QStringLiteral("Do your FTP test for watt targets"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The Today screen on the real app model.
 
 #include "TodayFixture.h"
+#include "../strip/ManualAnimationDriver.h"
 
 #include "ride/RideSession.h"
 #include "screens/devices/DevicesCard.h"
@@ -9,8 +10,14 @@
 #include "screens/today/TodayView.h"
 #include "shell/CapsuleButton.h"
 #include "shell/Caption.h"
+#include "shell/Look.h"
+#include "shell/SpringHeight.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QTest>
 
 using namespace veltrano;
@@ -261,9 +268,108 @@ TEST_F(TodayViewTest, ALoadedWorkoutFadesInUnlessMotionIsReduced)
         ASSERT_TRUE(selectB.finish());
         ASSERT_NE(qobject_cast<WorkoutCardView*>(view.card()), nullptr);
         EXPECT_EQ(view.card()->graphicsEffect() != nullptr, !reduced) << reduced;
+        EXPECT_EQ(view.leavingCard() != nullptr, !reduced) << "the card before leaves with its fade";
         service.resetAnswers();
     }
     ReduceMotion::shared().setOn(true);
+}
+
+} // namespace
+
+namespace {
+
+// The window is 760 wide: a long message wraps instead of pushing the profile
+// button and Start ride off its right edge. The screen sits in the root view's
+// scroll area.
+TEST_F(TodayViewTest, ALongErrorWrapsAndKeepsTheScreenInsideItsWindow)
+{
+    const QString words = QStringLiteral(
+        "Please review and accept the updated terms of service on the Corvanta website before you upload this ride "
+        "or start another one on this computer today.");
+    ASSERT_EQ(words.size(), 150);
+    const QString address = QStringLiteral("https://www.example.org/terms?") + QString(120, QLatin1Char('x'));
+    AppModel& m = planned();
+    for (const QString& message : {words, address}) {
+        m.handle(APIError::server(500, message));
+        ASSERT_EQ(m.errorText(), message);
+        std::unique_ptr<QScrollArea> scroll(Look::verticalScrollArea());
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* view = new TodayView(m, clock);
+        column->addWidget(view);
+        column->addStretch();
+        scroll->setWidget(page);
+        scroll->resize(760, 1200);
+        scroll->show();
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::processEvents();
+
+        EXPECT_LE(view->minimumSizeHint().width(), 760) << message.toStdString();
+        const QWidget* viewport = scroll->viewport();
+        for (const QWidget* part : {static_cast<QWidget*>(view->startButton()), view->retryButton()}) {
+            const QRect shown(part->mapTo(viewport, QPoint(0, 0)), part->size());
+            EXPECT_TRUE(viewport->rect().contains(shown)) << message.toStdString();
+        }
+        EXPECT_GE(view->errorLabel()->height(), 2 * QFontMetrics(view->errorLabel()->font()).height()) << "wrapped";
+        EXPECT_EQ(view->errorLabel()->accessibleName(), message);
+    }
+}
+
+// Changes of the built-in pick cross-fade the card: the card before fades out
+// where it stands and is deleted at its end. A third card arriving while the
+// second still fades in takes the first away at once, so that one card at most
+// is ever fading out and none stays half-transparent.
+TEST_F(TodayViewTest, ACardLeavesWithItsFadeAndNeverLingersWhenTheNextComesQuickly)
+{
+    ManualAnimationDriver driver;
+    ReduceMotion::shared().setOn(false);
+    AppModel& m = planned();
+    TodayView view(m, clock);
+    view.resize(760, 900);
+    view.show();
+    const auto& builtIn = WorkoutCatalog::all();
+
+    m.setCatalogPick(builtIn.at(0));
+    QPointer<QWidget> first = view.card();
+    QPointer<QWidget> planned = view.leavingCard();
+    ASSERT_STREQ(cardName(first), "readyMade");
+    ASSERT_STREQ(cardName(planned), "planned");
+    EXPECT_FALSE(planned->isHidden()) << "it fades where it stands";
+    driver.step(0);
+    driver.step(100);
+    EXPECT_GT(springOpacity(planned), 0.0);
+    EXPECT_LT(springOpacity(planned), 1.0);
+    EXPECT_LT(springOpacity(first), 1.0);
+    driver.run(1000);
+    EXPECT_TRUE(planned.isNull()) << "deleted at the end of its fade";
+    EXPECT_EQ(view.leavingCard(), nullptr);
+    EXPECT_EQ(first->graphicsEffect(), nullptr) << "fully shown";
+
+    m.setCatalogPick(builtIn.at(1));
+    QPointer<QWidget> second = view.card();
+    EXPECT_EQ(view.leavingCard(), first.data());
+    driver.step(0);
+    driver.step(100);
+    m.setCatalogPick(builtIn.at(2));
+    QPointer<QWidget> third = view.card();
+    driver.step(0);
+    EXPECT_TRUE(first.isNull()) << "the card still leaving goes at once";
+    EXPECT_EQ(view.leavingCard(), second.data());
+    const double from = springOpacity(second);
+    EXPECT_GT(from, 0.0) << "the second leaves from where its fade in stood";
+    EXPECT_LT(from, 1.0);
+    driver.run(1000);
+    EXPECT_TRUE(second.isNull());
+    ASSERT_FALSE(third.isNull());
+    EXPECT_EQ(third->graphicsEffect(), nullptr);
+
+    // Under reduced motion the card before goes at once and the next shows whole.
+    ReduceMotion::shared().setOn(true);
+    m.setCatalogPick(builtIn.at(3));
+    EXPECT_EQ(view.leavingCard(), nullptr);
+    EXPECT_TRUE(third->isHidden());
+    EXPECT_EQ(view.card()->graphicsEffect(), nullptr);
 }
 
 } // namespace

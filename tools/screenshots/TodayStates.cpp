@@ -11,6 +11,7 @@
 #include "model/AppModel.h"
 #include "platform/ManualClock.h"
 #include "platform/SimCentral.h"
+#include "service/APIError.h"
 #include "screens/devices/DevicesView.h"
 #include "screens/today/TodayView.h"
 #include "shell/Look.h"
@@ -45,22 +46,26 @@ struct World : test::ModelWorld {
         int trainerBattery = 80;
         int strapBattery = 90;
         QList<SimDevice> around; // seen while scanning, not remembered
+        QString trainerName = QStringLiteral("Kickr Core 4F2A");
+        QString strapName = QStringLiteral("HRM-Pro 81C3");
+        bool powerMeter = false; // the trainer is a power meter, without ERG
     };
 
     World(const Context& context, const Devices& devices)
         : ModelWorld(context.clock.now())
     {
         if (devices.remembered) {
-            preferences.setValue(Bluetooth::trainerKey, QStringList{kTrainer, QStringLiteral("Kickr Core 4F2A")});
-            preferences.setValue(Bluetooth::strapKey, QStringList{kStrap, QStringLiteral("HRM-Pro 81C3")});
+            preferences.setValue(Bluetooth::trainerKey, QStringList{kTrainer, devices.trainerName});
+            preferences.setValue(Bluetooth::strapKey, QStringList{kStrap, devices.strapName});
         }
         start([this, devices] {
             auto central = std::make_unique<SimCentral>();
             sim = central.get();
             if (devices.remembered) {
-                central->addDevice(withBattery(SimDevice::trainer(kTrainer, QStringLiteral("Kickr Core 4F2A")),
-                                               devices.trainerBattery));
-                central->addDevice(withBattery(SimDevice::heartRateStrap(kStrap, QStringLiteral("HRM-Pro 81C3")),
+                const SimDevice trainer = devices.powerMeter ? SimDevice::powerMeter(kTrainer, devices.trainerName)
+                                                             : SimDevice::trainer(kTrainer, devices.trainerName);
+                central->addDevice(withBattery(trainer, devices.trainerBattery));
+                central->addDevice(withBattery(SimDevice::heartRateStrap(kStrap, devices.strapName),
                                                devices.strapBattery));
             }
             for (const SimDevice& device : devices.around)
@@ -233,6 +238,18 @@ void addTodayStates(States& states, const Context& context)
     TodayState empty;
     empty.errorText = QStringLiteral("Can't reach Corvanta. Check your internet connection.");
     addToday(states, context, QStringLiteral("today-empty"), empty, World::Devices{});
+
+    // The service's terms message wraps inside the window.
+    TodayState terms = plannedState();
+    terms.errorText = APIError::needsTerms().message();
+    addToday(states, context, QStringLiteral("today-long-error"), terms);
+
+    // Names and details too long for their tiles end in an ellipsis.
+    World::Devices longNames{true, 80, 90, {}};
+    longNames.trainerName = QStringLiteral("Assioma DUO Shi Left and Right Pedals 0D4E");
+    longNames.strapName = QStringLiteral("Polar Verity Sense Optical Armband 7C21A0");
+    longNames.powerMeter = true;
+    addToday(states, context, QStringLiteral("today-long-devices"), plannedState(), longNames);
 
     TodayState starting = plannedState();
     starting.starting = true;

@@ -1,10 +1,14 @@
 #include "screens/account/AccountParts.h"
 
 #include "base/Text.h"
+#include "platform/Motion.h"
 #include "platform/ReduceMotion.h"
+#include "screens/ErrorText.h"
 #include "screens/Symbols.h"
 #include "shell/Fonts.h"
 #include "shell/Look.h"
+#include "shell/SpringHeight.h"
+#include "shell/ViewMotion.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -342,18 +346,45 @@ void Spinner::paintEvent(QPaintEvent*)
     }
 }
 
+// --- WrapLabel ---
+
+WrapLabel::WrapLabel(QWidget* parent)
+    : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+}
+
+QSize WrapLabel::sizeHint() const
+{
+    const QFontMetricsF metrics(font());
+    double width = 0;
+    for (const QString& line : text().split(QLatin1Char('\n')))
+        width = std::max(width, metrics.horizontalAdvance(line));
+    const QMargins margins = contentsMargins();
+    const int w = int(std::ceil(width)) + margins.left() + margins.right() + 2 * margin();
+    return QSize(w, heightForWidth(w));
+}
+
 // --- ErrorLine ---
 
 ErrorLine::ErrorLine(QWidget* parent)
+    : ErrorLine(viewMotion(), parent)
+{
+}
+
+ErrorLine::ErrorLine(Motion& motion, QWidget* parent)
     : QWidget(parent)
+    , m_motion(motion)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     auto* mark = new SymbolGlyph(QStringLiteral("exclamationmark.circle.fill"), 13, Look::color(Theme::Color::red));
     row->addWidget(mark, 0, Qt::AlignTop);
-    m_text = AccountParts::label(QString(), 13, QFont::Normal, Theme::Color::red);
-    m_text->setWordWrap(true);
+    m_text = new WrapLabel;
+    m_text->setFont(Fonts::text(13));
+    AccountParts::setTextColor(m_text, Look::color(Theme::Color::red));
     m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     row->addWidget(m_text, 1);
     hide();
@@ -361,26 +392,68 @@ ErrorLine::ErrorLine(QWidget* parent)
 
 void ErrorLine::setMessage(const std::optional<QString>& message)
 {
-    const bool appears = message.has_value() && isHidden();
-    m_text->setText(message.value_or(QString()));
-    setAccessibleName(message.value_or(QString()));
-    setVisible(message.has_value());
-    if (!appears || AccountParts::reduceMotion() || !parentWidget() || !parentWidget()->isVisible())
-        return;
-    // The line opens with the shared spring, moving what follows it down.
-    auto* opening = new QVariantAnimation(this);
-    opening->setStartValue(0);
-    opening->setEndValue(std::max(1, sizeHint().height()));
-    opening->setDuration(Look::springDurationMs());
-    opening->setEasingCurve(Look::springCurve());
-    connect(opening, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& height) { setMaximumHeight(height.toInt()); });
-    connect(opening, &QVariantAnimation::finished, this, [this] { setMaximumHeight(QWIDGETSIZE_MAX); });
-    setMaximumHeight(0);
-    opening->start(QAbstractAnimation::DeleteWhenStopped);
+    m_message = message;
+    if (message) {
+        m_text->setText(ErrorText::wrappable(*message));
+        setAccessibleName(*message);
+    }
+    const bool animated = !m_motion.reduceMotion() && parentWidget() && parentWidget()->isVisible();
+    const Presence::Step step = Presence::next(m_phase, message.has_value(), animated);
+    m_phase = step.phase;
+    switch (step.move) {
+    case Presence::Move::none:
+        break;
+    case Presence::Move::show:
+        stopSpringFade(this);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+        show();
+        break;
+    case Presence::Move::fadeIn: {
+        // From where a fade out stands, else from nothing.
+        const auto opened = [this] { setMaximumHeight(QWIDGETSIZE_MAX); };
+        const auto opening = [this](double opacity) { open(opacity); };
+        if (isHidden()) {
+            setMaximumHeight(0);
+            show();
+            springFadeIn(this, m_motion, opening, opened);
+        } else {
+            springFade(this, 1, m_motion, opening, opened);
+        }
+        break;
+    }
+    case Presence::Move::fadeOut:
+        springFade(this, 0, m_motion, [this](double opacity) { open(opacity); },
+                   [this] {
+                       m_phase = Presence::Phase::absent;
+                       hide();
+                       stopSpringFade(this);
+                       setMaximumHeight(QWIDGETSIZE_MAX);
+                   });
+        break;
+    case Presence::Move::remove:
+        stopSpringFade(this);
+        hide();
+        setMaximumHeight(QWIDGETSIZE_MAX);
+        break;
+    }
 }
 
-QString ErrorLine::message() const { return m_text->text(); }
+int ErrorLine::openHeight() const
+{
+    // Just shown, the line has no width of its own yet: its parent's stands in.
+    int width = this->width();
+    if (width <= 0 && parentWidget())
+        width = parentWidget()->contentsRect().width();
+    return hasHeightForWidth() && width > 0 ? heightForWidth(width) : sizeHint().height();
+}
+
+void ErrorLine::open(double opacity)
+{
+    // The height opens and closes with the fade, moving what follows.
+    setMaximumHeight(std::max(0, int(std::lround(std::clamp(opacity, 0.0, 1.0) * openHeight()))));
+}
+
+QString ErrorLine::message() const { return m_message.value_or(QString()); }
 
 } // namespace veltrano
 

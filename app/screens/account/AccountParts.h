@@ -4,6 +4,7 @@
 // and colours, a painted symbol, text links, the capsule Back button, the white
 // sign-in capsule, the busy spinner and the red error line.
 
+#include "screens/Presence.h"
 #include "screens/Theme.h"
 
 #include <QAbstractButton>
@@ -30,6 +31,8 @@ bool reduceMotion();
 } // namespace veltrano::AccountParts
 
 namespace veltrano {
+
+class Motion;
 
 // A symbol drawn with the icon font, centred in its box; decorative, so it is
 // painted and never announced. An optional glow is a soft halo in the colour.
@@ -134,17 +137,41 @@ private:
     QTimer m_timer;
 };
 
+// Plain text that wraps between words where the width offered is too short
+// for it, and else stays on one line: it asks for its one-line width, and for
+// the height its text takes at the width it gets.
+class WrapLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit WrapLabel(QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+};
+
 // The error line: a red circled exclamation mark and the message as it stands,
-// 13 points, wrapping onto as many lines as it needs. Hidden without a message.
+// 13 points, wrapping onto as many lines as it needs. It comes with a fade
+// while its height opens, and goes the same way back, hidden at the end; a
+// message that arrives while it goes turns it round. Under reduced motion, or
+// while its screen is not on screen, it comes and goes at once.
 class ErrorLine : public QWidget {
     Q_OBJECT
 public:
     explicit ErrorLine(QWidget* parent = nullptr);
+    ErrorLine(Motion& motion, QWidget* parent = nullptr);
     void setMessage(const std::optional<QString>& message);
+    // The message the line stands for; empty while it goes or is gone.
     QString message() const;
+    Presence::Phase phase() const { return m_phase; }
+    // The label of the message (it keeps the last message while the line goes).
+    QLabel* text() const { return m_text; }
 
 private:
+    void open(double opacity);
+    int openHeight() const;
+
+    Motion& m_motion;
     QLabel* m_text;
+    std::optional<QString> m_message;
+    Presence::Phase m_phase = Presence::Phase::absent;
 };
 
 } // namespace veltrano

@@ -1,16 +1,15 @@
 #include "screens/devices/DeviceTile.h"
 
 #include "platform/ReduceMotion.h"
+#include "screens/account/AccountParts.h"
 #include "screens/battery/BatteryMark.h"
 #include "screens/devices/LinkStatus.h"
 #include "screens/stats/Glyph.h"
-#include "screens/stats/PlainLabel.h"
 #include "shell/Look.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace veltrano {
@@ -70,9 +69,13 @@ DeviceTile::DeviceTile(const QString& symbol, QWidget* parent)
 
     auto* column = new QVBoxLayout;
     column->setSpacing(3);
-    m_name = plainLabel(QString(), 13, QFont::DemiBold, Theme::Color::primaryText, this);
-    m_detail = plainLabel(QString(), 11, QFont::Normal, Theme::Color::tertiaryText, this);
-    for (QLabel* label : {m_name, m_detail})
+    // One line each, shortened with an ellipsis where the tile is too narrow;
+    // the tiles share the card's width whatever their texts.
+    m_name = new ElidedLabel(QString(), 13, QFont::DemiBold, Look::color(Theme::Color::primaryText), Qt::ElideRight,
+                             this);
+    m_detail = new ElidedLabel(QString(), 11, QFont::Normal, Look::color(Theme::Color::tertiaryText), Qt::ElideRight,
+                               this);
+    for (ElidedLabel* label : {m_name, m_detail})
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     column->addWidget(m_name);
     column->addWidget(m_detail);

@@ -14,11 +14,11 @@
 #include <optional>
 
 class QHBoxLayout;
-class QLabel;
 
 namespace veltrano {
 
 class BatteryMark;
+class ElidedLabel;
 class Glyph;
 class LinkStatus;
 
@@ -31,8 +31,11 @@ public:
              const std::optional<BatteryDisplay>& battery);
 
     QString name() const;
-    // The line under the name as shown.
+    // The line under the name (whole; it is drawn shortened where the tile is
+    // too narrow for it).
     QString shownDetail() const;
+    ElidedLabel* nameLabel() const { return m_name; }
+    ElidedLabel* detailLabel() const { return m_detail; }
     DeviceStatus::Link link() const;
     const std::optional<BatteryDisplay>& battery() const { return m_battery; }
     // Null without a battery reading.
@@ -49,8 +52,8 @@ private:
     void showBattery();
 
     Glyph* m_symbol;
-    QLabel* m_name;
-    QLabel* m_detail;
+    ElidedLabel* m_name;
+    ElidedLabel* m_detail;
     LinkStatus* m_link;
     QHBoxLayout* m_statusRow;
     BatteryMark* m_batteryMark = nullptr;

@@ -9,7 +9,6 @@
 #include "screens/devices/DeviceTile.h"
 #include "screens/stats/Glyph.h"
 #include "screens/stats/PlainLabel.h"
-#include "shell/Fonts.h"
 #include "shell/InsetSection.h"
 #include "shell/Look.h"
 
@@ -51,10 +50,12 @@ DevicesCard::DevicesCard(AppModel& model, const Clock& clock, QWidget* parent)
     ftpRow->addWidget(m_ftpSymbol, 0, Qt::AlignTop);
     auto* ftpTexts = new QVBoxLayout;
     ftpTexts->setSpacing(3);
-    m_ftpTitle = plainLabel(QString(), 13, QFont::DemiBold, Theme::Color::primaryText, ftp);
-    m_ftpTitle->setWordWrap(true);
+    m_ftpRequest = plainLabel(QString(), 12, QFont::Normal, Theme::Color::yellow, ftp);
+    m_ftpRequest->setWordWrap(true);
+    m_ftpLine = new TabularLabel(QString(), 13, QFont::DemiBold, Theme::Color::primaryText, ftp);
     m_ftpSource = plainLabel(QString(), 11, QFont::Normal, Theme::Color::tertiaryText, ftp);
-    ftpTexts->addWidget(m_ftpTitle);
+    ftpTexts->addWidget(m_ftpRequest);
+    ftpTexts->addWidget(m_ftpLine);
     ftpTexts->addWidget(m_ftpSource);
     ftpTexts->addStretch();
     ftpRow->addLayout(ftpTexts, 1);
@@ -91,16 +92,14 @@ void DevicesCard::refresh()
 
     const DeviceStatus::FtpTile ftp = DeviceStatus::ftpTile(m_ftp);
     m_ftpSymbol->setColor(Look::color(ftp.symbolColor));
-    m_ftpTitle->setText(ftp.title);
-    if (ftp.source) {
-        m_ftpTitle->setFont(Fonts::text(13, QFont::DemiBold));
-        setLabelColor(m_ftpTitle, Theme::Color::primaryText);
-    } else {
-        m_ftpTitle->setFont(Fonts::text(12));
-        setLabelColor(m_ftpTitle, Theme::Color::yellow);
-    }
+    // With an FTP its line and source; without, the request alone.
+    const bool known = ftp.source.has_value();
+    m_ftpLine->setText(known ? ftp.title : QString());
+    m_ftpRequest->setText(known ? QString() : ftp.title);
     m_ftpSource->setText(ftp.source.value_or(QString()));
-    m_ftpSource->setVisible(ftp.source.has_value());
+    m_ftpLine->setVisible(known);
+    m_ftpSource->setVisible(known);
+    m_ftpRequest->setVisible(!known);
 
     const std::optional<BatterySlot> slot = bluetooth.batteryNudge(m_riding, now);
     const std::optional<BatteryDisplay> display =

@@ -22,6 +22,7 @@ class Clock;
 class DeviceTile;
 class Glyph;
 class InsetSection;
+class TabularLabel;
 
 class DevicesCard : public QWidget {
     Q_OBJECT
@@ -34,8 +35,11 @@ public:
 
     DeviceTile* trainerTile() const { return m_trainer; }
     DeviceTile* strapTile() const { return m_strap; }
-    QLabel* ftpTitle() const { return m_ftpTitle; }
+    // The FTP line ("FTP 250 W", digits of equal width) with its source under
+    // it, or, without an FTP, the request for the test in their place.
+    TabularLabel* ftpLine() const { return m_ftpLine; }
     QLabel* ftpSource() const { return m_ftpSource; }
+    QLabel* ftpRequest() const { return m_ftpRequest; }
     Glyph* ftpSymbol() const { return m_ftpSymbol; }
     // The slot the low-battery nudge names, while it shows.
     std::optional<BatterySlot> nudgeSlot() const { return m_nudge; }
@@ -52,8 +56,9 @@ private:
     DeviceTile* m_trainer;
     DeviceTile* m_strap;
     Glyph* m_ftpSymbol;
-    QLabel* m_ftpTitle;
+    TabularLabel* m_ftpLine;
     QLabel* m_ftpSource;
+    QLabel* m_ftpRequest;
     std::optional<BatterySlot> m_nudge;
     std::optional<BatteryDisplay> m_nudgeDisplay;
     BatteryNudgeRow* m_nudgeRow = nullptr;

@@ -3,7 +3,8 @@
 #include "base/Text.h"
 #include "model/AppModel.h"
 #include "platform/Clock.h"
-#include "platform/ReduceMotion.h"
+#include "platform/Motion.h"
+#include "screens/ErrorText.h"
 #include "screens/Formats.h"
 #include "screens/account/AccountParts.h"
 #include "screens/account/ProfileButton.h"
@@ -15,13 +16,14 @@
 #include "shell/Caption.h"
 #include "shell/Fonts.h"
 #include "shell/Look.h"
+#include "shell/SpringHeight.h"
+#include "shell/ViewMotion.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPropertyAnimation>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
@@ -85,6 +87,7 @@ TodayView::TodayView(AppModel& model, const Clock& clock, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
     , m_clock(clock)
+    , m_motion(viewMotion())
 {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(32, 8, 32, 32);
@@ -121,7 +124,10 @@ TodayView::TodayView(AppModel& model, const Clock& clock, QWidget* parent)
     error->addWidget(new Glyph(QStringLiteral("exclamationmark.circle.fill"), 13, Look::color(Theme::Color::red), 0,
                                m_errorRow),
                      0, Qt::AlignVCenter);
-    m_errorText = plainLabel(QString(), 13, QFont::Normal, Theme::Color::secondaryText, m_errorRow);
+    // The message wraps rather than widen the screen past its window.
+    m_errorText = new WrapLabel(m_errorRow);
+    m_errorText->setFont(Fonts::text(13));
+    setLabelColor(m_errorText, Theme::Color::secondaryText);
     error->addWidget(m_errorText, 0, Qt::AlignVCenter);
     m_retry = new TextButton(text("Retry"), 13, QFont::Normal, Look::color(Theme::Color::link), m_errorRow);
     error->addWidget(m_retry, 0, Qt::AlignVCenter);
@@ -205,18 +211,36 @@ QWidget* TodayView::makeCard(const TodayState& state)
     return new EmptyRideCardView([this] { m_model.chooseFreeRide(); }, this);
 }
 
-void TodayView::fadeIn(QWidget* card)
+void TodayView::leave(QWidget* card, Presence::Move move)
 {
-    auto* effect = new QGraphicsOpacityEffect(card);
-    effect->setOpacity(0);
-    card->setGraphicsEffect(effect);
-    auto* fade = new QPropertyAnimation(effect, "opacity", card);
-    fade->setDuration(Look::springDurationMs());
-    fade->setEasingCurve(Look::springCurve());
-    fade->setStartValue(0.0);
-    fade->setEndValue(1.0);
-    connect(fade, &QPropertyAnimation::finished, card, [card] { card->setGraphicsEffect(nullptr); });
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    m_cardArea->removeWidget(card);
+    if (card == m_leaving)
+        m_leaving = nullptr;
+    if (move != Presence::Move::fadeOut) {
+        // A card may go because of its own button (the empty card's Free
+        // ride): it leaves once that press is over.
+        card->hide();
+        card->deleteLater();
+        return;
+    }
+    // It fades where it stands, under the card that replaces it, and takes
+    // neither clicks nor the keyboard focus meanwhile.
+    if (card->isAncestorOf(QApplication::focusWidget()))
+        setFocus(Qt::OtherFocusReason);
+    card->setAttribute(Qt::WA_TransparentForMouseEvents);
+    card->setFocusPolicy(Qt::NoFocus);
+    for (QWidget* part : card->findChildren<QWidget*>()) {
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+        part->setFocusPolicy(Qt::NoFocus);
+    }
+    card->lower();
+    m_leaving = card;
+    springFade(card, 0, m_motion, {}, [this, card] {
+        if (m_leaving == card)
+            m_leaving = nullptr;
+        card->hide();
+        card->deleteLater();
+    });
 }
 
 void TodayView::moveCardHeight(int from)
@@ -235,27 +259,30 @@ void TodayView::render(const TodayState& state)
 {
     m_date->setText(Formats::longDay(m_clock.now()));
 
-    const bool animate = std::exchange(m_animateNext, false) && m_rendered && !ReduceMotion::isOn();
+    // Only a change of the workout or the built-in pick moves, and only on
+    // screen.
+    const bool animate =
+        std::exchange(m_animateNext, false) && m_rendered && !m_motion.reduceMotion() && isVisible();
     if (cardChanged(state)) {
-        // A card may go because of its own button (the empty card's Free ride):
-        // it leaves once that press is over.
-        if (m_card) {
-            m_card->hide();
-            m_card->deleteLater();
-        }
+        const Presence::Swap swap = Presence::swap(animate);
+        if (m_leaving)
+            leave(m_leaving, swap.earlier);
         const int before = m_cardFrame->height();
+        if (m_card)
+            leave(m_card, swap.outgoing);
         m_card = makeCard(state);
         m_cardArea->addWidget(m_card);
-        if (animate) {
-            fadeIn(m_card);
+        if (swap.incoming == Presence::Move::fadeIn)
+            springFadeIn(m_card, m_motion);
+        if (animate)
             moveCardHeight(before);
-        }
     }
 
     m_devices->setRiderState(state.ftp, state.riding);
 
     m_errorRow->setVisible(state.errorText.has_value());
-    m_errorText->setText(state.errorText.value_or(QString()));
+    m_errorText->setText(ErrorText::wrappable(state.errorText.value_or(QString())));
+    m_errorText->setAccessibleName(state.errorText.value_or(QString()));
     m_errorText->setVisible(state.errorText && !state.errorText->isEmpty());
 
     m_start->setEnabled(state.canStart);

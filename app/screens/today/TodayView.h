@@ -6,8 +6,10 @@
 // It renders from the app model on each change it reads and acts only through
 // the model; "now" is the clock's.
 
+#include "screens/Presence.h"
 #include "screens/today/TodayState.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -24,6 +26,7 @@ class CapsuleButton;
 class Caption;
 class Clock;
 class DevicesCard;
+class Motion;
 class Spinner;
 
 class TodayView : public QWidget {
@@ -39,6 +42,8 @@ public:
     // The card on screen (a WorkoutCardView, CatalogCardView, ..., or the
     // loading spinner's frame).
     QWidget* card() const { return m_card; }
+    // The card that is fading out after a change, while it does.
+    QWidget* leavingCard() const { return m_leaving; }
     Caption* dateLine() const { return m_date; }
     DevicesCard* devicesCard() const { return m_devices; }
     QWidget* errorRow() const { return m_errorRow; }
@@ -53,13 +58,16 @@ private:
     // True when the card on screen no longer shows `state`'s card.
     bool cardChanged(const TodayState& state) const;
     QWidget* makeCard(const TodayState& state);
-    void fadeIn(QWidget* card);
+    // Takes `card` off the card area: at once, or fading out where it stands,
+    // deleted at the end of its fade.
+    void leave(QWidget* card, Presence::Move move);
     // Moves the card area from `from` points high to the new card's height on
     // the spring.
     void moveCardHeight(int from);
 
     AppModel& m_model;
     const Clock& m_clock;
+    Motion& m_motion;
     TodayState m_state;
     bool m_rendered = false;
     // The next render follows a change of the workout or the built-in pick:
@@ -71,6 +79,7 @@ private:
     QVBoxLayout* m_cardArea;
     QVariantAnimation* m_cardHeight;
     QWidget* m_card = nullptr;
+    QPointer<QWidget> m_leaving;
     DevicesCard* m_devices;
     QWidget* m_errorRow;
     QLabel* m_errorText;
