@@ -3,11 +3,18 @@
 
 #include "AwaitTask.h"
 #include "StandInService.h"
+#include "base/Instant.h"
+#include "files/FITActivity.h"
+#include "ride/RideRecorder.h"
 #include "service/APIClient.h"
 #include "service/AccountProfile.h"
 #include "workout/Timeline.h"
 
 #include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QTimeZone>
 
 #include <mutex>
 
@@ -94,8 +101,9 @@ TEST_F(DemoRiderTest, WorkoutAndThresholds)
     }
 }
 
-// Any e-mail and password sign in as the demo rider; the request log names each
-// request by method, path and status and never holds a password, a token or a query.
+// Any e-mail and password sign in as the demo rider, whose profile then holds
+// that e-mail; the request log names each request by method, path and status
+// and never holds a password, a token or a query.
 TEST_F(DemoRiderTest, AnyoneSignsInAndTheLogHoldsNoSecrets)
 {
     std::mutex mutex;
@@ -113,7 +121,7 @@ TEST_F(DemoRiderTest, AnyoneSignsInAndTheLogHoldsNoSecrets)
     const auto profile = APIClient::decode<AccountProfile>(*me);
     ASSERT_TRUE(profile);
     EXPECT_EQ(profile->id, QStringLiteral("demo-rider"));
-    EXPECT_EQ(profile->email, QStringLiteral("demo@example.org"));
+    EXPECT_EQ(profile->email, QStringLiteral("who@where.example"));
     ASSERT_TRUE(await(signedIn.planCalendar(PlanWindow{"2025-03-03", "2025-03-04", "2025-03-10"})));
     ASSERT_TRUE(await(signedIn.workout(QStringLiteral("a b/é"))));
 
@@ -124,6 +132,97 @@ TEST_F(DemoRiderTest, AnyoneSignsInAndTheLogHoldsNoSecrets)
         EXPECT_FALSE(line.contains(QStringLiteral("pass-secret")));
         EXPECT_FALSE(line.contains(token->token));
     }
+}
+
+// The e-mail that signed in is the profile's, also after the token is renewed;
+// a token that holds none (one stored before) shows the demo address.
+TEST_F(DemoRiderTest, TheProfileEchoesTheEMailThatSignedIn)
+{
+    const auto profileOf = [](const QString& token) {
+        const auto me = await(APIClient(token).checked("GET", QStringLiteral("auth/me")));
+        if (!me)
+            return AccountProfile{QStringLiteral("(no answer)"), {}, {}};
+        const auto profile = APIClient::decode<AccountProfile>(*me);
+        return profile ? *profile : AccountProfile{QStringLiteral("(unreadable)"), {}, {}};
+    };
+    const auto first = await(APIClient(std::nullopt).login(QStringLiteral("ana@example.net"), QStringLiteral("x")));
+    const auto second = await(APIClient(std::nullopt).login(QStringLiteral("bo@example.net"), QStringLiteral("y")));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(profileOf(first->token).email, QStringLiteral("ana@example.net"));
+    EXPECT_EQ(profileOf(second->token).email, QStringLiteral("bo@example.net"));
+
+    const auto renewed = await(APIClient(first->token).checked("POST", QStringLiteral("auth/refresh")));
+    ASSERT_TRUE(renewed);
+    const auto token = APIClient::decode<AuthToken>(*renewed);
+    ASSERT_TRUE(token);
+    EXPECT_EQ(profileOf(token->token).email, QStringLiteral("ana@example.net"));
+
+    EXPECT_EQ(profileOf(StandInService::makeToken(QStringLiteral("demo-rider"))).email,
+              QStringLiteral("demo@example.org"));
+}
+
+// A FIT file of an empty ride that started at `start` in `zone`.
+QByteArray rideFile(const QString& rideID, const QDateTime& start, const QTimeZone& zone)
+{
+    return FIT::encodeActivity(RideRecorder(rideID, instantFromDateTime(start), Timeline{}), 1, zone);
+}
+
+// What the stand-in answered to an upload: the matched session, or an empty text.
+QString matchedBy(const QString& token, const QByteArray& fit, const QString& rideID, bool extra = false)
+{
+    const APIClient::UploadAnswer answer = await(APIClient(token).upload(fit, rideID, extra));
+    EXPECT_EQ(answer.status, std::optional(201));
+    if (!answer.response)
+        return QStringLiteral("(no answer)");
+    const QJsonObject body = QJsonDocument::fromJson(answer.response->body).object();
+    EXPECT_EQ(body.value(QStringLiteral("activity_id")).toString(), "act-" + rideID);
+    return body.value(QStringLiteral("matched_workout_id")).toString();
+}
+
+// A ride not marked extra counts for the planned session of the day it started
+// on in the rider's time zone, once; the plan then reports that session done.
+TEST_F(DemoRiderTest, AnUploadedRideIsMatchedToItsDaysSession)
+{
+    const QString token = StandInService::makeToken(QStringLiteral("demo-rider"));
+    const QTimeZone berlin("Europe/Berlin");
+    const QTimeZone tokyo("Asia/Tokyo");
+    const auto at = [](const char* iso, const QTimeZone& zone) {
+        return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toTimeZone(zone);
+    };
+    struct Case {
+        const char* what;
+        QString rideID;
+        QByteArray fit;
+        bool extra;
+        QString matched;
+    };
+    const Case cases[] = {
+        {"an extra ride counts for nothing", "r-extra", rideFile("r-extra", at("2025-03-04T08:00:00Z", berlin), berlin), true, ""},
+        {"a ride is matched to its day's session", "r-1", rideFile("r-1", at("2025-03-04T08:00:00Z", berlin), berlin), false, "demo-2025-03-04"},
+        {"the same ride sent again keeps its match", "r-1", rideFile("r-1", at("2025-03-04T08:00:00Z", berlin), berlin), false, "demo-2025-03-04"},
+        {"a second ride that day is no planned ride", "r-2", rideFile("r-2", at("2025-03-04T17:00:00Z", berlin), berlin), false, ""},
+        // 23:30 UTC on the 4th is already the 5th in Tokyo and still the 4th in Berlin.
+        {"the day is the rider's own", "r-3", rideFile("r-3", at("2025-03-04T23:30:00Z", tokyo), tokyo), false, "demo-2025-03-05"},
+        {"late in the evening is still that day", "r-4", rideFile("r-4", at("2025-03-05T22:30:00Z", berlin), berlin), false, ""},
+        {"a file that is no FIT file is matched to nothing", "r-5", QByteArray("not a ride"), false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(matchedBy(token, c.fit, c.rideID, c.extra), c.matched);
+    }
+
+    const auto plan = await(APIClient(token).planCalendar(PlanWindow{"2025-03-03", "2025-03-04", "2025-03-10"}));
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->defaultRide(QStringLiteral("2025-03-04")), std::nullopt);
+    ASSERT_EQ(plan->completedRides(QStringLiteral("2025-03-04")).size(), 1u);
+    EXPECT_EQ(plan->completedRides(QStringLiteral("2025-03-04")).front().id, QStringLiteral("demo-2025-03-04"));
+    // Another rider's plan is their own.
+    const QString other = StandInService::makeToken(QStringLiteral("someone-else"));
+    const auto theirs = await(APIClient(other).planCalendar(PlanWindow{"2025-03-03", "2025-03-04", "2025-03-10"}));
+    ASSERT_TRUE(theirs);
+    EXPECT_TRUE(theirs->defaultRide(QStringLiteral("2025-03-04")));
+    EXPECT_EQ(matchedBy(other, rideFile("r-6", at("2025-03-04T08:00:00Z", berlin), berlin), "r-6"),
+              QStringLiteral("demo-2025-03-04"));
 }
 
 } // namespace

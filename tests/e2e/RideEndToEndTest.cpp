@@ -1,19 +1,27 @@
 // A whole ride through the real app model: sign in on the stand-in service as
 // the demo rider, today's planned ride on the simulated trainer and strap, a
-// pause by the ride key, the ride's own end, its FIT file, its upload and the
-// summary.
+// pause by the ride key, the ride's own end, its FIT file, its upload counted
+// toward the plan on the summary, and Today's finished card.
 
 #include "DemoWorld.h"
 
 #include "StandInService.h"
+#include "platform/FakeFileReveal.h"
 #include "ride/Hotkeys.h"
 #include "ride/RideSession.h"
+#include "screens/summary/RideDoneView.h"
+#include "screens/summary/UploadStatusCard.h"
+#include "screens/today/TodayCards.h"
+#include "screens/today/TodayView.h"
+#include "shell/CapsuleButton.h"
+#include "shell/Tag.h"
 
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -147,12 +155,18 @@ TEST_F(EndToEnd, TodaysPlannedRideFromSignInToUpload)
     const RideOutcome outcome = *m.screen().outcome();
     EXPECT_EQ(outcome.rideID, rideID);
     EXPECT_FALSE(outcome.discarded);
+    EXPECT_FALSE(outcome.extra);
     EXPECT_EQ(outcome.saveError, std::nullopt);
     EXPECT_EQ(outcome.recorder.movingSeconds(), StandInService::demoWorkoutSeconds);
     EXPECT_GE(world.shown, 1);
     EXPECT_FALSE(QFile::exists(world.store.rides() + QLatin1Char('/') + rideID + QStringLiteral(".json")));
 
-    // The job is in the saved upload list, then the file goes up.
+    // The summary, while the job is in the saved upload list and the file goes up.
+    FakeFileReveal reveal;
+    RideDoneView summary(m, outcome, world.store, reveal);
+    summary.setAttribute(Qt::WA_DontShowOnScreen);
+    summary.resize(640, 700);
+    summary.show();
     const UploadQueue queued = world.store.loadQueue();
     ASSERT_EQ(queued.jobs.size(), 1u);
     EXPECT_EQ(queued.jobs.front().rideID, rideID);
@@ -161,6 +175,17 @@ TEST_F(EndToEnd, TodaysPlannedRideFromSignInToUpload)
     const std::vector<RecordedRequest> posts = service.requests("POST", QStringLiteral("activities/upload"));
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts.front().header("X-Ride-Id"), rideID.toUtf8());
+    EXPECT_FALSE(posts.front().hasHeader("X-Ride-Extra"));
+
+    // The service counts it for today's session, and the summary says so.
+    const auto job = world.uploads->queue().job(rideID);
+    ASSERT_TRUE(job && job->state.is<UploadJobState::Uploaded>());
+    EXPECT_EQ(job->state.as<UploadJobState::Uploaded>()->result.matchedWorkoutId, std::optional(sessionID));
+    ASSERT_NE(summary.card(), nullptr);
+    ASSERT_FALSE(summary.card()->rows().empty());
+    EXPECT_EQ(summary.card()->rows().front().title, QStringLiteral("Saved to Corvanta"));
+    EXPECT_EQ(summary.card()->rows().front().detail, QStringLiteral("Counts toward today's plan"));
+    EXPECT_TRUE(summary.extraTag()->isHidden());
     EXPECT_TRUE(posts.front().header("Content-Type").contains("fit")) << posts.front().header("Content-Type").constData();
     QFile file(uploaded);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -189,12 +214,53 @@ TEST_F(EndToEnd, TodaysPlannedRideFromSignInToUpload)
     ASSERT_TRUE(lastRide);
     EXPECT_EQ(std::optional(lastRide.value()), outcome.finished);
 
-    // Dismissed, today's session is not offered again.
+    // Dismissed, today's session is not offered again: Today shows the ride
+    // finished, and the plan has it done.
     m.doneDismissed();
     ASSERT_TRUE(processEventsUntil([&] { return !m.busy(); }, 20000));
     EXPECT_EQ(m.screen(), Screen::today());
     EXPECT_EQ(m.selected(), std::nullopt);
     EXPECT_EQ(m.todayCard(), TodayCard::finished);
+    ASSERT_TRUE(m.plan().has_value());
+    ASSERT_EQ(m.plan()->completedRides(m.window().today).size(), 1u);
+    EXPECT_EQ(m.plan()->completedRides(m.window().today).front().id, sessionID);
+    TodayView today(m, world.clock);
+    today.setAttribute(Qt::WA_DontShowOnScreen);
+    today.show();
+    const auto* card = qobject_cast<FinishedRideCardView*>(today.card());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->title()->text(), outcome.finished->title);
+    EXPECT_FALSE(today.startButton()->isEnabled());
+}
+
+// The ride done on one computer is done on every other: signed in on a second
+// one, which holds no last ride, the rider is not offered today's session again.
+TEST_F(EndToEnd, ThePlannedRideDoneElsewhereIsNotOfferedAgain)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    {
+        DemoWorld world(base.path(), start);
+        AppModel& m = *world.model;
+        awaitTask(m.launch());
+        awaitTask(m.signIn(QStringLiteral("demo@example.org"), QStringLiteral("any")));
+        ASSERT_TRUE(world.connected());
+        awaitTask(m.startRide());
+        world.rideToTheEnd();
+        ASSERT_TRUE(m.screen().is(Screen::Kind::done));
+        ASSERT_TRUE(processEventsUntil([&] {
+            const auto job = world.uploads->queue().job(m.screen().outcome()->rideID);
+            return job && job->state.is<UploadJobState::Uploaded>() && !world.uploads->isPumping();
+        }, 20000));
+    }
+    DemoWorld other(elsewhere.path(), start + 600);
+    AppModel& m = *other.model;
+    awaitTask(m.launch());
+    awaitTask(m.signIn(QStringLiteral("demo@example.org"), QStringLiteral("any")));
+    ASSERT_TRUE(processEventsUntil([&] { return !m.busy(); }, 20000));
+    EXPECT_EQ(m.screen(), Screen::today());
+    EXPECT_EQ(m.selected(), std::nullopt);
+    EXPECT_EQ(m.todayCard(), TodayCard::empty);
 }
 
 

@@ -1,6 +1,7 @@
 #include "StandInService.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringList>
@@ -8,12 +9,16 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <thread>
+#include <vector>
 
 namespace veltrano::test {
 
@@ -57,6 +62,102 @@ QByteArray loggedPath(const std::string& target)
             out.append('%').append(QByteArray::number(byte, 16).rightJustified(2, '0').toUpper());
     }
     return out;
+}
+
+// The claims of a token of the service's form (header.payload.signature); empty
+// when the text is not one.
+QJsonObject tokenClaims(const QByteArray& token)
+{
+    const QList<QByteArray> parts = token.split('.');
+    if (parts.size() != 3)
+        return {};
+    const auto payload = QByteArray::fromBase64Encoding(parts[1], QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    return payload ? QJsonDocument::fromJson(*payload).object() : QJsonObject();
+}
+
+QJsonObject bearerClaims(const RecordedRequest& request)
+{
+    const QByteArray authorization = request.header("Authorization");
+    return authorization.startsWith("Bearer ") ? tokenClaims(authorization.mid(7)) : QJsonObject();
+}
+
+// The day a FIT activity started, in the rider's time zone: the file's creation
+// time moved by the offset between the activity message's local and UTC
+// timestamps. Invalid when the bytes are not such a file.
+QDate rideDay(const QByteArray& fit)
+{
+    const auto byte = [&](qsizetype at) { return quint8(fit[at]); };
+    const auto number = [&](qsizetype at, int size, bool bigEndian) {
+        quint32 value = 0;
+        for (int i = 0; i < size; ++i)
+            value |= quint32(byte(at + (bigEndian ? size - 1 - i : i))) << (8 * i);
+        return value;
+    };
+    if (fit.size() < 14 || fit.mid(8, 4) != ".FIT")
+        return {};
+    const qsizetype headerSize = byte(0);
+    const qsizetype end = std::min<qsizetype>(headerSize + number(4, 4, false), fit.size());
+    struct Definition {
+        quint16 global = 0;
+        bool bigEndian = false;
+        std::vector<std::pair<quint8, quint8>> fields; // number, size
+        qsizetype developerBytes = 0;
+    };
+    std::map<int, Definition> definitions;
+    std::optional<quint32> created, timestamp, localTimestamp;
+    for (qsizetype at = headerSize; at < end;) {
+        const quint8 header = byte(at++);
+        const bool compressed = header & 0x80;
+        const int local = compressed ? (header >> 5) & 0x03 : header & 0x0F;
+        if (!compressed && (header & 0x40)) {
+            if (at + 5 > end)
+                return {};
+            Definition definition;
+            definition.bigEndian = byte(at + 1) == 1;
+            definition.global = quint16(number(at + 2, 2, definition.bigEndian));
+            const int count = byte(at + 4);
+            at += 5;
+            if (at + 3 * count > end)
+                return {};
+            for (int i = 0; i < count; ++i, at += 3)
+                definition.fields.emplace_back(byte(at), byte(at + 1));
+            if (header & 0x20) {
+                if (at >= end)
+                    return {};
+                const int developer = byte(at++);
+                if (at + 3 * developer > end)
+                    return {};
+                for (int i = 0; i < developer; ++i, at += 3)
+                    definition.developerBytes += byte(at + 1);
+            }
+            definitions[local] = std::move(definition);
+            continue;
+        }
+        const auto found = definitions.find(local);
+        if (found == definitions.end())
+            return {};
+        const Definition& definition = found->second;
+        for (const auto& [field, size] : definition.fields) {
+            if (at + size > end)
+                return {};
+            if (size == 4) {
+                const quint32 value = number(at, 4, definition.bigEndian);
+                if (definition.global == 0 && field == 4)
+                    created = value;
+                else if (definition.global == 34 && field == 253)
+                    timestamp = value;
+                else if (definition.global == 34 && field == 5 && value != 0xFFFFFFFFu)
+                    localTimestamp = value;
+            }
+            at += size;
+        }
+        at += definition.developerBytes;
+    }
+    if (!created)
+        return {};
+    const qint64 offset = timestamp && localTimestamp ? qint64(*localTimestamp) - qint64(*timestamp) : 0;
+    constexpr qint64 fitEpoch = 631065600; // 1989-12-31T00:00:00Z
+    return QDateTime::fromSecsSinceEpoch(fitEpoch + qint64(*created) + offset, Qt::UTC).date();
 }
 
 QJsonObject timedStep(const char* type, int seconds, int lowPercent, int highPercent)
@@ -115,26 +216,35 @@ struct StandInService::State {
     std::map<std::pair<QByteArray, QString>, std::deque<StandInAnswer>> once;
     std::vector<RecordedRequest> recorded;
     bool demoRider = false;
+    // The demo rider's rides of this run: the planned sessions each rider has
+    // ridden, and the answer given to each ride id.
+    std::map<QString, std::set<QString>> ridden;
+    std::map<QString, QJsonObject> uploads;
     RequestLog log;
 
-    StandInAnswer defaultAnswer(const RecordedRequest& request) const;
-    static StandInAnswer demoPlan(const RecordedRequest& request);
+    QString riderOf(const RecordedRequest& request) const;
+    StandInAnswer defaultAnswer(const RecordedRequest& request);
+    StandInAnswer demoAnswer(const RecordedRequest& request);
+    StandInAnswer demoPlan(const RecordedRequest& request) const;
+    StandInAnswer demoUpload(const RecordedRequest& request);
     void handle(const httplib::Request& req, httplib::Response& res);
 };
 
-StandInAnswer StandInService::State::defaultAnswer(const RecordedRequest& request) const
+// The rider a request is for: the user id in its bearer token, else the one
+// the default sign-in answers give.
+QString StandInService::State::riderOf(const RecordedRequest& request) const
+{
+    const QString claimed = bearerClaims(request).value(QStringLiteral("user_id")).toString();
+    return claimed.isEmpty() ? userID : claimed;
+}
+
+StandInAnswer StandInService::State::defaultAnswer(const RecordedRequest& request)
 {
     const QByteArray& method = request.method;
     const QString& path = request.path;
     if (demoRider) {
-        if (method == "GET" && path == "auth/me")
-            return StandInAnswer::json(200, {{"id", userID}, {"email", "demo@example.org"}, {"name", "Demo Rider"}});
-        if (method == "GET" && path == "profile/thresholds")
-            return StandInAnswer::json(200, {{"ftp", demoFTP}, {"lthr", demoLTHR}});
-        if (method == "GET" && path == "plan-calendar")
-            return demoPlan(request);
-        if (method == "GET" && path.startsWith("workouts/") && path.size() > 9)
-            return StandInAnswer::json(200, demoWorkout(path.mid(9)));
+        if (StandInAnswer answer = demoAnswer(request); answer.status != 0)
+            return answer;
     }
     if (method == "POST" && (path == "auth/login" || path == "auth/social" || path == "auth/refresh"))
         return StandInAnswer::json(200, {{"token", makeToken(userID)}});
@@ -167,9 +277,70 @@ StandInAnswer StandInService::State::defaultAnswer(const RecordedRequest& reques
     return StandInAnswer::json(404, {{"error", "not_found"}, {"message", "Not found."}});
 }
 
+// The demo rider's answers; status 0 where the ordinary default answers.
+StandInAnswer StandInService::State::demoAnswer(const RecordedRequest& request)
+{
+    const QByteArray& method = request.method;
+    const QString& path = request.path;
+    if (method == "POST" && path == "auth/login") {
+        // The token remembers the e-mail that signed in, for the profile.
+        const QJsonObject credentials = QJsonDocument::fromJson(request.body).object();
+        QJsonObject claims{{"user_id", userID}, {"exp", qint64(4102444800)}};
+        if (const QString email = credentials.value(QStringLiteral("email")).toString(); !email.isEmpty())
+            claims.insert(QStringLiteral("email"), email);
+        return StandInAnswer::json(200, {{"token", makeToken(claims)}});
+    }
+    if (method == "POST" && path == "auth/refresh") {
+        // A renewed token keeps what the old one held.
+        QJsonObject claims = bearerClaims(request);
+        if (claims.value(QStringLiteral("user_id")).toString().isEmpty())
+            claims = {{"user_id", userID}, {"exp", qint64(4102444800)}};
+        return StandInAnswer::json(200, {{"token", makeToken(claims)}});
+    }
+    if (method == "GET" && path == "auth/me") {
+        const QJsonObject claims = bearerClaims(request);
+        const QString email = claims.value(QStringLiteral("email")).toString();
+        return StandInAnswer::json(200, {{"id", riderOf(request)},
+                                         {"email", email.isEmpty() ? QStringLiteral("demo@example.org") : email},
+                                         {"name", "Demo Rider"}});
+    }
+    if (method == "GET" && path == "profile/thresholds")
+        return StandInAnswer::json(200, {{"ftp", demoFTP}, {"lthr", demoLTHR}});
+    if (method == "GET" && path == "plan-calendar")
+        return demoPlan(request);
+    if (method == "GET" && path.startsWith("workouts/") && path.size() > 9)
+        return StandInAnswer::json(200, demoWorkout(path.mid(9)));
+    if (method == "POST" && path == "activities/upload")
+        return demoUpload(request);
+    return {0, {}, {}, {}, 0, false, false};
+}
+
+// An upload counts toward the plan as the service counts it: a ride not marked
+// extra is matched to the planned session of the day it started on, unless a
+// ride of this run was matched to that session already. A ride id sent again
+// gets the answer it got the first time.
+StandInAnswer StandInService::State::demoUpload(const RecordedRequest& request)
+{
+    const QString ride = QString::fromUtf8(request.header("X-Ride-Id"));
+    if (const auto known = uploads.find(ride); !ride.isEmpty() && known != uploads.end())
+        return StandInAnswer::json(201, known->second);
+    QJsonValue matched = QJsonValue::Null;
+    const QDate day = rideDay(request.body);
+    if (request.header("X-Ride-Extra") != "1" && day.isValid()) {
+        const QString session = demoSessionID(day.toString(QStringLiteral("yyyy-MM-dd")));
+        if (ridden[riderOf(request)].insert(session).second)
+            matched = session;
+    }
+    const QJsonObject result{{"activity_id", "act-" + ride}, {"matched_workout_id", matched}, {"strava_linked", false}};
+    if (!ride.isEmpty())
+        uploads[ride] = result;
+    return StandInAnswer::json(201, result);
+}
+
 // The demo rider's plan: the window's today is the day after its start, as the
-// app asks for yesterday to six days ahead.
-StandInAnswer StandInService::State::demoPlan(const RecordedRequest& request)
+// app asks for yesterday to six days ahead. A session ridden in this run shows
+// as completed.
+StandInAnswer StandInService::State::demoPlan(const RecordedRequest& request) const
 {
     QString start, end;
     for (const auto& [name, value] : request.query) {
@@ -186,12 +357,15 @@ StandInAnswer StandInService::State::demoPlan(const RecordedRequest& request)
     const QDate today = first.addDays(1);
     if (today <= last) {
         const QString day = today.toString(QStringLiteral("yyyy-MM-dd"));
-        sessions.append(QJsonObject{{"id", demoSessionID(day)},
+        const QString id = demoSessionID(day);
+        const auto rides = ridden.find(riderOf(request));
+        const bool done = rides != ridden.end() && rides->second.count(id) > 0;
+        sessions.append(QJsonObject{{"id", id},
                                     {"name", "Demo ride"},
                                     {"sport", "bike"},
                                     {"session_type", "intervals"},
                                     {"scheduled_date", day},
-                                    {"status", "planned"},
+                                    {"status", done ? "completed" : "planned"},
                                     {"duration_minutes", 1}});
     }
     return StandInAnswer::json(200, {{"start", start}, {"end", end}, {"workouts", sessions}});

@@ -90,11 +90,16 @@ public:
 
     // The demo rider, as default answers (answer() and answerOnce() still come
     // first): any e-mail and password sign in as user "demo-rider", profile
-    // "Demo Rider" <demo@example.org>, FTP 200 W, LTHR 165 bpm. Every plan window
-    // holds one planned bike session on the window's today (the day after its
-    // start), demoSessionID(today), and every workout is the demo workout: 75 s,
-    // a 30 s warm-up at 50-60 % of FTP, 30 s at 90-100 % and a 15 s cool-down at
-    // 40-50 %.
+    // "Demo Rider" with the e-mail that signed in (the token carries it; a token
+    // without one gives demo@example.org), FTP 200 W, LTHR 165 bpm. Every plan
+    // window holds one planned bike session on the window's today (the day after
+    // its start), demoSessionID(today), and every workout is the demo workout:
+    // 75 s, a 30 s warm-up at 50-60 % of FTP, 30 s at 90-100 % and a 15 s
+    // cool-down at 40-50 %.
+    // An uploaded ride not marked extra is matched to the session of the day it
+    // started on (read from its FIT file, in the rider's time zone) when no ride
+    // of this service's life was matched to that session yet; the plan then
+    // shows that session as completed. A ride id sent again gets its first answer.
     void useDemoRider();
     static constexpr int demoFTP = 200;
     static constexpr int demoLTHR = 165;

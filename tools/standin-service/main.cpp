@@ -1,7 +1,8 @@
 // The stand-in coaching service on 127.0.0.1 with the demo rider: any e-mail and
-// password sign in, and today's plan holds a 75-second ride. The first line on
-// standard output is the service's base address; then one line per request
-// (method, path, status). It runs until SIGINT, SIGTERM or SIGHUP.
+// password sign in, and today's plan holds a 75-second ride, which an upload of
+// the ride marks done. What it has been sent lasts as long as it runs. The first
+// line on standard output is the service's base address; then one line per
+// request (method, path, status). It runs until SIGINT, SIGTERM or SIGHUP.
 //
 //   standin-service [--port N]
 
