@@ -61,42 +61,51 @@ TEST(RideChartTraces, JoinsAndEndsAreRound)
     // A zigzag between the top and the bottom of the cadence lane, one second
     // a step: each joint is a sharp V, where a mitre or a square cap would
     // reach well past the stroke's half width.
-    RideChart chart;
-    chart.totalSeconds = 10;
-    chart.pad = 0;
-    chart.lineWidth = 8;
-    chart.endDot = false;
+    // A line that steps back along the axis (a segment ridden again) is
+    // stroked by Qt rather than column by column, and looks the same.
+    std::vector<TracePoint> zigzag;
     for (int s = 1; s <= 8; ++s)
-        chart.points.push_back(at(s, s % 2 ? 102 : 50));
+        zigzag.push_back(at(s, s % 2 ? 102 : 50));
+    std::vector<TracePoint> back = zigzag;
+    back.insert(back.begin() + 4, at(2.5, 80));
     const QSizeF size(200, 100);
-    const std::vector<QPointF> line = chart.layout(size).lanes.at(0).line;
-    ASSERT_EQ(line.size(), 8u);
     const QRgb cadence = Look::color(Theme::Color::cadenceLine).rgba();
-    const double halo = (chart.lineWidth + RideChart::haloExtraWidth) / 2;
-    const double stroke = chart.lineWidth / 2;
 
-    for (const qreal ratio : {1.0, 2.0}) {
-        QImage image = canvas(size, ratio, Qt::white);
-        {
-            QPainter painter(&image);
-            paintRideChart(painter, QRectF(QPointF(0, 0), size), chart);
-        }
-        int untouchedFar = 0, cadenceNear = 0, strayFar = 0, offNear = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                const double d = distanceToLine(QPointF(x + 0.5, y + 0.5) / ratio, line);
-                const QRgb pixel = image.pixel(x, y);
-                if (d > halo + 1 / ratio) {
-                    (pixel == qRgb(255, 255, 255) ? untouchedFar : strayFar) += 1;
-                } else if (d < stroke - 1 / ratio) {
-                    (channelGap(pixel, cadence) <= 4 ? cadenceNear : offNear) += 1;
+    for (const auto& [name, points] : {std::pair("left to right", zigzag), std::pair("a step back", back)}) {
+        RideChart chart;
+        chart.totalSeconds = 10;
+        chart.pad = 0;
+        chart.lineWidth = 8;
+        chart.endDot = false;
+        chart.points = points;
+        const std::vector<QPointF> line = chart.layout(size).lanes.at(0).line;
+        ASSERT_EQ(line.size(), points.size()) << name;
+        const double halo = (chart.lineWidth + RideChart::haloExtraWidth) / 2;
+        const double stroke = chart.lineWidth / 2;
+
+        for (const qreal ratio : {1.0, 2.0}) {
+            QImage image = canvas(size, ratio, Qt::white);
+            {
+                QPainter painter(&image);
+                paintRideChart(painter, QRectF(QPointF(0, 0), size), chart);
+            }
+            int untouchedFar = 0, cadenceNear = 0, strayFar = 0, offNear = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const double d = distanceToLine(QPointF(x + 0.5, y + 0.5) / ratio, line);
+                    const QRgb pixel = image.pixel(x, y);
+                    if (d > halo + 1 / ratio) {
+                        (pixel == qRgb(255, 255, 255) ? untouchedFar : strayFar) += 1;
+                    } else if (d < stroke - 1 / ratio) {
+                        (channelGap(pixel, cadence) <= 4 ? cadenceNear : offNear) += 1;
+                    }
                 }
             }
+            EXPECT_EQ(strayFar, 0) << name << ", ratio " << ratio;
+            EXPECT_EQ(offNear, 0) << name << ", ratio " << ratio;
+            EXPECT_GT(untouchedFar, 0);
+            EXPECT_GT(cadenceNear, 0);
         }
-        EXPECT_EQ(strayFar, 0) << "ratio " << ratio;
-        EXPECT_EQ(offNear, 0) << "ratio " << ratio;
-        EXPECT_GT(untouchedFar, 0);
-        EXPECT_GT(cadenceNear, 0);
     }
 }
 

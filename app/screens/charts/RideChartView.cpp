@@ -275,8 +275,11 @@ public:
         if (same && rasterable(layout)) {
             if (const std::optional<std::pair<double, double>> span = changed(same->lanes, layout.lanes)) {
                 const double reach = reachOf(layout);
-                const int from = int(std::floor((span->first - reach) * ratio + placement.offset.x())) - 1;
-                const int to = int(std::ceil((span->second + reach) * ratio + placement.offset.x())) + 1;
+                const auto column = [&](double x) {
+                    return int(std::clamp(x * ratio + placement.offset.x(), -1.0, placement.pixels.width() + 1.0));
+                };
+                const int from = column(span->first - reach) - 1;
+                const int to = column(span->second + reach) + 2;
                 TraceRaster::paint(same->image, ratio, placement.offset, strokesOf(layout), from, to);
                 same->lanes = layout.lanes;
                 same->used = m_clock;
