@@ -4,10 +4,12 @@
 // Goals: one frame of the large chart of a 4-hour ride (14,400 samples), with
 // the points taken from the recorder inside the loop as every render takes
 // them, under 4 ms; the traces are thinned to about one point per 2.2 points of
-// width, never drawn sample by sample. A frame between the ride's seconds
-// keeps the layout of the last; the first frame of a new second lays the chart
-// out afresh, under 4 ms too. A whole render of the large ride window under
-// 10 ms.
+// width, never drawn sample by sample, with round joins. A frame between the
+// ride's seconds keeps the layout of the last; the first frame of a new second
+// lays the chart out afresh and strokes again only the traces' ends, under
+// 4 ms too. A free ride's axis grows with each second, so each of its seconds
+// strokes the whole traces again: under 4 ms as well. A whole render of the
+// large ride window under 10 ms.
 
 #include "platform/ReduceMotion.h"
 #include "ride/RideTrace.h"
@@ -59,17 +61,19 @@ void BM_LargeChartFrame(benchmark::State& state)
 }
 BENCHMARK(BM_LargeChartFrame)->Unit(benchmark::kMillisecond);
 
+// Frames of the six seconds before `end` of a ride on `timeline`.
+std::vector<RideFrame> lastSeconds(const Timeline& timeline, qint64 end)
+{
+    std::vector<RideFrame> out;
+    for (int k = 0; k < 6; ++k)
+        out.push_back(RideSamples::frame(RideSamples::ridden(timeline, end - 6 + k), 760));
+    return out;
+}
+
 // Each frame a second later than the one before, so no layout can be kept.
-void BM_LargeChartNewSecond(benchmark::State& state)
+void newSeconds(benchmark::State& state, const std::vector<RideFrame>& seconds)
 {
     bench::application();
-    static const std::vector<RideFrame> seconds = [] {
-        std::vector<RideFrame> out;
-        const Timeline& timeline = fourHourRide().timeline();
-        for (int k = 0; k < 6; ++k)
-            out.push_back(RideSamples::frame(RideSamples::ridden(timeline, 4 * 3600 - 6 + k), 760));
-        return out;
-    }();
     const RideWindowMetrics m = seconds.front().metrics();
     const QSizeF size(760 - 2 * m.side, m.chart + 6);
     QImage image((size * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -84,7 +88,22 @@ void BM_LargeChartNewSecond(benchmark::State& state)
         benchmark::DoNotOptimize(image.constBits());
     }
 }
+
+void BM_LargeChartNewSecond(benchmark::State& state)
+{
+    static const std::vector<RideFrame> seconds = lastSeconds(fourHourRide().timeline(), 4 * 3600);
+    newSeconds(state, seconds);
+}
 BENCHMARK(BM_LargeChartNewSecond)->Unit(benchmark::kMillisecond);
+
+// A free ride of four hours: its axis is the seconds ridden, so each new
+// second places every point anew.
+void BM_LargeFreeRideNewSecond(benchmark::State& state)
+{
+    static const std::vector<RideFrame> seconds = lastSeconds(Timeline{}, 4 * 3600);
+    newSeconds(state, seconds);
+}
+BENCHMARK(BM_LargeFreeRideNewSecond)->Unit(benchmark::kMillisecond);
 
 void BM_LargeRideWindow(benchmark::State& state)
 {

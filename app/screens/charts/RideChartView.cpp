@@ -1,53 +1,47 @@
 #include "screens/charts/RideChartView.h"
 
 #include "screens/charts/ChartPainter.h"
+#include "screens/charts/TraceRaster.h"
 #include "screens/workouts/LayerCache.h"
 
 #include "shell/Look.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 
 #include <algorithm>
-#include <functional>
+#include <cmath>
+#include <optional>
 
 namespace veltrano {
 
 namespace {
 
-// A trace is stroked segment by segment: a wide antialiased polyline of a few
-// hundred jagged points makes Qt fill one large self-crossing outline, ten
-// times slower, and a round cap or join at each of its joints costs as much
-// again. Square caps close the joints between segments; the trace's first
-// and last segments end in round caps.
-void strokeSegments(QPainter& painter, const std::vector<QPointF>& line, const QColor& color, double width)
+// Lines Qt strokes itself: those that run right to left somewhere, which the
+// raster does not take. A wide polyline with round joins makes Qt fill one
+// large self-crossing outline, slow for a long ride, but such lines are rare.
+void strokePath(QPainter& painter, const std::vector<QPointF>& line, const QColor& color, double width)
 {
     if (line.size() < 2)
         return;
-    std::vector<QLineF> segments;
-    segments.reserve(line.size());
+    QPainterPath path(line.front());
     for (size_t i = 1; i < line.size(); ++i)
-        segments.emplace_back(line[i - 1], line[i]);
-    painter.setBrush(Qt::NoBrush);
-    if (segments.size() > 2) {
-        painter.setPen(QPen(color, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        painter.drawLines(segments.data() + 1, int(segments.size()) - 2);
-    }
-    painter.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawLine(segments.front());
-    if (segments.size() > 1)
-        painter.drawLine(segments.back());
+        path.lineTo(line[i]);
+    QPen pen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    pen.setMiterLimit(10);
+    painter.strokePath(path, pen);
 }
 
-// Strokes `line` in `color`. Segments overlap at their joints, so a
-// translucent colour is stroked opaque into a layer that is then laid down at
-// the colour's opacity: the stroke shows one even tone.
+// Strokes `line` in `color` with Qt. The outline crosses itself at the
+// joints, so a translucent colour is stroked opaque into a layer that is then
+// laid down at the colour's opacity: the stroke shows one even tone.
 void strokeLine(QPainter& painter, const QSizeF& size, const std::vector<QPointF>& line, const QColor& color,
                 double width)
 {
     if (color.alphaF() >= 0.999f) {
-        strokeSegments(painter, line, color, width);
+        strokePath(painter, line, color, width);
         return;
     }
     // The layer covers only the stroke's bounds.
@@ -76,7 +70,7 @@ void strokeLine(QPainter& painter, const QSizeF& size, const std::vector<QPointF
         layerPainter.translate(-pixels.topLeft());
         QColor opaque = color;
         opaque.setAlphaF(1);
-        strokeSegments(layerPainter, line, opaque, width);
+        strokePath(layerPainter, line, opaque, width);
     }
     painter.save();
     painter.setOpacity(painter.opacity() * color.alphaF());
@@ -84,78 +78,81 @@ void strokeLine(QPainter& painter, const QSizeF& size, const std::vector<QPointF
     painter.restore();
 }
 
-// The layouts of the last charts painted, each with its size, and the images
-// of their lower layers. A chart is painted far more often than it changes
-// (the pointer, the figures' roll and the window's own changes repaint it
-// between the ride's seconds), and laying out a long ride's traces and filling
-// and stroking them is most of a paint. A few entries: the ride window's
-// chart, the strip's and the summary's.
-class LayoutMemo {
-public:
-    struct Entry {
-        RideChart chart;
-        QSizeF size;
-        RideChart::Layout layout;
-        // Bars, FTP dashes, marker and lanes, at the placements last laid down.
-        std::vector<std::pair<LayerCache::Placement, QImage>> layers;
-        quint64 used = 0;
-    };
-
-    Entry& of(const RideChart& chart, const QSizeF& size)
-    {
-        ++m_clock;
-        for (Entry& entry : m_entries) {
-            if (entry.size == size && entry.chart == chart) {
-                entry.used = m_clock;
-                return entry;
-            }
-        }
-        Entry* slot = nullptr;
-        if (m_entries.size() < kEntries) {
-            slot = &m_entries.emplace_back();
-        } else {
-            slot = &*std::min_element(m_entries.begin(), m_entries.end(),
-                                      [](const Entry& a, const Entry& b) { return a.used < b.used; });
-        }
-        slot->chart = chart;
-        slot->size = size;
-        slot->layout = chart.layout(size);
-        slot->layers.clear();
-        slot->used = m_clock;
-        return *slot;
-    }
-
-private:
-    static constexpr size_t kEntries = 4;
-    static constexpr size_t kLayers = 2; // per entry: the pixel ratios of two screens
-    std::vector<Entry> m_entries;
-    quint64 m_clock = 0;
-
-    friend const QImage* layerOf(Entry& entry, const LayerCache::Placement& placement,
-                                 const std::function<void(QPainter&)>& paint);
-};
-
-// The entry's image for `placement`, rendered by `paint` when it has none.
-const QImage* layerOf(LayoutMemo::Entry& entry, const LayerCache::Placement& placement,
-                      const std::function<void(QPainter&)>& paint)
+// How far a trace's halo reaches past its line.
+double reachOf(const RideChart::Layout& layout)
 {
-    for (const auto& [kept, image] : entry.layers) {
-        if (kept == placement)
-            return &image;
-    }
-    QImage rendered = LayerCache::render(placement, paint);
-    if (rendered.isNull())
-        return nullptr;
-    if (entry.layers.size() >= LayoutMemo::kLayers)
-        entry.layers.erase(entry.layers.begin());
-    entry.layers.emplace_back(placement, std::move(rendered));
-    return &entry.layers.back().second;
+    return (layout.lineWidth + RideChart::haloExtraWidth) / 2;
 }
 
-// The layout's lower layers, which overlap one another: bars, FTP dashes,
-// marker and then, lane by lane, its halo and its trace, so that a later lane
-// stands out, halo and all, where it crosses an earlier one.
-void paintLower(QPainter& painter, const QSizeF& size, const RideChart::Layout& layout)
+// Lane by lane, its halo and then its trace, so that a later lane stands
+// out, halo and all, where it crosses an earlier one. A single point gets its
+// dot only.
+std::vector<TraceRaster::Stroke> strokesOf(const RideChart::Layout& layout)
+{
+    std::vector<TraceRaster::Stroke> out;
+    const QColor halo = ChartPainter::color(RideChart::halo(RideChart::haloOpacity));
+    for (const RideChart::Lane& lane : layout.lanes) {
+        if (lane.line.size() < 2)
+            continue;
+        out.push_back({&lane.line, layout.lineWidth + RideChart::haloExtraWidth, halo});
+        out.push_back({&lane.line, layout.lineWidth, ChartPainter::color(lane.color)});
+    }
+    return out;
+}
+
+bool rasterable(const RideChart::Layout& layout)
+{
+    return std::all_of(layout.lanes.begin(), layout.lanes.end(),
+                       [](const RideChart::Lane& lane) { return TraceRaster::drawable(lane.line); });
+}
+
+// The traces in an image of `pixels` at `ratio`, the chart's origin at
+// `offset` in it.
+QImage traceImage(const RideChart::Layout& layout, QSize pixels, double ratio, QPointF offset)
+{
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    image.fill(Qt::transparent);
+    TraceRaster::paint(image, ratio, offset, strokesOf(layout), 0, pixels.width());
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+// The traces painted on `painter`, in the chart's coordinates.
+void paintTraces(QPainter& painter, const QSizeF& size, const RideChart::Layout& layout)
+{
+    if (layout.lanes.empty())
+        return;
+    if (!rasterable(layout)) {
+        const QColor halo = ChartPainter::color(RideChart::halo(RideChart::haloOpacity));
+        for (const RideChart::Lane& lane : layout.lanes) {
+            strokeLine(painter, size, lane.line, halo, layout.lineWidth + RideChart::haloExtraWidth);
+            strokeLine(painter, size, lane.line, ChartPainter::color(lane.color), layout.lineWidth);
+        }
+        return;
+    }
+    const double reach = reachOf(layout) + 1;
+    const QRectF bounds = QRectF(QPointF(0, 0), size).adjusted(-reach, -reach, reach, reach);
+    // On whole device pixels where the painter allows, else drawn through its
+    // transform.
+    if (const std::optional<LayerCache::Spot> spot = LayerCache::place(painter, QPointF(0, 0), bounds)) {
+        const QImage image = traceImage(layout, spot->placement.pixels, spot->placement.ratio, spot->placement.offset);
+        if (!image.isNull())
+            LayerCache::lay(painter, *spot, image);
+        return;
+    }
+    const double ratio = Look::paintRatio(painter);
+    const double margin = std::ceil(reach * ratio);
+    const QSize pixels(int(std::ceil(size.width() * ratio + 2 * margin)),
+                       int(std::ceil(size.height() * ratio + 2 * margin)));
+    const QImage image = traceImage(layout, pixels, ratio, QPointF(margin, margin));
+    if (!image.isNull())
+        painter.drawImage(QPointF(-margin / ratio, -margin / ratio), image);
+}
+
+// The bars and the FTP dashes.
+void paintGround(QPainter& painter, const RideChart::Layout& layout)
 {
     for (const RideChart::Bar& bar : layout.bars)
         ChartPainter::paintBar(painter, bar.paint);
@@ -164,17 +161,13 @@ void paintLower(QPainter& painter, const QSizeF& size, const RideChart::Layout& 
         for (const QRectF& rect : layout.ftpDashes)
             painter.fillRect(rect, dash);
     }
+}
+
+void paintMarker(QPainter& painter, const RideChart::Layout& layout)
+{
     if (layout.marker)
         painter.fillPath(Look::continuousRect(*layout.marker, RideChart::markerRadius),
                          ChartPainter::color(RideChart::markerColor()));
-    // A single point gets its dot only.
-    const QColor halo = ChartPainter::color(RideChart::halo(RideChart::haloOpacity));
-    for (const RideChart::Lane& lane : layout.lanes) {
-        if (lane.line.size() < 2)
-            continue;
-        strokeLine(painter, size, lane.line, halo, layout.lineWidth + RideChart::haloExtraWidth);
-        strokeLine(painter, size, lane.line, ChartPainter::color(lane.color), layout.lineWidth);
-    }
 }
 
 // What follows the pointer: the scrub line and the dots.
@@ -193,31 +186,214 @@ void paintUpper(QPainter& painter, const RideChart::Layout& layout)
     }
 }
 
+// The layouts of the last charts painted, each with its size. A chart is
+// painted far more often than it changes (the pointer, the figures' roll and
+// the window's own changes repaint it between the ride's seconds). A few
+// entries: the ride window's chart, the strip's and the summary's.
+class LayoutMemo {
+public:
+    const RideChart::Layout& of(const RideChart& chart, const QSizeF& size)
+    {
+        ++m_clock;
+        for (Entry& entry : m_entries) {
+            if (entry.size == size && entry.chart == chart) {
+                entry.used = m_clock;
+                return entry.layout;
+            }
+        }
+        Entry* slot = m_entries.size() < kEntries ? &m_entries.emplace_back() : &oldest();
+        slot->chart = chart;
+        slot->size = size;
+        slot->layout = chart.layout(size);
+        slot->used = m_clock;
+        return slot->layout;
+    }
+
+private:
+    struct Entry {
+        RideChart chart;
+        QSizeF size;
+        RideChart::Layout layout;
+        quint64 used = 0;
+    };
+    Entry& oldest()
+    {
+        return *std::min_element(m_entries.begin(), m_entries.end(),
+                                 [](const Entry& a, const Entry& b) { return a.used < b.used; });
+    }
+    static constexpr size_t kEntries = 4;
+    std::vector<Entry> m_entries;
+    quint64 m_clock = 0;
+};
+
+// The bars and FTP dashes last laid down, as images. They change when the
+// ride enters another segment, not with each second as the marker does.
+class GroundLayers {
+public:
+    const QImage* of(const RideChart::Layout& layout, const LayerCache::Placement& placement)
+    {
+        Ground ground{layout.bars, layout.ftpDashes};
+        const size_t hash = LayerCache::hashOf(placement, ground.bars.size());
+        if (const QImage* kept = m_store.find(ground, placement, hash))
+            return kept;
+        QImage image = LayerCache::render(placement, [&](QPainter& painter) { paintGround(painter, layout); });
+        if (image.isNull())
+            return nullptr;
+        return &m_store.insert(std::move(ground), placement, hash, std::move(image));
+    }
+
+private:
+    struct Ground {
+        std::vector<RideChart::Bar> bars;
+        std::vector<QRectF> ftpDashes;
+        bool operator==(const Ground&) const = default;
+    };
+    LayerCache::Store<Ground> m_store{6};
+};
+
+// The traces last laid down, as images. A ride's next second moves only the
+// end of each line (its newest point, or a new point after it): the image
+// kept for the same place is painted again from where the lines part to
+// their ends, and a change of scale, axis or size paints it whole.
+class TraceLayers {
+public:
+    const QImage* of(const RideChart::Layout& layout, const QSizeF& size, const LayerCache::Placement& placement)
+    {
+        ++m_clock;
+        Entry* same = nullptr;
+        for (Entry& entry : m_entries) {
+            if (!(entry.placement == placement) || entry.lineWidth != layout.lineWidth)
+                continue;
+            if (entry.lanes == layout.lanes) {
+                entry.used = m_clock;
+                return &entry.image;
+            }
+            if (!same || entry.used > same->used)
+                same = &entry;
+        }
+        const double ratio = placement.ratio;
+        if (same && rasterable(layout)) {
+            if (const std::optional<std::pair<double, double>> span = changed(same->lanes, layout.lanes)) {
+                const double reach = reachOf(layout);
+                const auto column = [&](double x) {
+                    return int(std::clamp(x * ratio + placement.offset.x(), -1.0, placement.pixels.width() + 1.0));
+                };
+                const int from = column(span->first - reach) - 1;
+                const int to = column(span->second + reach) + 2;
+                TraceRaster::paint(same->image, ratio, placement.offset, strokesOf(layout), from, to);
+                same->lanes = layout.lanes;
+                same->used = m_clock;
+                return &same->image;
+            }
+        }
+        QImage image = rasterable(layout)
+                           ? traceImage(layout, placement.pixels, ratio, placement.offset)
+                           : LayerCache::render(placement, [&](QPainter& painter) {
+                                 paintTraces(painter, size, layout);
+                             });
+        if (image.isNull())
+            return nullptr;
+        Entry* slot = same ? same : m_entries.size() < kEntries ? &m_entries.emplace_back() : &oldest();
+        *slot = Entry{placement, layout.lineWidth, layout.lanes, std::move(image), m_clock};
+        return &slot->image;
+    }
+
+private:
+    struct Entry {
+        LayerCache::Placement placement;
+        double lineWidth = 0;
+        std::vector<RideChart::Lane> lanes;
+        QImage image;
+        quint64 used = 0;
+    };
+
+    // The stretch of x, in points, over which `now` strokes differently from
+    // `before`: from the last point they share to the furthest end. None when
+    // the lanes differ otherwise than at their ends.
+    static std::optional<std::pair<double, double>> changed(const std::vector<RideChart::Lane>& before,
+                                                            const std::vector<RideChart::Lane>& now)
+    {
+        if (before.size() != now.size())
+            return std::nullopt;
+        std::optional<std::pair<double, double>> span;
+        for (size_t k = 0; k < now.size(); ++k) {
+            const std::vector<QPointF>& a = before[k].line;
+            const std::vector<QPointF>& b = now[k].line;
+            if (before[k].color != now[k].color || !TraceRaster::drawable(a))
+                return std::nullopt;
+            if (a == b)
+                continue;
+            const auto parted = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+            const size_t shared = size_t(parted.first - a.begin());
+            // Everything from the segment into the first point that differs.
+            if (shared == 0 || b.empty())
+                return std::nullopt;
+            const double left = a[shared - 1].x();
+            const double right = std::max(a.back().x(), b.back().x());
+            span = span ? std::pair(std::min(span->first, left), std::max(span->second, right))
+                        : std::pair(left, right);
+        }
+        return span;
+    }
+
+    Entry& oldest()
+    {
+        return *std::min_element(m_entries.begin(), m_entries.end(),
+                                 [](const Entry& a, const Entry& b) { return a.used < b.used; });
+    }
+    static constexpr size_t kEntries = 4;
+    std::vector<Entry> m_entries;
+    quint64 m_clock = 0;
+};
+
 } // namespace
 
 void paintRideChart(QPainter& painter, const QRectF& area, const RideChart& chart)
 {
-    // The painting thread's memo; the entry lives through this paint.
-    thread_local LayoutMemo memo;
-    LayoutMemo::Entry& entry = memo.of(chart, area.size());
-    const RideChart::Layout& layout = entry.layout;
-    // The lower layers go down from an image kept with the layout, on whole
-    // device pixels; strokes may reach past the area by their width.
-    const double reach = layout.lineWidth + RideChart::haloExtraWidth;
+    // The painting thread's memos.
+    thread_local LayoutMemo layouts;
+    thread_local GroundLayers grounds;
+    thread_local TraceLayers traces;
+    const RideChart::Layout& layout = layouts.of(chart, area.size());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const std::optional<LayerCache::Spot> spot =
-        LayerCache::place(painter, area.topLeft(), QRectF(QPointF(0, 0), area.size()).adjusted(-reach, -reach, reach, reach));
-    const QImage* image = spot ? layerOf(entry, spot->placement,
-                                         [&](QPainter& layer) { paintLower(layer, area.size(), layout); })
-                               : nullptr;
-    if (image) {
-        LayerCache::lay(painter, *spot, *image);
+    // The kept layers go down on whole device pixels; strokes may reach past
+    // the area by their width.
+    const double reach = layout.lineWidth + RideChart::haloExtraWidth;
+    const QRectF bounds = QRectF(QPointF(0, 0), area.size()).adjusted(-reach, -reach, reach, reach);
+    const std::optional<LayerCache::Spot> spot = LayerCache::place(painter, area.topLeft(), bounds);
+    if (!spot) {
         painter.translate(area.topLeft());
-    } else {
-        painter.translate(area.topLeft());
-        paintLower(painter, area.size(), layout);
+        paintGround(painter, layout);
+        paintMarker(painter, layout);
+        paintTraces(painter, area.size(), layout);
+        paintUpper(painter, layout);
+        painter.restore();
+        return;
     }
+    if (const QImage* ground = grounds.of(layout, spot->placement)) {
+        LayerCache::lay(painter, *spot, *ground);
+    } else {
+        painter.save();
+        painter.translate(area.topLeft());
+        paintGround(painter, layout);
+        painter.restore();
+    }
+    painter.save();
+    painter.translate(area.topLeft());
+    paintMarker(painter, layout);
+    painter.restore();
+    if (!layout.lanes.empty()) {
+        if (const QImage* image = traces.of(layout, area.size(), spot->placement)) {
+            LayerCache::lay(painter, *spot, *image);
+        } else {
+            painter.save();
+            painter.translate(area.topLeft());
+            paintTraces(painter, area.size(), layout);
+            painter.restore();
+        }
+    }
+    painter.translate(area.topLeft());
     paintUpper(painter, layout);
     painter.restore();
 }
@@ -227,7 +403,9 @@ void paintRideChart(QPainter& painter, const QRectF& area, const RideChart::Layo
     painter.save();
     painter.translate(area.topLeft());
     painter.setRenderHint(QPainter::Antialiasing);
-    paintLower(painter, area.size(), layout);
+    paintGround(painter, layout);
+    paintMarker(painter, layout);
+    paintTraces(painter, area.size(), layout);
     paintUpper(painter, layout);
     painter.restore();
 }
