@@ -63,6 +63,17 @@ void draw(QPainter& painter, const QPointF& origin, const QFont& font, const QSt
 {
     painter.save();
     painter.setFont(font);
+    // A translucent painter blends glyphs span by span, which Qt's raster
+    // engine hands to its thread pool for every character: a wake-up of its
+    // threads per glyph, each frame of a fading figure. The same opacity taken
+    // into a plain pen's colour draws through the glyph blit and looks the same.
+    if (painter.opacity() < 1 && painter.pen().style() == Qt::SolidLine
+        && painter.pen().brush().style() == Qt::SolidPattern) {
+        QColor color = painter.pen().color();
+        color.setAlphaF(float(color.alphaF() * painter.opacity()));
+        painter.setPen(color);
+        painter.setOpacity(1);
+    }
     double x = origin.x();
     forEachRun(text, [&](QStringView run, bool digit) {
         const QString part = run.toString();

@@ -2,7 +2,8 @@
 // driving the real Qt animations: the heart's pulse repaints only its glyph,
 // in a few frames a beat and none between beats; a new second's figures roll
 // repainting only their own rectangles, and stop repainting once they have
-// settled. The strip's figures roll as the ride window's do, the mini
+// settled. A strip's new second repaints only the figures that change (and
+// a block whose figure gains a digit, whole). The strip's figures roll as the ride window's do, the mini
 // strip's too, and none of them under Reduce Motion. The strip's power note
 // wraps to a second line rather than being cut.
 
@@ -10,12 +11,14 @@
 #include "platform/ReduceMotion.h"
 #include "ride/StripFrame.h"
 #include "screens/Pulse.h"
+#include "screens/ride/IntervalBlock.h"
 #include "screens/ride/RideBlocks.h"
 #include "screens/ride/RideDisplaySource.h"
 #include "screens/ride/RideSamples.h"
 #include "screens/ride/RideWindowView.h"
 #include "screens/ride/StripBlocks.h"
 #include "screens/strip/MiniStrip.h"
+#include "screens/strip/StripRight.h"
 #include "screens/strip/StripSource.h"
 #include "screens/strip/StripView.h"
 #include "shell/Fonts.h"
@@ -239,6 +242,58 @@ TEST_F(RepaintTest, TheStripsFiguresRollAsTheWindowsDoButNotUnderReduceMotion)
             driver.step(16);
         mini.show(stripAt(701, true));
         EXPECT_FALSE(strip.roll(MiniStrip::Figure::elapsed)->rolling());
+    }
+}
+
+TEST_F(RepaintTest, AStripSecondRepaintsOnlyTheFiguresThatChange)
+{
+    // Power, cadence and heart rate all change; the interval block's clock
+    // moves too. A cadence that gains a digit moves its unit: that block
+    // repaints whole.
+    const auto at = [](qint64 second, int power, int cadence, int heartRate) {
+        return stripAt(second, false, [=](RideFrame& f) {
+            f.reading.power = power;
+            f.reading.cadence = cadence;
+            f.reading.heartRate = heartRate;
+        });
+    };
+    for (const int cadence : {97, 101}) {
+        SCOPED_TRACE(cadence);
+        Strip strip(at(700, 212, 95, 140), motion);
+        StripView& view = *strip.view;
+        driver.step(0);
+        Paints paints(&strip.host);
+        const auto inWindowRect = [](const QWidget* w) { return inWindow(w, QRectF(w->rect())); };
+        // What may repaint: the rolling figures, the beating heart, the interval block.
+        QRegion allowed = inWindowRect(view.intervalBlock())
+                          + inWindow(view.heartBlock(), view.heartBlock()->pulse()->area());
+        const auto addFigures = [&] {
+            allowed += inWindow(view.powerBlock(), view.powerBlock()->figureRoll()->area());
+            allowed += inWindow(view.powerBlock(), view.powerBlock()->targetRoll()->area());
+            allowed += inWindow(view.cadenceBlock(), view.cadenceBlock()->valueRoll()->area());
+            allowed += inWindow(view.heartBlock(), view.heartBlock()->valueRoll()->area());
+        };
+        addFigures();
+        if (cadence > 99)
+            allowed += inWindowRect(view.cadenceBlock());
+
+        strip.show(at(701, 234, cadence, 142));
+        ASSERT_EQ(view.cadenceBlock()->model().value, cadence);
+        ASSERT_TRUE(view.powerBlock()->figureRoll()->rolling());
+        QRegion painted = paints.take();
+        for (int step = 0; step < 60; ++step) {
+            driver.step(16);
+            addFigures(); // a rolling figure may draw above and below its place
+            painted += paints.take();
+        }
+        EXPECT_EQ(painted.subtracted(allowed), QRegion()) << "painted beyond what changed";
+        EXPECT_FALSE(painted.intersects(inWindowRect(view.right()))) << "the right side did not change";
+        if (cadence > 99) {
+            const QWidget* block = view.cadenceBlock();
+            EXPECT_EQ(QRegion(QRect(block->mapTo(block->window(), QPoint()), block->size())).subtracted(painted),
+                      QRegion())
+                << "the unit moved along";
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "shell/TextMeasure.h"
 
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -44,6 +45,26 @@ double figureOrBar(QPainter& painter, double x, double baseline, const NumberRol
     return x + room;
 }
 
+// Where the figure ends, or the bar's room, without painting it.
+double figureEnd(double x, const NumberRoll& figure, bool shown)
+{
+    return x + RidePaint::width(figureFont(), shown ? figure.text() : QStringLiteral("00"), true);
+}
+
+// Whether a paint event asks for any of `rect`: a beat of the heart or a
+// frame of a roll repaints a small part of a block, and the rest of it,
+// clipped away, would still be laid out and shaped for nothing.
+bool asked(const QPaintEvent* event, const QRectF& rect)
+{
+    return event->region().intersects(rect.toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
+// The figure's row, and wherever its roll may draw.
+QRectF figureRoom(const QWidget* owner, const NumberRoll& figure, double top)
+{
+    return QRectF(0, top, owner->width(), kFigureRow).united(figure.area());
+}
+
 // `text` in at most `most` lines of `width`, broken between words where it
 // can; what still does not fit ends the last line with an ellipsis.
 QStringList wrapped(const QString& text, const QFont& font, double width, int most)
@@ -64,6 +85,13 @@ QStringList wrapped(const QString& text, const QFont& font, double width, int mo
     }
     layout.endLayout();
     return lines;
+}
+
+// Whether a figure's new text takes the room of the old one, so that only the
+// figure itself needs painting anew.
+bool sameRoom(const QString& before, const QString& after)
+{
+    return before.size() == after.size() && !before.isEmpty();
 }
 
 void setSpoken(QWidget* widget, const QString& spoken)
@@ -87,10 +115,20 @@ void StripPowerBlockView::setModel(const StripPowerModel& model, bool animate)
     if (model == m_model)
         return;
     // The figure rolls from figure to figure, not from or to the bar.
+    // A new figure or target of the same length repaints only itself, as it
+    // rolls or at once; anything else repaints the block.
+    StripPowerModel rest = model;
+    rest.figure = m_model.figure;
+    rest.target = m_model.target;
+    rest.spoken = m_model.spoken;
+    const bool figuresOnly = rest == m_model && model.figure && m_model.figure
+                             && sameRoom(*m_model.figure, *model.figure) && sameRoom(m_model.target, model.target);
     m_figure->set(model.figure.value_or(QString()), animate && model.figure && m_model.figure);
     m_target->set(model.target, animate);
     m_model = model;
     setSpoken(this, m_model.spoken);
+    if (figuresOnly)
+        return;
     setToolTip(m_model.checkpointError ? m_model.checkpointError->toHtmlEscaped() : QString());
     m_pulse->setActive(m_model.note && m_model.note->pulsing);
     updateGeometry();
@@ -114,18 +152,24 @@ QSize StripPowerBlockView::sizeHint() const
     return QSize(int(std::ceil(std::min(w, 260.0))), int(std::ceil(h)));
 }
 
-void StripPowerBlockView::paintEvent(QPaintEvent*)
+void StripPowerBlockView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double cw = RidePaint::caption(painter, 0, 0, kHeadRow, text("Power"), QStringLiteral("bolt.fill"),
-                                         RidePaint::color(Theme::Color::tertiaryText));
+    const QString caption = text("Power");
+    const QString bolt = QStringLiteral("bolt.fill");
+    const double cw = RidePaint::captionWidth(caption, bolt);
+    if (asked(event, QRectF(0, 0, cw, kHeadRow)))
+        RidePaint::caption(painter, 0, 0, kHeadRow, caption, bolt, RidePaint::color(Theme::Color::tertiaryText));
     RidePaint::placeBattery(this, m_mark, m_model.battery, cw + 8, kHeadRow / 2);
     const QColor color = RidePaint::color(m_model.color);
     const double baseline = figureBaseline(kHeadRow);
-    const double x = figureOrBar(painter, 0, baseline, *m_figure, m_model.figure.has_value(), color,
-                                 RidePaint::color(Theme::Color::red));
-    m_target->paint(painter, x + 4, baseline, smallFont(), RidePaint::color(Theme::Color::tertiaryText));
+    const bool shown = m_model.figure.has_value();
+    const double x = asked(event, figureRoom(this, *m_figure, kHeadRow))
+                         ? figureOrBar(painter, 0, baseline, *m_figure, shown, color, RidePaint::color(Theme::Color::red))
+                         : figureEnd(0, *m_figure, shown);
+    if (asked(event, figureRoom(this, *m_target, kHeadRow)))
+        m_target->paint(painter, x + 4, baseline, smallFont(), RidePaint::color(Theme::Color::tertiaryText));
     double top = kHeadRow + kFigureRow;
     if (m_model.note) {
         const double sw = RidePaint::symbolWidth(m_model.note->symbol, 12);
@@ -134,7 +178,9 @@ void StripPowerBlockView::paintEvent(QPaintEvent*)
         m_pulse->setArea(QRectF(0, top, sw, kNoteRow));
         RidePaint::symbol(painter, m_pulse->area(), m_model.note->symbol, 12, symbolColor);
         for (const QString& line : noteLines()) {
-            RidePaint::elided(painter, QRectF(sw + 4, top, width() - sw - 4, kNoteRow), noteFont(), line, color);
+            const QRectF row(sw + 4, top, width() - sw - 4, kNoteRow);
+            if (asked(event, row))
+                RidePaint::elided(painter, row, noteFont(), line, color);
             top += kNoteRow;
         }
     }
@@ -174,9 +220,16 @@ void MetricBlockView::setModel(const MetricBlockModel& model, bool animate)
 {
     if (model == m_model)
         return;
+    MetricBlockModel rest = model;
+    rest.value = m_model.value;
+    rest.spoken = m_model.spoken;
+    const bool valueOnly = rest == m_model && model.value && m_model.value
+                           && sameRoom(QString::number(*m_model.value), QString::number(*model.value));
     m_value->set(model.value ? QString::number(*model.value) : QString(), animate && model.value && m_model.value);
     m_model = model;
     setSpoken(this, m_model.spoken);
+    if (valueOnly)
+        return;
     updateGeometry();
     update();
 }
@@ -189,24 +242,34 @@ QSize MetricBlockView::sizeHint() const
     return QSize(int(std::ceil(w)), int(kHeadRow + 1 + kFigureRow + 1 + kNoteRow));
 }
 
-void MetricBlockView::paintEvent(QPaintEvent*)
+void MetricBlockView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    TraceSwatch::paint(painter, QRectF(0, 0, TraceSwatch::width, kHeadRow),
-                       RidePaint::color(Theme::Color::cadenceLine));
-    double x = TraceSwatch::width + 4;
-    const double sw = RidePaint::symbolWidth(m_model.symbol, 10.5);
-    RidePaint::symbol(painter, QRectF(x, 0, sw, kHeadRow), m_model.symbol, 10.5, RidePaint::color(Theme::Color::cyan));
-    RidePaint::caption(painter, x + sw + 4, 0, kHeadRow, m_model.caption, {},
-                       RidePaint::color(Theme::Color::tertiaryText));
+    if (asked(event, QRectF(0, 0, width(), kHeadRow))) {
+        TraceSwatch::paint(painter, QRectF(0, 0, TraceSwatch::width, kHeadRow),
+                           RidePaint::color(Theme::Color::cadenceLine));
+        const double x = TraceSwatch::width + 4;
+        const double sw = RidePaint::symbolWidth(m_model.symbol, 10.5);
+        RidePaint::symbol(painter, QRectF(x, 0, sw, kHeadRow), m_model.symbol, 10.5,
+                          RidePaint::color(Theme::Color::cyan));
+        if (asked(event, QRectF(x + sw + 4, 0, width() - x - sw - 4, kHeadRow)))
+            RidePaint::caption(painter, x + sw + 4, 0, kHeadRow, m_model.caption, {},
+                               RidePaint::color(Theme::Color::tertiaryText));
+    }
     const double baseline = figureBaseline(kHeadRow + 1);
-    x = figureOrBar(painter, 0, baseline, *m_value, m_model.value.has_value(),
-                    RidePaint::color(Theme::Color::primaryText), RidePaint::color(Theme::Color::tertiaryText));
-    RidePaint::text(painter, x + 4, baseline, smallFont(), m_model.unit, RidePaint::color(Theme::Color::tertiaryText));
-    if (m_model.note)
-        RidePaint::elided(painter, QRectF(0, kHeadRow + 2 + kFigureRow, width(), kNoteRow), noteFont(), *m_model.note,
-                          RidePaint::color(m_model.noteColor));
+    const bool shown = m_model.value.has_value();
+    const double x = asked(event, figureRoom(this, *m_value, kHeadRow + 1))
+                         ? figureOrBar(painter, 0, baseline, *m_value, shown,
+                                       RidePaint::color(Theme::Color::primaryText),
+                                       RidePaint::color(Theme::Color::tertiaryText))
+                         : figureEnd(0, *m_value, shown);
+    if (asked(event, QRectF(x + 4, kHeadRow + 1, width() - x - 4, kFigureRow)))
+        RidePaint::text(painter, x + 4, baseline, smallFont(), m_model.unit,
+                        RidePaint::color(Theme::Color::tertiaryText));
+    const QRectF foot(0, kHeadRow + 2 + kFigureRow, width(), kNoteRow);
+    if (m_model.note && asked(event, foot))
+        RidePaint::elided(painter, foot, noteFont(), *m_model.note, RidePaint::color(m_model.noteColor));
 }
 
 // --- heart rate ---
@@ -222,10 +285,20 @@ void HeartBlockView::setModel(const HeartBlockModel& model, bool animate)
 {
     if (model == m_model)
         return;
+    // The rate only paces the pulse, which repaints the heart itself.
+    HeartBlockModel rest = model;
+    rest.value = m_model.value;
+    rest.pulsesPerSecond = m_model.pulsesPerSecond;
+    rest.spoken = m_model.spoken;
+    const bool valueOnly = rest == m_model && model.value && m_model.value
+                           && sameRoom(QString::number(*m_model.value), QString::number(*model.value))
+                           && model.pulsesPerSecond.has_value() == m_model.pulsesPerSecond.has_value();
     m_value->set(model.value ? QString::number(*model.value) : QString(), animate && model.value && m_model.value);
     m_model = model;
     setSpoken(this, m_model.spoken);
     m_pulse->setActive(m_model.pulsesPerSecond.has_value(), m_model.pulsesPerSecond.value_or(1));
+    if (valueOnly)
+        return;
     updateGeometry();
     update();
 }
@@ -243,27 +316,53 @@ QSize HeartBlockView::sizeHint() const
     return QSize(int(std::ceil(w)), int(kHeadRow + 1 + kFigureRow + 1 + kNoteRow));
 }
 
-void HeartBlockView::paintEvent(QPaintEvent*)
+void HeartBlockView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    TraceSwatch::paint(painter, QRectF(0, 0, TraceSwatch::width, kHeadRow),
-                       Look::faded(RidePaint::color(Theme::Color::heartLine), m_model.swatchOpacity));
-    double x = TraceSwatch::width + 4;
+    const QRectF swatch(0, 0, TraceSwatch::width, kHeadRow);
+    if (asked(event, swatch))
+        TraceSwatch::paint(painter, swatch,
+                           Look::faded(RidePaint::color(Theme::Color::heartLine), m_model.swatchOpacity));
+    const double left = TraceSwatch::width + 4;
     const QString heart = QStringLiteral("heart.fill");
     const double sw = RidePaint::symbolWidth(heart, 10.5);
-    m_pulse->setArea(QRectF(x, 0, sw, kHeadRow));
-    RidePaint::symbol(painter, m_pulse->area(), heart, 10.5,
-                      Look::faded(RidePaint::color(Theme::Color::red), m_pulse->opacity()));
-    RidePaint::caption(painter, x + sw + 4, 0, kHeadRow, text("Heart rate"), {},
-                       RidePaint::color(Theme::Color::tertiaryText));
+    m_pulse->setArea(QRectF(left, 0, sw, kHeadRow));
+    if (asked(event, m_pulse->area())) {
+        const QRectF area = m_pulse->area();
+        const QRect box = area.toAlignedRect();
+        const double ratio = Look::paintRatio(painter);
+        if (m_heartImage.isNull() || m_heartArea != area || m_heartImage.devicePixelRatio() != ratio) {
+            m_heartImage = QImage(int(std::ceil(box.width() * ratio)), int(std::ceil(box.height() * ratio)),
+                                  QImage::Format_ARGB32_Premultiplied);
+            m_heartImage.setDevicePixelRatio(ratio);
+            m_heartImage.fill(Qt::transparent);
+            QPainter glyph(&m_heartImage);
+            glyph.setRenderHint(QPainter::Antialiasing);
+            RidePaint::symbol(glyph, area.translated(-box.topLeft()), heart, 10.5,
+                              RidePaint::color(Theme::Color::red));
+            m_heartArea = area;
+        }
+        painter.save();
+        painter.setOpacity(m_pulse->opacity());
+        painter.drawImage(box.topLeft(), m_heartImage);
+        painter.restore();
+    }
+    if (asked(event, QRectF(left + sw + 4, 0, width() - left - sw - 4, kHeadRow)))
+        RidePaint::caption(painter, left + sw + 4, 0, kHeadRow, text("Heart rate"), {},
+                           RidePaint::color(Theme::Color::tertiaryText));
     const double baseline = figureBaseline(kHeadRow + 1);
-    x = figureOrBar(painter, 0, baseline, *m_value, m_model.value.has_value(),
-                    RidePaint::color(Theme::Color::primaryText), RidePaint::color(Theme::Color::tertiaryText));
-    RidePaint::text(painter, x + 4, baseline, smallFont(), QStringLiteral("bpm"),
-                    RidePaint::color(Theme::Color::tertiaryText));
+    const bool shown = m_model.value.has_value();
+    const double x = asked(event, figureRoom(this, *m_value, kHeadRow + 1))
+                         ? figureOrBar(painter, 0, baseline, *m_value, shown,
+                                       RidePaint::color(Theme::Color::primaryText),
+                                       RidePaint::color(Theme::Color::tertiaryText))
+                         : figureEnd(0, *m_value, shown);
+    if (asked(event, QRectF(x + 4, kHeadRow + 1, width() - x - 4, kFigureRow)))
+        RidePaint::text(painter, x + 4, baseline, smallFont(), QStringLiteral("bpm"),
+                        RidePaint::color(Theme::Color::tertiaryText));
     const QRectF foot(0, kHeadRow + 2 + kFigureRow, width(), kNoteRow);
-    if (m_model.noStrap) {
+    if (m_model.noStrap && asked(event, foot)) {
         RidePaint::elided(painter, foot, noteFont(), *m_model.noStrap, RidePaint::color(Theme::Color::tertiaryText));
     }
     RidePaint::placeBattery(this, m_mark, m_model.noStrap ? std::nullopt : m_model.battery, 0, foot.center().y());

@@ -9,6 +9,7 @@
 
 #include "ride/RideFrame.h"
 
+#include <QImage>
 #include <QStringList>
 #include <QWidget>
 
@@ -81,6 +82,10 @@ protected:
 private:
     HeartBlockModel m_model;
     SymbolPulse* m_pulse;
+    // The heart at full strength, drawn once per place and ratio; each frame
+    // of a beat blends it at the pulse's opacity.
+    QImage m_heartImage;
+    QRectF m_heartArea;
     NumberRoll* m_value;
     StripBatteryMark* m_mark = nullptr;
 };

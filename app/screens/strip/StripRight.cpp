@@ -59,7 +59,10 @@ void StripRight::setFrame(const StripFrame& frame, bool confirming)
     const ErgTag erg = frame.ergTag();
     if (m_erg->accessibleName() != erg.text)
         m_erg->setText(erg.text);
-    m_erg->setColor(Look::color(erg.color));
+    if (erg.color != m_ergColor) {
+        m_ergColor = erg.color;
+        m_erg->setColor(Look::color(erg.color));
+    }
     if (frame.keys != m_keys || m_hint->text().isEmpty()) {
         m_keys = frame.keys;
         fitHint();

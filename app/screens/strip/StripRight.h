@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QGraphicsOpacityEffect;
 class QLabel;
@@ -48,6 +49,7 @@ private:
     QWidget* m_status = nullptr;
     QGraphicsOpacityEffect* m_statusFade = nullptr;
     Tag* m_erg = nullptr;
+    std::optional<Theme::Color> m_ergColor;
     QWidget* m_switcher = nullptr;
     QLabel* m_hint = nullptr;
     RideKeys m_keys;

@@ -13,6 +13,7 @@
 
 #include <QHBoxLayout>
 #include <QStackedLayout>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 #include <QWindow>
@@ -122,7 +123,6 @@ void StripView::refresh()
     }
     hoverTo(f.showsControls(m_confirming));
     layoutContent();
-    update();
 }
 
 void StripView::hoverTo(bool showing)
@@ -159,24 +159,41 @@ void StripView::layoutContent()
     const QRect inner = rect().adjusted(margin, margin, -margin, -margin);
     m_full->setGeometry(inner);
     m_mini->setGeometry(inner);
+    // The blocks repaint what changes in them; the glass behind them only
+    // when its outline does.
+    const QPainterPath outline = shape();
+    if (outline != m_outline) {
+        m_outline = outline;
+        update();
+    }
     if (m_panel && m_panel->isAncestorOf(this))
-        m_panel->setShape(shape().translated(mapTo(m_panel, QPoint(0, 0))));
+        m_panel->setShape(outline.translated(mapTo(m_panel, QPoint(0, 0))));
 }
 
 QPainterPath StripView::shape() const
 {
     if (m_frame && m_frame->placement.compact)
         return m_mini->shape().translated(m_mini->pos());
-    return Look::continuousRect(QRectF(rect()).adjusted(margin, margin, -margin, -margin), radius);
+    // Laid out once per size: every paint of the glass asks for it.
+    if (m_fullShape.first != size())
+        m_fullShape = {size(), Look::continuousRect(QRectF(rect()).adjusted(margin, margin, -margin, -margin), radius)};
+    return m_fullShape.second;
 }
 
-void StripView::paintEvent(QPaintEvent*)
+void StripView::paintEvent(QPaintEvent* event)
 {
     ++m_paints;
     QPainter painter(this);
     const bool translucent = !m_panel || m_panel->translucent();
     // Composed at the ratio of what is painted on, so that it lands pixel for pixel.
-    painter.drawImage(QPointF(0, 0), m_background.image(shape(), size(), Look::paintRatio(painter), translucent));
+    const QImage& background = m_background.image(shape(), size(), Look::paintRatio(painter), translucent);
+    // One rectangle of the dirty region at a time: through a clip of several
+    // rectangles Qt blends the image span by span on its thread pool, where a
+    // single rectangle is a plain copy.
+    for (const QRect& dirty : event->region()) {
+        painter.setClipRect(dirty);
+        painter.drawImage(QPointF(0, 0), background);
+    }
 }
 
 void installStripView(StripController& strip, Bluetooth& bluetooth, const Clock& clock)

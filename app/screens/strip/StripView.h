@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 class QVariantAnimation;
 
@@ -99,6 +100,8 @@ private:
     MiniStrip* m_mini = nullptr;
     int m_paints = 0;
     StripPaint::Background m_background;
+    QPainterPath m_outline; // as last laid out
+    mutable std::pair<QSize, QPainterPath> m_fullShape;
 };
 
 // The panel's content for the running ride.
