@@ -1,5 +1,6 @@
 #include "platform/Motion.h"
 
+#include <QEvent>
 #include <QPropertyAnimation>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -13,8 +14,7 @@ namespace veltrano {
 
 namespace {
 
-// The names of a window's two animations, children of the window that delete
-// themselves when they stop or finish.
+// The names of a window's two animations, children of the window.
 const QString kFrameName = QStringLiteral("veltrano-frame");
 const QString kFadeName = QStringLiteral("veltrano-fade");
 
@@ -43,6 +43,34 @@ private:
     std::function<void()> m_done;
 };
 
+// One property of a window. Once stopped or finished it deletes itself at the
+// event loop's next turn, and only that deletion counts as its end: an
+// animation that goes with its window, stopped or not, ends nothing, since
+// whoever waits for it may be going with the window too.
+class PartAnimation final : public QPropertyAnimation {
+public:
+    PartAnimation(QWidget* window, const char* property, std::shared_ptr<Ends> ends)
+        : QPropertyAnimation(window, property, window)
+        , m_ends(std::move(ends))
+    {
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::DeferredDelete)
+            return QPropertyAnimation::event(event);
+        const std::shared_ptr<Ends> ends = std::move(m_ends);
+        QPropertyAnimation::event(event); // deletes this
+        if (ends)
+            ends->ended();
+        return true;
+    }
+
+private:
+    std::shared_ptr<Ends> m_ends;
+};
+
 // Each property of a window runs as an animation of its own, never in a group:
 // Qt stops the whole group of an animation whose property another animation
 // takes over, which would stop a fade along with a frame.
@@ -50,12 +78,11 @@ void startPart(QWidget* window, const char* property, const QVariant& end, const
                const QEasingCurve& curve, const std::shared_ptr<Ends>& ends)
 {
     stopNamed(window, name);
-    auto* animation = new QPropertyAnimation(window, property, window);
+    auto* animation = new PartAnimation(window, property, ends);
     animation->setObjectName(name);
     animation->setDuration(std::max(0, int(std::lround(seconds * 1000))));
     animation->setEasingCurve(curve);
     animation->setEndValue(end);
-    QObject::connect(animation, &QObject::destroyed, [ends] { ends->ended(); });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

@@ -32,7 +32,9 @@ public:
     // Moves `window` from where it is to `frame`, and its opacity to `opacity`
     // when given, over `seconds` along `curve` (0 seconds: at once). Nothing
     // waits for the end; `done` is called once every part started here has
-    // ended, finished or stopped.
+    // ended, finished or stopped, at the event loop's turn after that, and
+    // never once `window` has gone (a part stopped just before its window
+    // goes ends nothing either).
     virtual void animate(QWidget* window, const QRect& frame, std::optional<double> opacity, double seconds,
                          const QEasingCurve& curve, std::function<void()> done = {}) = 0;
     // Moves only the opacity of `window`. `done` as for animate().

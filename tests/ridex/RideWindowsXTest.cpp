@@ -5,7 +5,8 @@
 // show, its _NET_WM_WINDOW_OPACITY reaches full (or is unset) within a second
 // of animation: after a ride ends in the strip or the mini strip, when the
 // ride goes to the strip and back to the window, when the mini strip is chosen
-// early in a ride, and in a second mini-strip ride.
+// early in a ride, and in a second mini-strip ride. The delegate can go with
+// its window while the window moves.
 
 #include "../strip/ManualAnimationDriver.h"
 #include "AwaitTask.h"
@@ -31,6 +32,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
+#include <QPropertyAnimation>
 #include <QScreen>
 #include <QTemporaryDir>
 
@@ -40,6 +42,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -234,6 +237,26 @@ TEST_F(RideWindowsX, AfterARideEndsInTheStripOrMiniStripTheSummaryShows)
         ASSERT_EQ(world->model.model->place(), Place::done);
         EXPECT_TRUE(showsInFull(window)) << x11.describe(window);
     }
+}
+
+// The delegate goes, taking its window, while the window still moves to a new
+// height: the move's end waits for the window, and goes with it.
+TEST_F(RideWindowsX, TheWindowCanGoWhileItMoves)
+{
+    EXPECT_TRUE(showsInFull(world->window()));
+    MainWindow* window = world->delegate.window();
+    world->model.model->fitWindow(window->height() / 2);
+    driver.step(0);
+    driver.step(50);
+    // (Its height is no sign of that: the X server's word on an earlier size
+    // may come in after the step.)
+    const auto moves = window->findChildren<QPropertyAnimation*>(Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(std::any_of(moves.begin(), moves.end(), [](const QPropertyAnimation* move) {
+        return move->propertyName() == "geometry" && move->state() == QAbstractAnimation::Running;
+    })) << "the window moves";
+    world.reset();
+    world = std::make_unique<World>();
+    EXPECT_TRUE(showsInFull(world->window()));
 }
 
 TEST_F(RideWindowsX, TheWindowComesBackFromTheStripDuringARide)

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace veltrano;
 using namespace veltrano::test;
 
@@ -98,6 +100,29 @@ TEST_F(MotionTest, ANewFadeReplacesOnlyTheFadeAndAStopEndsBoth)
     EXPECT_EQ(window.windowOpacity(), opacity);
     EXPECT_LT(opacity, 1.0);
     EXPECT_EQ(ends, 3) << "a stopped animation has ended too";
+}
+
+// Whoever waits for a window's animations may go with the window, as the app
+// delegate does, stopping them first: a window that goes, its frame and fade
+// running or stopped a moment before, ends nothing then or later.
+TEST_F(MotionTest, AWindowThatGoesEndsNothing)
+{
+    for (const bool stoppedFirst : {false, true}) {
+        SCOPED_TRACE(stoppedFirst);
+        auto gone = std::make_unique<QWidget>();
+        gone->setGeometry(0, 0, 100, 100);
+        int ends = 0;
+        motion.animate(gone.get(), QRect(500, 500, 100, 100), 0.5, 0.5, curve, [&] { ++ends; });
+        motion.fade(gone.get(), 0, 0.25, curve, [&] { ++ends; });
+        driver.step(0);
+        driver.step(100);
+        if (stoppedFirst)
+            motion.stop(gone.get());
+        gone.reset();
+        EXPECT_EQ(ends, 0);
+        driver.run(1000);
+        EXPECT_EQ(ends, 0);
+    }
 }
 
 TEST_F(MotionTest, NoTimeMeansAtOnce)
