@@ -360,6 +360,10 @@ void AppDelegate::fit(double height)
 
 void AppDelegate::setLimits(const QSizeF& minimum, const QSizeF& maximum)
 {
+    // A frame animation still under way when the window goes ends from the
+    // window's destructor, after the window was let go.
+    if (!m_window)
+        return;
     m_window->setContentLimits(minimum, maximum);
 }
 
