@@ -1,30 +1,67 @@
-// Start-up: from starting `veltrano` to its first painted frame (a temporary
-// home, no token, VELTRANO_EXIT_AFTER_FIRST_FRAME=1), against a bare Qt program
-// that shows a 760 x 720 widget and leaves after its first paint, both started
-// the same way in the same run. Goal: the median within 1.3 times the bare one.
+// Start-up, against a bare Qt program that shows a 760 x 720 widget and leaves
+// after its first paint; every program is started the same way in the same run
+// (a fresh temporary home, the platform of QT_QPA_PLATFORM, offscreen when unset)
+// and timed from its start to its end.
+//
+// - First frame: `veltrano` with VELTRANO_EXIT_AFTER_FIRST_FRAME=1 leaves after
+//   the window's first paint (the loading screen). Goal: within 1.3 times the
+//   bare program.
+// - First usable screen: `veltrano` with VELTRANO_EXIT_WHEN_USABLE=<screen>
+//   leaves once that screen is usable, which means all of: it is the root
+//   view's screen, no transition runs over it, the window's keyboard focus is
+//   on it or inside it, the app model is not busy (for Today: the plan has
+//   come in and its cards show), and a paint of the screen has finished after
+//   all that held. It fails when another screen becomes usable first. Goal:
+//   within 2.5 times the bare program, with animations and with Reduce Motion
+//   (VELTRANO_REDUCE_MOTION=1).
+//   * welcome: no token in the keyring.
+//   * today: a kept sign-in, the demo rider's token in the keyring and the
+//     stand-in coaching service (in this process, on 127.0.0.1) answering the
+//     token refresh, the profile and the plan.
+//   These runs share one private D-Bus session with an unlocked GNOME keyring
+//   that the benchmark starts (all runs see it, the bare one too), and use the
+//   simulated Bluetooth radio (VELTRANO_BLUETOOTH=sim), so that the machine's
+//   own session, keyring and radio play no part.
 //
 //   bench_startup            the benchmarks (Google Benchmark's options apply)
 //   bench_startup --bare     the bare program itself
 
 #include <benchmark/benchmark.h>
 
+#include "platform/KeychainTokenStore.h"
+#ifdef VELTRANO_BENCH_STANDIN
+#include "StandInService.h"
+#endif
+
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
+#include <QCoro/QCoroTask>
+
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
 
 namespace {
 
+using veltrano::KeychainTokenStore;
+
 QString self;
-QString veltrano;
+QString program;
 
 // Leaves the loop after the widget's first paint.
 class FirstPaint final : public QObject {
@@ -48,8 +85,90 @@ int bare(int argc, char** argv)
     return app.exec();
 }
 
-// Runs `program` to its end in a fresh home; the time it took, in seconds.
-double timedRun(const QString& program, const QStringList& arguments, bool& failed)
+// A private D-Bus session with an unlocked GNOME keyring, for as long as it lives.
+class KeyringSession {
+public:
+    KeyringSession()
+    {
+        if (!m_home.isValid() || QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty())
+            return;
+        m_bus.start(QStringLiteral("dbus-daemon"),
+                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        if (!m_bus.waitForReadyRead(5000))
+            return;
+        const QString address = QString::fromUtf8(m_bus.readLine()).trimmed();
+        if (address.isEmpty())
+            return;
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+            env.insert(QString::fromLatin1(name), m_home.path());
+        m_keyring.setProcessEnvironment(env);
+        m_keyring.setStandardOutputFile(QProcess::nullDevice());
+        m_keyring.setStandardErrorFile(QProcess::nullDevice());
+        m_keyring.start(QStringLiteral("gnome-keyring-daemon"),
+                        {QStringLiteral("--foreground"), QStringLiteral("--unlock"),
+                         QStringLiteral("--components=secrets")});
+        if (!m_keyring.waitForStarted(5000))
+            return;
+        // The password on its standard input, written out before the channel closes.
+        m_keyring.write("bench-password");
+        m_keyring.waitForBytesWritten(5000);
+        m_keyring.closeWriteChannel();
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        const QDeadlineTimer deadline(10000);
+        while (bus.isConnected() && !deadline.hasExpired()) {
+            if (bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets"))) {
+                m_ready = true;
+                return;
+            }
+            QThread::msleep(20);
+        }
+    }
+    ~KeyringSession()
+    {
+        for (QProcess* process : {&m_keyring, &m_bus}) {
+            if (process->state() == QProcess::NotRunning)
+                continue;
+            process->terminate();
+            if (!process->waitForFinished(3000))
+                process->kill();
+            process->waitForFinished(3000);
+        }
+    }
+
+    bool ready() const { return m_ready; }
+
+    // Puts the token in (or, with none, takes it out); whether that worked.
+    bool keep(const std::optional<QString>& token)
+    {
+        if (!m_ready)
+            return false;
+        KeychainTokenStore store;
+        if (!token) {
+            QCoro::waitFor(store.remove());
+            return !QCoro::waitFor(store.load()).has_value();
+        }
+        return QCoro::waitFor(store.save(*token)) && QCoro::waitFor(store.load()) == token;
+    }
+
+private:
+    QTemporaryDir m_home;
+    QProcess m_bus;
+    QProcess m_keyring;
+    bool m_ready = false;
+};
+
+std::unique_ptr<KeyringSession> keyring;
+#ifdef VELTRANO_BENCH_STANDIN
+std::unique_ptr<veltrano::test::StandInService> service;
+#endif
+
+// Runs `program` to its end in a fresh home with `extra` set; the time it took,
+// in seconds. `failure` says why when it did not end cleanly.
+double timedRun(const QString& program, const QStringList& arguments, const QProcessEnvironment& extra,
+                QString& failure)
 {
     QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -57,33 +176,96 @@ double timedRun(const QString& program, const QStringList& arguments, bool& fail
         env.insert(QString::fromLatin1(name), home.path());
     if (env.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("VELTRANO_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
+    for (const QString& name : extra.keys())
+        env.insert(name, extra.value(name));
     QProcess process;
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer timer;
     timer.start();
     process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        failed = true;
+    if (!process.waitForFinished(20000)) {
+        failure = QStringLiteral("did not leave within 20 s");
+        process.kill();
+        process.waitForFinished();
+    } else if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        failure = QStringLiteral("ended with %1 %2")
+                      .arg(process.exitStatus() == QProcess::NormalExit ? QStringLiteral("code")
+                                                                       : QStringLiteral("signal"))
+                      .arg(process.exitCode());
+    }
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
-void run(benchmark::State& state, const QString& program, const QStringList& arguments)
+void run(benchmark::State& state, const QString& program, const QStringList& arguments,
+         const QProcessEnvironment& extra = {})
 {
-    bool failed = false;
-    for (auto _ : state)
-        state.SetIterationTime(timedRun(program, arguments, failed));
-    if (failed)
-        state.SkipWithError("the program did not start and leave cleanly");
+    for (auto _ : state) {
+        QString failure;
+        state.SetIterationTime(timedRun(program, arguments, extra, failure));
+        if (!failure.isEmpty()) {
+            static std::string message;
+            message = ("the program did not start and leave cleanly: " + failure).toStdString();
+            state.SkipWithError(message.c_str());
+            break;
+        }
+    }
 }
 
-void BM_VeltranoToFirstFrame(benchmark::State& state) { run(state, veltrano, {}); }
+QProcessEnvironment environment(std::initializer_list<std::pair<const char*, QString>> values)
+{
+    QProcessEnvironment env;
+    for (const auto& [name, value] : values)
+        env.insert(QString::fromLatin1(name), value);
+    return env;
+}
+
 void BM_BareWidgetToFirstFrame(benchmark::State& state) { run(state, self, {QStringLiteral("--bare")}); }
+
+void BM_VeltranoToFirstFrame(benchmark::State& state)
+{
+    run(state, program, {}, environment({{"VELTRANO_EXIT_AFTER_FIRST_FRAME", QStringLiteral("1")}}));
+}
+
+// state.range(0): 1 with Reduce Motion.
+void BM_VeltranoToUsableWelcome(benchmark::State& state)
+{
+    if (!keyring->keep(std::nullopt)) {
+        state.SkipWithError("no private keyring (dbus-daemon and gnome-keyring-daemon are needed)");
+        return;
+    }
+    run(state, program, {},
+        environment({{"VELTRANO_EXIT_WHEN_USABLE", QStringLiteral("welcome")},
+                     {"VELTRANO_BLUETOOTH", QStringLiteral("sim")},
+                     {"VELTRANO_REDUCE_MOTION", state.range(0) ? QStringLiteral("1") : QStringLiteral("0")}}));
+}
+
+void BM_VeltranoToUsableToday(benchmark::State& state)
+{
+#ifdef VELTRANO_BENCH_STANDIN
+    if (!keyring->keep(veltrano::test::StandInService::makeToken(QStringLiteral("demo-rider")))) {
+        state.SkipWithError("no private keyring (dbus-daemon and gnome-keyring-daemon are needed)");
+        return;
+    }
+    run(state, program, {},
+        environment({{"VELTRANO_EXIT_WHEN_USABLE", QStringLiteral("today")},
+                     {"VELTRANO_BLUETOOTH", QStringLiteral("sim")},
+                     {"ZORV_API_BASE", service->base().toString()},
+                     {"VELTRANO_REDUCE_MOTION", state.range(0) ? QStringLiteral("1") : QStringLiteral("0")}}));
+#else
+    state.SkipWithError("built without the stand-in coaching service (cpp-httplib is missing)");
+#endif
+}
 
 // Five runs of three starts each: the median of the runs is the figure to compare.
 BENCHMARK(BM_BareWidgetToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 BENCHMARK(BM_VeltranoToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK(BM_VeltranoToUsableWelcome)
+    ->ArgName("reduceMotion")->Arg(0)->Arg(1)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK(BM_VeltranoToUsableToday)
+    ->ArgName("reduceMotion")->Arg(0)->Arg(1)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 
 } // namespace
 
@@ -95,13 +277,22 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     self = QCoreApplication::applicationFilePath();
     // The program sits beside the benchmarks in the build: <build>/app/veltrano.
-    veltrano = QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/../app/veltrano")).absoluteFilePath();
-    if (!QFileInfo(veltrano).isExecutable()) {
-        std::fprintf(stderr, "bench_startup: %s is missing; build the program first\n", qPrintable(veltrano));
+    program = QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/../app/veltrano")).absoluteFilePath();
+    if (!QFileInfo(program).isExecutable()) {
+        std::fprintf(stderr, "bench_startup: %s is missing; build the program first\n", qPrintable(program));
         return 1;
     }
+    keyring = std::make_unique<KeyringSession>();
+#ifdef VELTRANO_BENCH_STANDIN
+    service = std::make_unique<veltrano::test::StandInService>();
+    service->useDemoRider();
+#endif
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+#ifdef VELTRANO_BENCH_STANDIN
+    service.reset();
+#endif
+    keyring.reset();
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "shell/MainMenu.h"
 #include "shell/MainWindow.h"
 #include "shell/RootView.h"
+#include "shell/RootViewUsable.h"
 #include "shell/VeltranoApp.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace veltrano {
 
@@ -139,11 +141,34 @@ void AppDelegate::attach(AppModel& model, bool startLaunch)
     watchSession();
 
     m_root->setModel(model);
+    exitWhenUsable();
     // 14.
     apply(model.place());
     // 15. Run to its end; nothing waits for it.
     if (startLaunch)
         model.launch();
+}
+
+void AppDelegate::exitWhenUsable()
+{
+    // For the start-up benchmark: leave once the named screen is usable, fail
+    // when another one is first.
+    const QString wanted = qEnvironmentVariable("VELTRANO_EXIT_WHEN_USABLE");
+    if (wanted.isEmpty())
+        return;
+    QPointer<AppModel> model(m_model);
+    auto* usable = new RootViewUsable(
+        *m_root, [model] { return model && !model->busy(); },
+        [wanted](const QString& screenID) {
+            if (screenID == wanted) {
+                QCoreApplication::exit(0);
+                return;
+            }
+            std::fprintf(stderr, "veltrano: %s became usable first, not %s\n", qPrintable(screenID),
+                         qPrintable(wanted));
+            QCoreApplication::exit(3);
+        });
+    connect(m_model, &AppModel::busyChanged, usable, &RootViewUsable::changed);
 }
 
 void AppDelegate::watchSession()
@@ -360,6 +385,10 @@ void AppDelegate::fit(double height)
 
 void AppDelegate::setLimits(const QSizeF& minimum, const QSizeF& maximum)
 {
+    // A frame animation still under way when the window goes ends from the
+    // window's destructor, after the window was let go.
+    if (!m_window)
+        return;
     m_window->setContentLimits(minimum, maximum);
 }
 

@@ -106,6 +106,7 @@ private:
     void endLiveResize();
     void applyMenu();
     void watchSession();
+    void exitWhenUsable();
 
     int menuHeight() const;
     std::optional<QRect> visibleFrame() const;

@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 #include "platform/Motion.h"
+#include "screens/ScreenTransition.h"
 #include "shell/Fonts.h"
 #include "shell/HeadingLabel.h"
 #include "shell/Look.h"
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace veltrano {
 
@@ -27,12 +29,17 @@ using RootRoute::View;
 // screen fades out, the incoming one rises from 6 points below its place,
 // scaled to 0.985 and transparent, to rest and opaque. The live screen lies
 // underneath and takes the pointer all along.
+//
+// The grabs are as large as the window and are drawn on every frame: never
+// with smooth rescaling, and without any rescaling once the growth left moves
+// no point by half a device pixel.
 class RootView::Transition final : public QWidget {
 public:
     explicit Transition(QWidget* parent)
         : QWidget(parent)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_OpaquePaintEvent);
         hide();
     }
 
@@ -62,17 +69,19 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), Look::color(Theme::Color::background));
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        const double in = std::clamp(m_progress, 0.0, 1.0);
-        p.setOpacity(1 - in);
+        const ScreenTransition::Frame frame = ScreenTransition::frameAt(m_progress);
+        p.setOpacity(frame.outgoingOpacity);
         p.drawPixmap(0, 0, m_from);
-        p.setOpacity(in);
-        const double rest = 1 - m_progress;
-        const double scale = RootRoute::incomingScale + (1 - RootRoute::incomingScale) * m_progress;
+        p.setOpacity(frame.incomingOpacity);
         const QPointF centre = QRectF(rect()).center();
-        p.translate(centre.x(), centre.y() + RootRoute::incomingOffset * rest);
-        p.scale(scale, scale);
-        p.translate(-centre.x(), -centre.y());
+        const double ratio = devicePixelRatioF();
+        // The rise, on whole device pixels.
+        p.translate(0, std::round(frame.offset * ratio) / ratio);
+        if (std::abs(1 - frame.scale) * std::max(width(), height()) / 2 * ratio >= 0.5) {
+            p.translate(centre);
+            p.scale(frame.scale, frame.scale);
+            p.translate(-centre);
+        }
         p.drawPixmap(0, 0, m_to);
     }
 
@@ -121,6 +130,11 @@ RootView::RootView(ScreenFactories factories, Motion& motion, QWidget* parent)
 
 RootView::~RootView() = default;
 
+double RootView::transitionSeconds(const QSize& size, double devicePixelRatio)
+{
+    return ScreenTransition::settledAfter(Theme::spring, size.width(), size.height(), devicePixelRatio);
+}
+
 bool RootView::transitioning() const { return m_transition->isVisible(); }
 
 RouteFacts RootView::facts() const { return joined() ? m_link.facts() : RouteFacts{}; }
@@ -157,7 +171,7 @@ void RootView::enter(const RouteFacts& f)
     QPixmap from;
     const bool animate = m_container && isVisible() && !m_motion.reduceMotion() && width() > 0 && height() > 0;
     if (animate)
-        from = m_stage->grab();
+        from = stagePicture();
 
     m_screenID = RootRoute::screenID(f);
     m_route = RootRoute::route(f);
@@ -229,16 +243,21 @@ void RootView::enter(const RouteFacts& f)
     });
 
     if (animate) {
+        // The layout shows the new screen only from the event loop: shown and
+        // laid out now, it is in the picture.
+        container->show();
         QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QPixmap to = m_stage->grab();
+        QPixmap to = stagePicture();
         m_transition->start(std::move(from), std::move(to));
         m_title->raise();
         QPointer<Transition> transition(m_transition);
+        // Played along the spring only until its frames look as at rest.
+        const double seconds = transitionSeconds(m_transition->size(), m_transition->devicePixelRatioF());
         m_motion.run(
-            m_transition, Look::springDurationMs() / 1000.0, Look::springCurve(),
-            [transition](double progress) {
+            m_transition, seconds, QEasingCurve(QEasingCurve::Linear),
+            [transition, seconds](double share) {
                 if (transition)
-                    transition->setProgress(progress);
+                    transition->setProgress(Theme::spring.position(share * seconds));
             },
             [transition] {
                 if (transition)
@@ -249,6 +268,18 @@ void RootView::enter(const RouteFacts& f)
     }
     scheduleMeasure();
     emit screenEntered(m_screenID);
+}
+
+QPixmap RootView::stagePicture() const
+{
+    // The screens alone, without a background of their own: the transition
+    // draws them on the window surface as the live stage stands on it.
+    const double ratio = devicePixelRatioF();
+    QPixmap picture(m_stage->size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    m_stage->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    return picture;
 }
 
 bool RootView::eventFilter(QObject* watched, QEvent* event)

@@ -49,6 +49,9 @@ public:
     // The "Ride summary" title; hidden at every other place.
     QLabel* summaryTitle() const { return m_title; }
     bool transitioning() const;
+    // How long a transition over `size` (in points) plays: until its frames
+    // look as at rest.
+    static double transitionSeconds(const QSize& size, double devicePixelRatio);
 
 signals:
     // A new screen's view came in.
@@ -72,6 +75,8 @@ private:
     void measure();
     void report();
     void layoutChildren();
+    // What the stage shows now, as the transition draws it.
+    QPixmap stagePicture() const;
     // Where the screens start: below the summary's title while it shows.
     double contentTop() const;
 

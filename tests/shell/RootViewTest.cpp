@@ -2,16 +2,21 @@
 // plays, what it tells the window, and the summary's title.
 
 #include "ShellWorld.h"
+#include "../strip/ManualAnimationDriver.h"
+
+#include "platform/Motion.h"
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 
 #include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace veltrano;
@@ -175,4 +180,78 @@ TEST(RootFocus, TheIncomingScreenTakesTheKeys)
     world.settle();
     world.key(Qt::Key_Return, Qt::NoModifier);
     EXPECT_EQ(presses, 1) << "the screen that came in has the focus, so its Return acts";
+}
+
+namespace {
+
+// The largest difference of any colour channel between two pictures of one size.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    if (x.size() != y.size())
+        return 255;
+    int most = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            most = std::max({most, std::abs(qRed(p[col]) - qRed(q[col])), std::abs(qGreen(p[col]) - qGreen(q[col])),
+                             std::abs(qBlue(p[col]) - qBlue(q[col]))});
+    }
+    return most;
+}
+
+// A screen of sharp white blocks, whose edges show a move of one pixel.
+class Blocks final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(QRect(120, 100, 200, 90), Qt::white);
+        p.fillRect(QRect(400, 500, 240, 60), Qt::white);
+    }
+};
+
+} // namespace
+
+TEST(RootTransition, EndsOnceItsFramesLookAsAtRest)
+{
+    // Qt's own animations, on the test's clock.
+    test::ManualAnimationDriver driver;
+    ShellWorld world;
+    world.start();
+    QtMotion motion;
+    ScreenFactories screens;
+    screens.settings = [](AppModel&, QWidget* parent) -> QWidget* { return new Blocks(parent); };
+    RootView root(std::move(screens), motion);
+    root.resize(760, 720);
+    root.setModel(*world.model);
+    root.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+    world.settle();
+    ASSERT_EQ(root.screenID(), QStringLiteral("today"));
+
+    const double seconds = RootView::transitionSeconds(root.size(), root.devicePixelRatioF());
+    EXPECT_LT(seconds, 0.35) << "the spring itself takes 0.585 s to settle";
+    world.model->setScreen(Screen::settings());
+    world.settle();
+    ASSERT_TRUE(root.transitioning());
+
+    // Frame by frame until it ends: the last frame drawn before the end
+    // already looks as the live screen does after it.
+    qint64 elapsed = 0;
+    QImage last;
+    while (root.transitioning() && elapsed < 1000) {
+        last = root.grab().toImage();
+        driver.step(16);
+        elapsed += 16;
+    }
+    EXPECT_FALSE(root.transitioning());
+    EXPECT_GE(elapsed, seconds * 1000) << "not before its frames are at rest";
+    EXPECT_LT(elapsed, seconds * 1000 + 32);
+    EXPECT_LE(largestDifference(last, root.grab().toImage()), 3) << "the end shows as no change";
 }
