@@ -60,6 +60,18 @@ void showRoll(QWidget* owner, const NumberRoll* roll, const QFont& font)
     owner->update(roll->area().adjusted(0, -room, 0, room).toAlignedRect());
 }
 
+// A block on the window's opaque background paints that background itself,
+// so that a roll's repaint does not paint the window beneath it first.
+void standOnBackground(QWidget* block)
+{
+    block->setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void fillBackground(QPainter& painter, const QPaintEvent* event)
+{
+    painter.fillRect(event->rect(), Look::color(Theme::Color::background));
+}
+
 // Whether a paint event's dirty rectangle reaches the rows from `top` to
 // `bottom`, with room for glyphs that stand out of their row.
 bool reaches(const QPaintEvent* event, double top, double bottom)
@@ -147,6 +159,7 @@ PowerBlockView::PowerBlockView(Motion& motion, QWidget* parent)
     , m_target(new NumberRoll(this, motion, false))
 {
     setAccessibleName(QString());
+    standOnBackground(this);
 }
 
 void PowerBlockView::setModel(const PowerBlockModel& model, bool animate)
@@ -194,6 +207,7 @@ double PowerBlockView::idealWidth() const
 void PowerBlockView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    fillBackground(painter, event);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor noteColor = RidePaint::color(m_model.color);
     if (reaches(event, 0, kCaptionRow))
@@ -254,6 +268,7 @@ PlaceBlockView::PlaceBlockView(Motion& motion, QWidget* parent)
     , m_motion(motion)
     , m_time(new NumberRoll(this, motion, true))
 {
+    standOnBackground(this);
 }
 
 void PlaceBlockView::moveChip(bool appears)
@@ -333,6 +348,7 @@ double PlaceBlockView::idealWidth() const
 void PlaceBlockView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    fillBackground(painter, event);
     painter.setRenderHint(QPainter::Antialiasing);
     const double right = width();
     const double rowTop = kCaptionRow + kRowSpacing;
@@ -397,6 +413,7 @@ ReadoutView::ReadoutView(Motion& motion, QWidget* parent)
     : QWidget(parent)
     , m_value(new NumberRoll(this, motion, false))
 {
+    standOnBackground(this);
 }
 
 void ReadoutView::setModel(const ReadoutModel& model, bool animate)
@@ -443,6 +460,7 @@ double ReadoutView::idealWidth() const
 void ReadoutView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    fillBackground(painter, event);
     painter.setRenderHint(QPainter::Antialiasing);
     const double h = height();
     const QColor tertiary = RidePaint::color(Theme::Color::tertiaryText);
