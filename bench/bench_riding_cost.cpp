@@ -6,8 +6,9 @@
 // measurements arrive, the ride ticks, and the event loop runs until the
 // second is over. Its time is the process's CPU time in that second, so the
 // time per iteration is the CPU a riding second takes; `core` gives it as a
-// share of one core, `paints` the paint events a second and `painted` the
-// pixels they covered (in points).
+// share of one core, `paints` the paint events a second, `painted` the pixels
+// they covered (in points), `passes` the windows' repaint passes, each flushed
+// to the screen, and `timers` the timer events (animation ticks among them).
 //
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise; under an X server
 // (xvfb-run ... with QT_QPA_PLATFORM=xcb) each frame is flushed to it as on
@@ -80,7 +81,9 @@ double cpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// Counts the paint events of every widget and the area they cover.
+// Counts the paint events of every widget and the area they cover, the
+// windows' repaint passes (each flushed to the screen) and the timer events
+// that woke the process.
 class PaintCounter final : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -89,11 +92,17 @@ public:
             ++paints;
             for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
                 area += double(r.width()) * r.height();
+        } else if (event->type() == QEvent::UpdateRequest && watched->isWidgetType()) {
+            ++passes;
+        } else if (event->type() == QEvent::Timer) {
+            ++timers;
         }
         return false;
     }
     qint64 paints = 0;
     double area = 0;
+    qint64 passes = 0;
+    qint64 timers = 0;
 };
 
 // Warm up 10 min, sixteen times 3 min of work and 2 min of recovery, cool down.
@@ -243,6 +252,8 @@ void ridingCost(benchmark::State& state, RideView view, bool reduceMotion)
         state.counters["core_%"] = 100 * cpu / double(seconds);
         state.counters["paints"] = double(counter.paints) / double(seconds);
         state.counters["painted"] = counter.area / double(seconds);
+        state.counters["passes"] = double(counter.passes) / double(seconds);
+        state.counters["timers"] = double(counter.timers) / double(seconds);
         if (!ride.session->recorder().state().isRiding())
             state.SkipWithError("the ride did not stay riding");
     }

@@ -10,6 +10,7 @@
 #include "shell/NumberRoll.h"
 
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -39,6 +40,44 @@ void setSpoken(QWidget* widget, const QString& spoken)
 {
     if (widget->accessibleName() != spoken)
         widget->setAccessibleName(spoken);
+}
+
+// Whether a figure's new text takes the room of the one shown, so that its
+// roll repaints it in place and nothing after it moves.
+bool samePlace(const QFont& font, const std::optional<QString>& from, const std::optional<QString>& to)
+{
+    return from && to && RidePaint::width(font, *from, true) == RidePaint::width(font, *to, true);
+}
+
+// A roll that starts draws up to a character's height above and below where
+// its text rested: that whole room is painted once now, so that the roll's
+// frames repaint where it draws from the first on.
+void showRoll(QWidget* owner, const NumberRoll* roll, const QFont& font)
+{
+    if (!roll->rolling() || roll->area().isEmpty())
+        return;
+    const double room = 1.1 * QFontMetricsF(font).capHeight() + 1;
+    owner->update(roll->area().adjusted(0, -room, 0, room).toAlignedRect());
+}
+
+// A block on the window's opaque background paints that background itself,
+// so that a roll's repaint does not paint the window beneath it first.
+void standOnBackground(QWidget* block)
+{
+    block->setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void fillBackground(QPainter& painter, const QPaintEvent* event)
+{
+    painter.fillRect(event->rect(), Look::color(Theme::Color::background));
+}
+
+// Whether a paint event's dirty rectangle reaches the rows from `top` to
+// `bottom`, with room for glyphs that stand out of their row.
+bool reaches(const QPaintEvent* event, double top, double bottom)
+{
+    constexpr double slack = 4;
+    return event->rect().bottom() + 1 > top - slack && event->rect().top() < bottom + slack;
 }
 
 } // namespace
@@ -120,17 +159,32 @@ PowerBlockView::PowerBlockView(Motion& motion, QWidget* parent)
     , m_target(new NumberRoll(this, motion, false))
 {
     setAccessibleName(QString());
+    standOnBackground(this);
 }
 
 void PowerBlockView::setModel(const PowerBlockModel& model, bool animate)
 {
     if (model == m_model)
         return;
+    // When only the figures changed, each in its own room, their rolls
+    // repaint them and the rest of the block stays as it is.
+    PowerBlockModel rest = model;
+    rest.figure = m_model.figure;
+    rest.target = m_model.target;
+    rest.spoken = m_model.spoken;
+    const bool figuresOnly =
+        rest == m_model && samePlace(RidePaint::font(model.figureSize, QFont::DemiBold), m_model.figure, model.figure)
+        && samePlace(RidePaint::font(model.targetSize, QFont::Medium), m_model.target, model.target);
     // The figure rolls from figure to figure, not from or to the bar.
     m_figure->set(model.figure.value_or(QString()), animate && model.figure && m_model.figure);
     m_target->set(model.target, animate);
     m_model = model;
     setSpoken(this, m_model.spoken);
+    if (figuresOnly) {
+        showRoll(this, m_figure, RidePaint::font(m_model.figureSize, QFont::DemiBold));
+        showRoll(this, m_target, RidePaint::font(m_model.targetSize, QFont::Medium));
+        return;
+    }
     setToolTip(m_model.checkpointError ? m_model.checkpointError->toHtmlEscaped() : QString());
     m_pulse->setActive(m_model.note && m_model.note->pulsing);
     update();
@@ -150,35 +204,43 @@ double PowerBlockView::idealWidth() const
     return std::ceil(std::max({w, note, RidePaint::captionWidth(text("Power"), QStringLiteral("bolt.fill"))}));
 }
 
-void PowerBlockView::paintEvent(QPaintEvent*)
+void PowerBlockView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    fillBackground(painter, event);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor noteColor = RidePaint::color(m_model.color);
-    RidePaint::caption(painter, 0, 0, kCaptionRow, text("Power"), QStringLiteral("bolt.fill"),
-                       RidePaint::color(Theme::Color::tertiaryText));
+    if (reaches(event, 0, kCaptionRow))
+        RidePaint::caption(painter, 0, 0, kCaptionRow, text("Power"), QStringLiteral("bolt.fill"),
+                           RidePaint::color(Theme::Color::tertiaryText));
 
     const double rowTop = kCaptionRow + kRowSpacing;
     const double rowHeight = m_model.figureSize - 1;
     const QFont figure = RidePaint::font(m_model.figureSize, QFont::DemiBold);
     const double baseline = baselineIn(rowTop, rowHeight, figure);
-    double x = 0;
-    if (m_model.figure) {
-        x = m_figure->paint(painter, 0, baseline, figure, noteColor);
-    } else {
-        const double w = 0.8 * m_model.figureSize;
-        const double h = std::max(m_model.figureSize / 10, 4.0);
-        RidePaint::bar(painter, QRectF(0, baseline - 0.3 * m_model.figureSize - h, w, h),
-                       RidePaint::color(Theme::Color::red));
-        x = w;
+    // A rolling figure draws past its row: the rolls' own areas count too.
+    const QRectF rolls = m_figure->area() | m_target->area();
+    if (reaches(event, rowTop, rowTop + rowHeight) || event->rect().intersects(rolls.toAlignedRect())) {
+        double x = 0;
+        if (m_model.figure) {
+            x = m_figure->paint(painter, 0, baseline, figure, noteColor);
+        } else {
+            const double w = 0.8 * m_model.figureSize;
+            const double h = std::max(m_model.figureSize / 10, 4.0);
+            RidePaint::bar(painter, QRectF(0, baseline - 0.3 * m_model.figureSize - h, w, h),
+                           RidePaint::color(Theme::Color::red));
+            x = w;
+        }
+        x = m_target->paint(painter, x + 6, baseline, RidePaint::font(m_model.targetSize, QFont::Medium),
+                            RidePaint::color(Theme::Color::secondaryText));
+        // Centred on the target's digits.
+        const QFontMetricsF target(RidePaint::font(m_model.targetSize, QFont::Medium));
+        RidePaint::placeBattery(this, m_mark, m_model.battery, x + 6, baseline - target.capHeight() / 2);
     }
-    x = m_target->paint(painter, x + 6, baseline, RidePaint::font(m_model.targetSize, QFont::Medium),
-                        RidePaint::color(Theme::Color::secondaryText));
-    // Centred on the target's digits.
-    const QFontMetricsF target(RidePaint::font(m_model.targetSize, QFont::Medium));
-    RidePaint::placeBattery(this, m_mark, m_model.battery, x + 6, baseline - target.capHeight() / 2);
 
     const double noteTop = rowTop + rowHeight + kRowSpacing;
+    if (!reaches(event, noteTop, height()))
+        return;
     if (m_model.note) {
         const double w = RidePaint::symbolWidth(m_model.note->symbol, 12);
         QColor symbolColor = noteColor;
@@ -206,6 +268,7 @@ PlaceBlockView::PlaceBlockView(Motion& motion, QWidget* parent)
     , m_motion(motion)
     , m_time(new NumberRoll(this, motion, true))
 {
+    standOnBackground(this);
 }
 
 void PlaceBlockView::moveChip(bool appears)
@@ -237,7 +300,19 @@ void PlaceBlockView::setModel(const PlaceBlockModel& model, bool animate)
 {
     if (model == m_model)
         return;
+    // Only the time left changed, in its own room: its roll repaints it.
+    PlaceBlockModel rest = model;
+    rest.timeLeft = m_model.timeLeft;
+    rest.spoken = m_model.spoken;
+    const bool timeOnly =
+        rest == m_model && samePlace(RidePaint::font(model.timeSize, QFont::DemiBold), m_model.timeLeft, model.timeLeft);
     m_time->set(model.timeLeft.value_or(QString()), animate && model.timeLeft && m_model.timeLeft);
+    if (timeOnly) {
+        m_model = model;
+        setSpoken(this, m_model.spoken);
+        showRoll(this, m_time, RidePaint::font(m_model.timeSize, QFont::DemiBold));
+        return;
+    }
     const bool chipChanges = model.intensityChip.has_value() != m_model.intensityChip.has_value();
     if (chipChanges) {
         delete std::exchange(m_chipRun, nullptr);
@@ -270,13 +345,48 @@ double PlaceBlockView::idealWidth() const
     return std::ceil(std::max({caption, time, next}));
 }
 
-void PlaceBlockView::paintEvent(QPaintEvent*)
+void PlaceBlockView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    fillBackground(painter, event);
     painter.setRenderHint(QPainter::Antialiasing);
     const double right = width();
+    const double rowTop = kCaptionRow + kRowSpacing;
+    const double rowHeight = m_model.timeSize - 1;
+    const double nextTop = rowTop + rowHeight + kRowSpacing;
+    // A rolling time draws past its row, over the rows beside it.
+    const bool rolling = event->rect().intersects(m_time->area().toAlignedRect());
 
     // Caption row, right-aligned: the intensity chip, then the caption.
+    if (reaches(event, 0, kCaptionRow))
+        paintCaption(painter);
+
+    // Time left with "left", right-aligned on one baseline.
+    if (m_model.timeLeft && (rolling || reaches(event, rowTop, rowTop + rowHeight))) {
+        const QFont time = RidePaint::font(m_model.timeSize, QFont::DemiBold);
+        const QString left = text("left");
+        const double leftWidth = RidePaint::width(leftFont(), left);
+        const double timeWidth = RidePaint::width(time, *m_model.timeLeft, true);
+        const double baseline = baselineIn(rowTop, rowHeight, time);
+        m_time->paint(painter, right - leftWidth - 5 - timeWidth, baseline, time, RidePaint::color(m_model.timeColor));
+        RidePaint::text(painter, right - leftWidth, baseline, leftFont(), left,
+                        RidePaint::color(Theme::Color::tertiaryText));
+    }
+
+    // The next line, shrinking to 0.8 of its size before it is cut.
+    if (!reaches(event, nextTop, nextTop + kNextRow))
+        return;
+    QFont next = nextFont();
+    const double full = RidePaint::width(next, m_model.nextLine);
+    if (full > right && full > 0)
+        next.setPointSizeF(next.pointSizeF() * std::max(0.8, right / full));
+    RidePaint::elided(painter, QRectF(0, nextTop, right, kNextRow), next, m_model.nextLine,
+                      RidePaint::color(Theme::Color::secondaryText), Qt::AlignRight);
+}
+
+void PlaceBlockView::paintCaption(QPainter& painter)
+{
+    const double right = width();
     const QString symbol = m_model.captionSymbol.value_or(QString());
     const double captionWidth = RidePaint::captionWidth(m_model.caption, symbol);
     RidePaint::caption(painter, right - captionWidth, 0, kCaptionRow, m_model.caption, symbol,
@@ -295,29 +405,6 @@ void PlaceBlockView::paintEvent(QPaintEvent*)
         RidePaint::elided(painter, chip, f, chipText, RidePaint::color(Theme::Color::cyan), Qt::AlignHCenter);
         painter.restore();
     }
-
-    // Time left with "left", right-aligned on one baseline.
-    const double rowTop = kCaptionRow + kRowSpacing;
-    const double rowHeight = m_model.timeSize - 1;
-    if (m_model.timeLeft) {
-        const QFont time = RidePaint::font(m_model.timeSize, QFont::DemiBold);
-        const QString left = text("left");
-        const double leftWidth = RidePaint::width(leftFont(), left);
-        const double timeWidth = RidePaint::width(time, *m_model.timeLeft, true);
-        const double baseline = baselineIn(rowTop, rowHeight, time);
-        m_time->paint(painter, right - leftWidth - 5 - timeWidth, baseline, time, RidePaint::color(m_model.timeColor));
-        RidePaint::text(painter, right - leftWidth, baseline, leftFont(), left,
-                        RidePaint::color(Theme::Color::tertiaryText));
-    }
-
-    // The next line, shrinking to 0.8 of its size before it is cut.
-    const double nextTop = rowTop + rowHeight + kRowSpacing;
-    QFont next = nextFont();
-    const double full = RidePaint::width(next, m_model.nextLine);
-    if (full > right && full > 0)
-        next.setPointSizeF(next.pointSizeF() * std::max(0.8, right / full));
-    RidePaint::elided(painter, QRectF(0, nextTop, right, kNextRow), next, m_model.nextLine,
-                      RidePaint::color(Theme::Color::secondaryText), Qt::AlignRight);
 }
 
 // --- readouts ---
@@ -326,16 +413,29 @@ ReadoutView::ReadoutView(Motion& motion, QWidget* parent)
     : QWidget(parent)
     , m_value(new NumberRoll(this, motion, false))
 {
+    standOnBackground(this);
 }
 
 void ReadoutView::setModel(const ReadoutModel& model, bool animate)
 {
     if (model == m_model)
         return;
-    m_value->set(model.value ? QString::number(*model.value) : QString(), animate && model.value && m_model.value);
+    const auto shown = [](const ReadoutModel& m) {
+        return m.value ? std::optional(QString::number(*m.value)) : std::nullopt;
+    };
+    // Only the value changed, in its own room: its roll repaints it.
+    ReadoutModel rest = model;
+    rest.value = m_model.value;
+    rest.spoken = m_model.spoken;
+    const bool valueOnly =
+        rest == m_model && samePlace(RidePaint::font(model.size, QFont::DemiBold), shown(m_model), shown(model));
+    m_value->set(shown(model).value_or(QString()), animate && model.value && m_model.value);
     m_model = model;
     setSpoken(this, m_model.spoken);
-    update();
+    if (valueOnly)
+        showRoll(this, m_value, RidePaint::font(m_model.size, QFont::DemiBold));
+    else
+        update();
 }
 
 namespace {
@@ -357,42 +457,65 @@ double ReadoutView::idealWidth() const
     return std::ceil(w);
 }
 
-void ReadoutView::paintEvent(QPaintEvent*)
+void ReadoutView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    fillBackground(painter, event);
     painter.setRenderHint(QPainter::Antialiasing);
     const double h = height();
     const QColor tertiary = RidePaint::color(Theme::Color::tertiaryText);
+    // The parts sit side by side: those a roll's repaint does not reach are
+    // only measured, for where the next one goes.
+    const QRect dirty = event->rect();
+    const auto reached = [&](double from, double to) { return dirty.right() + 1 > from - 2 && dirty.left() < to + 2; };
     double x = 0;
-    if (m_model.missing) {
-        for (int i = 0; i < 3; ++i) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(tertiary);
-            painter.drawEllipse(QRectF(x + i * 5.5, h / 2 - 1.5, 3, 3));
+    if (reached(0, 14)) {
+        if (m_model.missing) {
+            for (int i = 0; i < 3; ++i) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(tertiary);
+                painter.drawEllipse(QRectF(x + i * 5.5, h / 2 - 1.5, 3, 3));
+            }
+        } else {
+            TraceSwatch::paint(painter, QRectF(0, 0, TraceSwatch::width, h), RidePaint::color(m_model.line));
         }
-    } else {
-        TraceSwatch::paint(painter, QRectF(0, 0, TraceSwatch::width, h), RidePaint::color(m_model.line));
     }
     x += 14 + 6;
-    RidePaint::symbol(painter, QRectF(x, 0, 13, h), m_model.symbol, 10.5,
-                      m_model.missing ? tertiary : RidePaint::color(m_model.tint));
+    if (reached(x, x + 13))
+        RidePaint::symbol(painter, QRectF(x, 0, 13, h), m_model.symbol, 10.5,
+                          m_model.missing ? tertiary : RidePaint::color(m_model.tint));
     x += 13 + 6;
     const QFont figure = RidePaint::font(m_model.size, QFont::DemiBold);
     const double baseline = baselineIn(0, h, figure);
     if (m_model.value) {
-        x = m_value->paint(painter, x, baseline, figure, RidePaint::color(Theme::Color::primaryText));
+        // A rolling value draws a little past its text: its roll knows where.
+        const QRectF rolls = m_value->area();
+        const double end = x + RidePaint::width(figure, QString::number(*m_model.value), true);
+        if (reached(x, end) || (!rolls.isEmpty() && reached(rolls.left(), rolls.right())))
+            x = m_value->paint(painter, x, baseline, figure, RidePaint::color(Theme::Color::primaryText));
+        else
+            x = end;
     } else {
         RidePaint::bar(painter, QRectF(x, baseline - 0.15 * m_model.size - 3, 18, 3), tertiary);
         x += 18;
     }
-    x = RidePaint::text(painter, x + 3, baseline, unitFont(), m_model.unit, tertiary);
+    const QFont unit = unitFont();
+    const double unitEnd = x + 3 + RidePaint::width(unit, m_model.unit);
+    if (reached(x + 3, unitEnd))
+        RidePaint::text(painter, x + 3, baseline, unit, m_model.unit, tertiary);
+    x = unitEnd;
     if (m_model.chip) {
-        ZoneChip::paint(painter, QRectF(x + 6, 0, 40, h), *m_model.chip);
-        x += 6 + ZoneChip::size(*m_model.chip).width();
+        const double w = ZoneChip::size(*m_model.chip).width();
+        if (reached(x + 6, x + 6 + w))
+            ZoneChip::paint(painter, QRectF(x + 6, 0, 40, h), *m_model.chip);
+        x += 6 + w;
     }
-    if (m_model.hint)
-        x = RidePaint::text(painter, x + 6, baseline, unitFont(), *m_model.hint, RidePaint::color(m_model.hintColor),
-                            true);
+    if (m_model.hint) {
+        const double end = x + 6 + RidePaint::width(unit, *m_model.hint, true);
+        if (reached(x + 6, end))
+            RidePaint::text(painter, x + 6, baseline, unit, *m_model.hint, RidePaint::color(m_model.hintColor), true);
+        x = end;
+    }
     RidePaint::placeBattery(this, m_mark, m_model.battery, x + 6, h / 2);
 }
 

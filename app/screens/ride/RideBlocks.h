@@ -16,6 +16,7 @@
 
 #include <optional>
 
+class QPainter;
 class QTimer;
 class QVariantAnimation;
 
@@ -92,6 +93,7 @@ protected:
 
 private:
     void moveChip(bool appears);
+    void paintCaption(QPainter& painter);
 
     PlaceBlockModel m_model;
     Motion& m_motion;

@@ -79,9 +79,11 @@ public:
     }
     void set(const QString& symbol, Theme::Color color, bool on)
     {
+        setChecked(on);
+        if (symbol == m_symbol && color == m_color)
+            return;
         m_symbol = symbol;
         m_color = color;
-        setChecked(on);
         update();
     }
 
@@ -235,8 +237,9 @@ void RideWindowView::render()
     const int h = int(std::lround(model.height));
     if (minimumHeight() != h || maximumHeight() != h)
         setFixedHeight(h);
+    // Each block repaints what changed in it; the background only where a
+    // block moved, which Qt does by itself.
     place();
-    update();
 }
 
 void RideWindowView::showOverlay(bool shown)

@@ -74,9 +74,9 @@ ViewSwitcher::ViewSwitcher(double height, QWidget* parent)
 void ViewSwitcher::setView(RideView view)
 {
     m_view = view;
+    // Each button repaints itself when its state changes; the plate never does.
     for (size_t i = 0; i < kAllRideViews.size(); ++i)
         m_buttons[i]->setChecked(kAllRideViews[i] == view);
-    update();
 }
 
 QAbstractButton* ViewSwitcher::button(RideView view) const
