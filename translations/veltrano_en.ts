@@ -84,7 +84,7 @@
         <translation>%1 of %2 on target</translation>
     </message>
     <message>
-        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="15"/>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="16"/>
         <source>%1 of %2 workouts</source>
         <translation>%1 of %2 workouts</translation>
     </message>
@@ -124,7 +124,7 @@
         <translation>%1 · pedal to resume</translation>
     </message>
     <message>
-        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="37"/>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="38"/>
         <source>%1's ride from your Corvanta plan. It counts toward the plan.</source>
         <translation>%1's ride from your Corvanta plan. It counts toward the plan.</translation>
     </message>
@@ -203,7 +203,7 @@
         <translation>Allow Veltrano to use Bluetooth in Settings › Bluetooth, then Retry.</translation>
     </message>
     <message>
-        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="11"/>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="12"/>
         <source>Any length</source>
         <translation>Any length</translation>
     </message>
@@ -228,7 +228,7 @@
         <translation>Avg power</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/AccountParts.cpp" line="226"/>
+        <location filename="../app/screens/account/AccountParts.cpp" line="230"/>
         <source>Back</source>
         <translation>Back</translation>
     </message>
@@ -318,7 +318,7 @@
         <translation>Cannot write %1: %2</translation>
     </message>
     <message>
-        <location filename="../app/screens/today/TodayView.cpp" line="133"/>
+        <location filename="../app/screens/today/TodayView.cpp" line="139"/>
         <source>Choose another ride</source>
         <translation>Choose another ride</translation>
     </message>
@@ -483,7 +483,7 @@
         <translation>Done</translation>
     </message>
     <message>
-        <location filename="../app/screens/workouts/WorkoutDetailPane.cpp" line="285"/>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="58"/>
         <source>Duration</source>
         <translation>Duration</translation>
     </message>
@@ -508,7 +508,7 @@
         <translation>ERG on or off</translation>
     </message>
     <message>
-        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="65"/>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="81"/>
         <source>ERG ready</source>
         <translation>ERG ready</translation>
     </message>
@@ -553,12 +553,12 @@
         <translation>Endurance</translation>
     </message>
     <message>
-        <location filename="../app/screens/workouts/WorkoutDetailPane.cpp" line="288"/>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="60"/>
         <source>Est. TSS</source>
         <translation>Est. TSS</translation>
     </message>
     <message>
-        <location filename="../app/screens/workouts/WorkoutDetailPane.cpp" line="292"/>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="63"/>
         <source>Est. work</source>
         <translation>Est. work</translation>
     </message>
@@ -603,7 +603,7 @@
         <translation>Free ride</translation>
     </message>
     <message>
-        <location filename="../app/screens/workouts/WorkoutsView.cpp" line="167"/>
+        <location filename="../app/screens/workouts/WorkoutsView.cpp" line="166"/>
         <source>From your Corvanta plan. Changes you make in the app show up here.</source>
         <translation>From your Corvanta plan. Changes you make in the app show up here.</translation>
     </message>
@@ -658,7 +658,7 @@
         <translation>I already have an account</translation>
     </message>
     <message>
-        <location filename="../app/screens/workouts/WorkoutDetailPane.cpp" line="295"/>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="64"/>
         <source>Intensity</source>
         <translation>Intensity</translation>
     </message>
@@ -693,7 +693,7 @@
         <translation>Last read %1</translation>
     </message>
     <message>
-        <location filename="../app/screens/today/TodayView.cpp" line="198"/>
+        <location filename="../app/screens/today/TodayView.cpp" line="204"/>
         <source>Loading</source>
         <translation>Loading</translation>
     </message>
@@ -823,7 +823,7 @@
         <translation>Not finding your trainer? Quit Zwift or the Wahoo app; trainers talk to one app at a time.</translation>
     </message>
     <message>
-        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="34"/>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="35"/>
         <source>Not on your plan. It saves as an extra ride and does not count toward the plan.</source>
         <translation>Not on your plan. It saves as an extra ride and does not count toward the plan.</translation>
     </message>
@@ -1136,7 +1136,7 @@
         <translation>Sprint</translation>
     </message>
     <message>
-        <location filename="../app/screens/today/TodayView.cpp" line="44"/>
+        <location filename="../app/screens/today/TodayView.cpp" line="46"/>
         <source>Start ride</source>
         <translation>Start ride</translation>
     </message>
@@ -1156,7 +1156,7 @@
         <translation>Strip at Top of Screen</translation>
     </message>
     <message>
-        <location filename="../app/screens/workouts/WorkoutDetailPane.cpp" line="310"/>
+        <location filename="../app/screens/workouts/WorkoutDetailPane.cpp" line="296"/>
         <source>Structure</source>
         <translation>Structure</translation>
     </message>
@@ -1221,7 +1221,7 @@
         <translation>Today</translation>
     </message>
     <message>
-        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="36"/>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="37"/>
         <source>Today's ride from your Corvanta plan. It counts toward the plan.</source>
         <translation>Today's ride from your Corvanta plan. It counts toward the plan.</translation>
     </message>
@@ -1261,7 +1261,7 @@
         <translation>Unnamed device</translation>
     </message>
     <message>
-        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="12"/>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="13"/>
         <source>Up to %1 min</source>
         <translation>Up to %1 min</translation>
     </message>
@@ -1441,7 +1441,7 @@
         <translation>cadence average %1, maximum %2</translation>
     </message>
     <message>
-        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="29"/>
+        <location filename="../core/screens/WorkoutBrowserTexts.cpp" line="30"/>
         <source>est. TSS %1</source>
         <translation>est. TSS %1</translation>
     </message>
@@ -1481,7 +1481,7 @@
         <translation>last read %1</translation>
     </message>
     <message>
-        <location filename="../app/screens/ride/RideBlocks.cpp" line="268"/>
+        <location filename="../app/screens/ride/RideBlocks.cpp" line="343"/>
         <source>left</source>
         <translation>left</translation>
     </message>
