@@ -186,6 +186,14 @@ void paintUpper(QPainter& painter, const RideChart::Layout& layout)
     }
 }
 
+// The entry of a small memo used longest ago (each entry stamps `used`).
+template<typename Entry>
+Entry& leastRecentlyUsed(std::vector<Entry>& entries)
+{
+    return *std::min_element(entries.begin(), entries.end(),
+                             [](const Entry& a, const Entry& b) { return a.used < b.used; });
+}
+
 // The layouts of the last charts painted, each with its size. A chart is
 // painted far more often than it changes (the pointer, the figures' roll and
 // the window's own changes repaint it between the ride's seconds). A few
@@ -216,11 +224,7 @@ private:
         RideChart::Layout layout;
         quint64 used = 0;
     };
-    Entry& oldest()
-    {
-        return *std::min_element(m_entries.begin(), m_entries.end(),
-                                 [](const Entry& a, const Entry& b) { return a.used < b.used; });
-    }
+    Entry& oldest() { return leastRecentlyUsed(m_entries); }
     static constexpr size_t kEntries = 4;
     std::vector<Entry> m_entries;
     quint64 m_clock = 0;
@@ -336,11 +340,7 @@ private:
         return span;
     }
 
-    Entry& oldest()
-    {
-        return *std::min_element(m_entries.begin(), m_entries.end(),
-                                 [](const Entry& a, const Entry& b) { return a.used < b.used; });
-    }
+    Entry& oldest() { return leastRecentlyUsed(m_entries); }
     static constexpr size_t kEntries = 4;
     std::vector<Entry> m_entries;
     quint64 m_clock = 0;
