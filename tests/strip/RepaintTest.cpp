@@ -37,12 +37,15 @@ namespace {
 
 class ManualAnimationDriver final : public QAnimationDriver {
 public:
+    ManualAnimationDriver() { FrameClock::setManual(true); }
+    ~ManualAnimationDriver() override { FrameClock::setManual(false); }
     qint64 elapsed() const override { return m_elapsed; }
     void step(qint64 ms)
     {
         QCoreApplication::processEvents(); // animations start at the next turn of the loop
         m_elapsed += ms;
         advance();
+        FrameClock::stepAll(ms);
         QCoreApplication::processEvents(); // the repaints they asked for
     }
 
