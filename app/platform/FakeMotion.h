@@ -33,6 +33,8 @@ public:
         QPointer<QObject> owner;
         double seconds = 0;
         QEasingCurve curve;
+        // Given to runFrames(); 0 for run().
+        double framesPerSecond = 0;
     };
 
     void animate(QWidget* window, const QRect& frame, std::optional<double> opacity, double seconds,
@@ -57,6 +59,13 @@ public:
              std::function<void()> done = {}) override
     {
         runs.append({owner, seconds, curve});
+        step(curve.valueForProgress(1.0));
+        end(std::move(done));
+    }
+    void runFrames(QObject* owner, double seconds, double framesPerSecond, const QEasingCurve& curve,
+                   std::function<void(double)> step, std::function<void()> done = {}) override
+    {
+        runs.append({owner, seconds, curve, framesPerSecond});
         step(curve.valueForProgress(1.0));
         end(std::move(done));
     }

@@ -1,6 +1,7 @@
 #include "platform/Motion.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -129,6 +130,190 @@ void QtMotion::run(QObject* owner, double seconds, const QEasingCurve& curve, st
     if (done)
         QObject::connect(animation, &QAbstractAnimation::finished, owner, std::move(done));
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void QtMotion::runFrames(QObject* owner, double seconds, double framesPerSecond, const QEasingCurve& curve,
+                         std::function<void(double)> step, std::function<void()> done)
+{
+    FrameClock::of(framesPerSecond).run(owner, seconds, curve, std::move(step), std::move(done));
+}
+
+// --- frame clock ---
+
+namespace {
+
+bool g_manualFrames = false;
+
+std::vector<FrameClock*>& frameClocks()
+{
+    // Kept for the whole process: a run may start from anywhere at any time.
+    static auto* clocks = new std::vector<FrameClock*>;
+    return *clocks;
+}
+
+} // namespace
+
+struct FrameClock::Run {
+    QPointer<QObject> owner;
+    double startMs = 0;
+    double seconds = 0;
+    QEasingCurve curve;
+    std::function<void(double)> step;
+    std::function<void()> done;
+    QMetaObject::Connection gone;
+    bool ended = false;
+};
+
+FrameClock& FrameClock::of(double framesPerSecond)
+{
+    for (FrameClock* clock : frameClocks()) {
+        if (clock->m_framesPerSecond == framesPerSecond)
+            return *clock;
+    }
+    frameClocks().push_back(new FrameClock(framesPerSecond));
+    return *frameClocks().back();
+}
+
+FrameClock::FrameClock(double framesPerSecond)
+    : m_framesPerSecond(std::max(1.0, framesPerSecond))
+{
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &FrameClock::tick);
+}
+
+void FrameClock::run(QObject* owner, double seconds, const QEasingCurve& curve, std::function<void(double)> step,
+                     std::function<void()> done)
+{
+    auto run = std::make_shared<Run>();
+    run->owner = owner;
+    run->seconds = std::max(0.0, seconds);
+    run->curve = curve;
+    run->step = std::move(step);
+    run->done = std::move(done);
+    // An owner that goes takes its run along at once, and with the last run
+    // the clock stops.
+    run->gone = connect(owner, &QObject::destroyed, this, [this, weak = std::weak_ptr<Run>(run)] {
+        if (const auto run = weak.lock())
+            end(run);
+    });
+    startTicking();
+    run->startMs = m_frame * frameMs();
+    m_runs.push_back(std::move(run));
+}
+
+double FrameClock::elapsedMs() const
+{
+    return g_manualFrames ? m_manualMs : m_offsetMs + m_since.nsecsElapsed() / 1e6;
+}
+
+void FrameClock::startTicking()
+{
+    if (m_ticking)
+        return;
+    m_ticking = true;
+    m_frame = 0;
+    m_offsetMs = 0;
+    m_manualMs = 0;
+    m_since.start();
+    scheduleNext();
+}
+
+void FrameClock::stopTicking()
+{
+    m_ticking = false;
+    m_timer.stop();
+}
+
+void FrameClock::scheduleNext()
+{
+    // Aimed at the next frame's time rather than repeated at a whole
+    // millisecond interval, which would drift off the rate.
+    m_nextMs = (m_frame + 1) * frameMs();
+    if (!g_manualFrames)
+        m_timer.start(std::max(0, int(std::ceil(m_nextMs - elapsedMs()))));
+}
+
+void FrameClock::tick()
+{
+    if (!m_ticking)
+        return;
+    m_frame = std::max(m_frame + 1, std::round(elapsedMs() / frameMs()));
+    const double now = m_frame * frameMs();
+    // Runs started or ended by a step take effect from the next tick on.
+    const auto runs = m_runs;
+    for (const auto& run : runs) {
+        if (run->ended)
+            continue;
+        if (!run->owner) {
+            end(run);
+            continue;
+        }
+        const double seconds = (now - run->startMs) / 1000;
+        if (seconds < run->seconds) {
+            run->step(run->curve.valueForProgress(seconds / run->seconds));
+            continue;
+        }
+        end(run);
+        run->step(run->curve.valueForProgress(1));
+        if (run->done && run->owner)
+            run->done();
+    }
+    if (m_ticking)
+        scheduleNext();
+}
+
+void FrameClock::end(const std::shared_ptr<Run>& run)
+{
+    run->ended = true;
+    disconnect(run->gone);
+    std::erase(m_runs, run);
+    if (m_runs.empty())
+        stopTicking();
+}
+
+void FrameClock::setManual(bool manual)
+{
+    if (manual == g_manualFrames)
+        return;
+    for (FrameClock* clock : frameClocks()) {
+        if (!clock->m_ticking)
+            continue;
+        if (manual) {
+            clock->m_manualMs = clock->elapsedMs();
+            clock->m_timer.stop();
+        } else {
+            clock->m_offsetMs = clock->m_manualMs;
+            clock->m_since.start();
+        }
+    }
+    g_manualFrames = manual;
+    if (!manual) {
+        for (FrameClock* clock : frameClocks()) {
+            if (clock->m_ticking)
+                clock->scheduleNext();
+        }
+    }
+}
+
+bool FrameClock::manual()
+{
+    return g_manualFrames;
+}
+
+void FrameClock::stepAll(qint64 ms)
+{
+    for (FrameClock* clock : std::vector(frameClocks())) {
+        if (!clock->m_ticking)
+            continue;
+        const double until = clock->m_manualMs + ms;
+        while (clock->m_ticking && clock->m_nextMs <= until) {
+            clock->m_manualMs = clock->m_nextMs;
+            clock->tick();
+        }
+        if (clock->m_ticking)
+            clock->m_manualMs = until;
+    }
 }
 
 } // namespace veltrano

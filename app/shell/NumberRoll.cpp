@@ -4,7 +4,6 @@
 #include "shell/Look.h"
 #include "shell/TextMeasure.h"
 
-#include <QAbstractAnimation>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPointer>
@@ -36,12 +35,11 @@ void NumberRoll::set(const QString& text, bool animate)
     m_cells = DigitRoll::cells(before, text, m_countsDown);
     m_progress = 0;
     m_shown = 0;
-    m_shownAtMs = 0;
     m_run = new QObject(this);
     // Guarded: a Motion may end a run after its owner went.
     QPointer<QObject> live(m_run);
-    m_motion.run(
-        m_run, Look::springDurationMs() / 1000.0, Look::springCurve(),
+    m_motion.runFrames(
+        m_run, Look::springDurationMs() / 1000.0, 1000 / DigitRoll::frameMs, Look::springCurve(),
         [this, live](double progress) {
             if (!live || live != m_run)
                 return;
@@ -52,14 +50,10 @@ void NumberRoll::set(const QString& text, bool animate)
                 settle();
                 return;
             }
-            // The animation's own time paces the frames; a run without one
-            // (stepped by hand) is never held back.
-            const auto* animation = m_run->findChild<QAbstractAnimation*>();
-            const double now = animation ? animation->currentTime() : m_shownAtMs + DigitRoll::frameMs;
-            if (!DigitRoll::frameDue(m_shown, progress, m_rise, now - m_shownAtMs))
+            // Each step is a frame of its own: only whether the characters moved counts.
+            if (!DigitRoll::frameDue(m_shown, progress, m_rise, DigitRoll::frameMs))
                 return;
             m_shown = progress;
-            m_shownAtMs = now;
             repaint();
         },
         [this, live] {

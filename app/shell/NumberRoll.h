@@ -7,7 +7,8 @@
 // Digits sit in fixed cells (TabularText). The text itself changes at once,
 // only the painting follows; with Reduce Motion the change shows at once.
 // A roll repaints only the figure's own rectangle, and only when its
-// characters have moved by half a pixel or more, at most 30 times a second.
+// characters have moved by half a pixel or more, in frames of a thirtieth of
+// a second on the shared frame clock.
 
 #include "screens/DigitRoll.h"
 
@@ -55,8 +56,7 @@ private:
     QString m_text;
     QList<DigitRoll::Cell> m_cells; // empty at rest
     double m_progress = 1;
-    double m_shown = 1;       // the progress last asked to be painted
-    double m_shownAtMs = 0;   // and when, in the roll's animation time
+    double m_shown = 1; // the progress last asked to be painted
     QObject* m_run = nullptr; // owns the running animation
     mutable QRectF m_area;
     mutable double m_rise = 0; // a character's height in device pixels

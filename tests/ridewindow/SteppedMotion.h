@@ -36,6 +36,11 @@ public:
     {
         runs.push_back({seconds, std::move(step), std::move(done)});
     }
+    void runFrames(QObject* owner, double seconds, double, const QEasingCurve& curve, std::function<void(double)> step,
+                   std::function<void()> done) override
+    {
+        run(owner, seconds, curve, std::move(step), std::move(done));
+    }
     // Every run so far to `progress`.
     void stepAll(double progress)
     {

@@ -1,7 +1,10 @@
 #pragma once
 
-// Qt's animations on a clock of the test's own: nothing moves until the test
-// steps the clock, and a step of any length takes no real time.
+// Qt's animations and the frame clocks on a clock of the test's own: nothing
+// moves until the test steps the clock, and a step of any length takes no
+// real time.
+
+#include "platform/Motion.h"
 
 #include <QAnimationDriver>
 #include <QCoreApplication>
@@ -10,8 +13,16 @@ namespace veltrano::test {
 
 class ManualAnimationDriver final : public QAnimationDriver {
 public:
-    ManualAnimationDriver() { install(); }
-    ~ManualAnimationDriver() override { uninstall(); }
+    ManualAnimationDriver()
+    {
+        install();
+        FrameClock::setManual(true);
+    }
+    ~ManualAnimationDriver() override
+    {
+        FrameClock::setManual(false);
+        uninstall();
+    }
 
     // The time since the driver last started: Qt starts it again from its
     // own zero whenever animations run after none did. (After a pause it may
@@ -20,8 +31,9 @@ public:
     qint64 elapsed() const override { return m_elapsed; }
 
     // Lets the event loop start what was asked for (animations start at its
-    // next turn), then moves every running animation `ms` on; what ended is
-    // deleted, as the event loop would (its `done` calls follow from that).
+    // next turn), then moves every running animation and frame clock `ms` on;
+    // what ended is deleted, as the event loop would (its `done` calls follow
+    // from that).
     // Without a running animation the clock stands: Qt would count a step
     // taken then into the next animation's first.
     void step(qint64 ms)
@@ -31,6 +43,7 @@ public:
             m_elapsed += ms;
             advance();
         }
+        FrameClock::stepAll(ms);
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -1,7 +1,8 @@
 // The window animations under an animation clock of the test's own: a window's
 // frame and opacity follow the curve to their end values, each property on its
 // own, so that moving a window never leaves it half faded; and the main window
-// and the strip panel, animated as the program does, end in full view.
+// and the strip panel, animated as the program does, end in full view. Runs at
+// a frame rate share one clock, which ticks only while one runs.
 
 #include "ManualAnimationDriver.h"
 
@@ -18,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace veltrano;
 using namespace veltrano::test;
@@ -210,6 +213,129 @@ TEST_F(MotionTest, TheSlidInPanelEndsInFullViewAfterItIsPlacedAgain)
     }
     strip.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Runs at a frame rate on the real QtMotion, their clock stepped by hand.
+class FrameRunTest : public MotionTest {
+protected:
+    static constexpr double rate = 30;
+    const QEasingCurve linear{QEasingCurve::Linear};
+    FrameClock& clock = FrameClock::of(rate);
+
+    // Each step of a run, as progress, and the clock's tick it came in.
+    struct Steps {
+        std::vector<double> progress;
+        std::vector<int> ticks;
+        int done = 0;
+    };
+    void start(QObject* owner, double seconds, Steps& steps)
+    {
+        motion.runFrames(
+            owner, seconds, rate, linear,
+            [this, &steps](double progress) {
+                steps.progress.push_back(progress);
+                steps.ticks.push_back(tick);
+            },
+            [&steps] { ++steps.done; });
+    }
+    // Steps the clocks by `ms` at a time, `ms` apart, `count` times; a tick
+    // found in one step counts as that step's.
+    void advance(int count, int ms = 5)
+    {
+        for (int i = 0; i < count; ++i) {
+            ++tick;
+            driver.step(ms);
+        }
+    }
+    int tick = 0;
+};
+
+TEST_F(FrameRunTest, RunsStartedTogetherStepInTheSameTicksAndEndOnce)
+{
+    QObject owner;
+    Steps longer;
+    Steps shorter;
+    start(&owner, 0.3, longer);
+    start(&owner, 0.1, shorter);
+    EXPECT_TRUE(clock.ticking());
+    advance(120); // 600 ms in 5 ms steps
+
+    // Frames a thirtieth of a second apart, ending on the end value.
+    ASSERT_EQ(longer.progress.size(), 9u);
+    for (std::size_t i = 0; i < longer.progress.size(); ++i)
+        EXPECT_NEAR(longer.progress[i], (i + 1) / 9.0, 1e-9) << i;
+    EXPECT_EQ(shorter.progress, (std::vector<double>{1 / 3.0, 2 / 3.0, 1.0}));
+    EXPECT_EQ(std::vector(longer.ticks.begin(), longer.ticks.begin() + 3), shorter.ticks) << "not in the same ticks";
+    EXPECT_EQ(longer.done, 1);
+    EXPECT_EQ(shorter.done, 1);
+    EXPECT_FALSE(clock.ticking()) << "the clock stops with the last run";
+    EXPECT_FALSE(driver.isRunning()) << "Qt's animation timer stays idle";
+}
+
+// A run that starts between ticks steps with the runs under way, from the
+// last tick on; and one that starts after all ended starts the clock afresh.
+TEST_F(FrameRunTest, ALaterRunJoinsTheTicksOfTheRunning)
+{
+    QObject owner;
+    Steps first;
+    Steps joining;
+    start(&owner, 0.3, first);
+    advance(10); // 50 ms: one tick, at a thirtieth of a second
+    start(&owner, 0.1, joining);
+    advance(20);
+    ASSERT_EQ(joining.progress.size(), 3u);
+    EXPECT_NEAR(joining.progress[0], 1 / 3.0, 1e-9) << "a whole frame on from the last tick";
+    for (const int tick : joining.ticks)
+        EXPECT_NE(std::find(first.ticks.begin(), first.ticks.end(), tick), first.ticks.end()) << tick;
+
+    advance(60);
+    ASSERT_FALSE(clock.ticking());
+    Steps again;
+    start(&owner, 0.1, again);
+    advance(2);
+    EXPECT_TRUE(again.progress.empty()) << "the first frame comes a frame after the start";
+    advance(20);
+    EXPECT_EQ(again.progress, (std::vector<double>{1 / 3.0, 2 / 3.0, 1.0}));
+    EXPECT_EQ(again.done, 1);
+}
+
+// An owner that goes ends its run at once, without `done`, whether it goes
+// between ticks or in its own step; the clock stops with the last run.
+TEST_F(FrameRunTest, AnOwnerThatGoesEndsNothingAndStopsTheClock)
+{
+    auto staying = std::make_unique<QObject>();
+    auto going = std::make_unique<QObject>();
+    Steps stays;
+    Steps goes;
+    start(staying.get(), 0.5, stays);
+    start(going.get(), 0.5, goes);
+    advance(10);
+    going.reset();
+    EXPECT_TRUE(clock.ticking());
+    advance(10);
+    EXPECT_EQ(goes.progress.size(), 1u);
+    EXPECT_EQ(stays.progress.size(), 3u);
+    staying.reset();
+    EXPECT_FALSE(clock.ticking()) << "stopped when the last owner went, not at the next tick";
+    advance(200);
+    EXPECT_EQ(goes.done + stays.done, 0);
+    EXPECT_EQ(stays.progress.size(), 3u);
+
+    // Gone in its last step: the end value still came, `done` does not.
+    auto self = std::make_unique<QObject>();
+    int steps = 0;
+    int ends = 0;
+    motion.runFrames(
+        self.get(), 0, rate, linear,
+        [&](double) {
+            ++steps;
+            self.reset();
+        },
+        [&] { ++ends; });
+    advance(20);
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(ends, 0);
+    EXPECT_FALSE(clock.ticking());
 }
 
 } // namespace

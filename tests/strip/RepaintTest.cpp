@@ -37,12 +37,15 @@ namespace {
 
 class ManualAnimationDriver final : public QAnimationDriver {
 public:
+    ManualAnimationDriver() { FrameClock::setManual(true); }
+    ~ManualAnimationDriver() override { FrameClock::setManual(false); }
     qint64 elapsed() const override { return m_elapsed; }
     void step(qint64 ms)
     {
         QCoreApplication::processEvents(); // animations start at the next turn of the loop
         m_elapsed += ms;
         advance();
+        FrameClock::stepAll(ms);
         QCoreApplication::processEvents(); // the repaints they asked for
     }
 
@@ -322,6 +325,37 @@ TEST_F(RepaintTest, TheStripsPowerNoteWrapsToASecondLine)
     const QStringList cut = power.noteLines();
     ASSERT_EQ(cut.size(), 2);
     EXPECT_TRUE(cut[1].endsWith(QChar(0x2026)));
+}
+
+// Rolling figures and the beating heart step on one frame clock of 30 frames
+// a second: what they repaint comes in at most that many passes, however
+// their starts fall.
+TEST_F(RepaintTest, TheStripsRollsAndHeartRepaintInOneThirtyHertzPass)
+{
+    const auto at = [](qint64 second, int power) {
+        return stripAt(second, false, [=](RideFrame& f) {
+            f.reading.power = power;
+            f.reading.heartRate = 60;
+        });
+    };
+    Strip strip(at(700, 212), motion);
+    StripView& view = *strip.view;
+    Paints paints(&strip.host);
+    driver.step(0);
+    strip.show(at(701, 234));
+    ASSERT_TRUE(view.powerBlock()->figureRoll()->rolling());
+    ASSERT_TRUE(view.heartBlock()->pulsing());
+    paints.take();
+
+    int passes = 0;
+    for (int step = 0; step < 120; ++step) { // 600 ms in 5 ms steps
+        driver.step(5);
+        if (!paints.take().isEmpty())
+            ++passes;
+    }
+    EXPECT_FALSE(view.powerBlock()->figureRoll()->rolling());
+    EXPECT_GE(passes, 5);
+    EXPECT_LE(passes, 600 / 33 + 1);
 }
 
 } // namespace

@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
-#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -82,55 +81,57 @@ bool reaches(const QPaintEvent* event, double top, double bottom)
 
 } // namespace
 
-SymbolPulse::SymbolPulse(QWidget* owner)
+SymbolPulse::SymbolPulse(QWidget* owner, Motion& motion)
     : QObject(owner)
     , m_owner(owner)
+    , m_motion(motion)
 {
 }
 
 void SymbolPulse::setActive(bool active, double perSecond)
 {
     if (!active) {
-        if (m_animation) {
-            m_animation->disconnect(this);
-            m_animation->stop();
-            m_animation->deleteLater();
-            m_animation = nullptr;
-            delete std::exchange(m_rest, nullptr);
-        }
+        delete std::exchange(m_run, nullptr);
+        delete std::exchange(m_rest, nullptr);
         m_next.reset();
         show(1);
         return;
     }
     const Pulse::Beat beat = Pulse::beat(perSecond);
-    if (m_animation) {
+    if (m_rest) {
         m_next = beat == m_beat ? std::nullopt : std::optional(beat);
         return;
     }
     m_beat = beat;
-    m_animation = new QVariantAnimation(this);
-    m_animation->setStartValue(0.0);
-    m_animation->setEndValue(1.0);
-    m_animation->setDuration(int(std::lround(1000 * m_beat.length)));
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        show(Pulse::opacity(m_beat, Pulse::frameAt(m_beat, value.toDouble() * m_beat.length)));
-    });
-    // Between beats no animation runs, so nothing wakes the animation timer;
-    // the next beat starts with the rate of that moment.
+    // Between beats nothing runs, so nothing wakes the frame clock; the next
+    // beat starts with the rate of that moment.
     m_rest = new QTimer(this);
     m_rest->setSingleShot(true);
     m_rest->setTimerType(Qt::PreciseTimer);
-    connect(m_animation, &QAbstractAnimation::finished, this, [this] {
-        m_rest->start(std::max(0, int(std::lround(1000 * (m_beat.period - m_beat.length)))));
-    });
     connect(m_rest, &QTimer::timeout, this, [this] {
-        if (m_next) {
+        if (m_next)
             m_beat = *std::exchange(m_next, std::nullopt);
-            m_animation->setDuration(int(std::lround(1000 * m_beat.length)));
-        }
-        m_animation->start();
+        startBeat();
     });
-    m_animation->start();
+    startBeat();
+}
+
+void SymbolPulse::startBeat()
+{
+    delete m_run;
+    m_run = new QObject(this);
+    // Guarded: a Motion may end a run after its owner went.
+    const QPointer<QObject> live(m_run);
+    m_motion.runFrames(
+        m_run, m_beat.length, Pulse::framesPerSecond, QEasingCurve(QEasingCurve::Linear),
+        [this, live](double progress) {
+            if (live && live == m_run)
+                show(Pulse::opacity(m_beat, Pulse::frameAt(m_beat, progress * m_beat.length)));
+        },
+        [this, live] {
+            if (live && live == m_run && m_rest)
+                m_rest->start(std::max(0, int(std::lround(1000 * (m_beat.period - m_beat.length)))));
+        });
 }
 
 void SymbolPulse::show(double opacity)
@@ -147,14 +148,14 @@ void SymbolPulse::show(double opacity)
 
 bool SymbolPulse::active() const
 {
-    return m_animation != nullptr;
+    return m_rest != nullptr;
 }
 
 // --- power ---
 
 PowerBlockView::PowerBlockView(Motion& motion, QWidget* parent)
     : QWidget(parent)
-    , m_pulse(new SymbolPulse(this))
+    , m_pulse(new SymbolPulse(this, motion))
     , m_figure(new NumberRoll(this, motion, false))
     , m_target(new NumberRoll(this, motion, false))
 {

@@ -18,7 +18,6 @@
 
 class QPainter;
 class QTimer;
-class QVariantAnimation;
 
 namespace veltrano {
 
@@ -27,13 +26,13 @@ class NumberRoll;
 class StripBatteryMark;
 
 // A symbol that pulses: once a period it dims and comes back, in a few frames
-// that repaint only the symbol's own rectangle, and rests unchanged between
-// beats (never with reduced motion). A change of rate takes effect at the next
+// on the shared frame clock that repaint only the symbol's own rectangle, and
+// rests unchanged between beats (never with reduced motion). A change of rate takes effect at the next
 // beat, so that the rhythm runs on.
 class SymbolPulse : public QObject {
     Q_OBJECT
 public:
-    explicit SymbolPulse(QWidget* owner);
+    SymbolPulse(QWidget* owner, Motion& motion);
     void setActive(bool active, double perSecond = 1);
     double opacity() const { return m_opacity; }
     bool active() const;
@@ -42,11 +41,13 @@ public:
     QRectF area() const { return m_area; }
 
 private:
+    void startBeat();
     void show(double opacity);
 
     QWidget* m_owner;
-    QVariantAnimation* m_animation = nullptr; // the beat
-    QTimer* m_rest = nullptr;                 // the still time until the next beat
+    Motion& m_motion;
+    QObject* m_run = nullptr; // owns the running beat
+    QTimer* m_rest = nullptr; // the still time until the next beat; there while active
     Pulse::Beat m_beat;
     std::optional<Pulse::Beat> m_next; // the rate's beat from the next period on
     double m_opacity = 1;

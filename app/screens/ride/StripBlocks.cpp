@@ -104,7 +104,7 @@ void setSpoken(QWidget* widget, const QString& spoken)
 
 StripPowerBlockView::StripPowerBlockView(Motion& motion, QWidget* parent)
     : QWidget(parent)
-    , m_pulse(new SymbolPulse(this))
+    , m_pulse(new SymbolPulse(this, motion))
     , m_figure(new NumberRoll(this, motion, false))
     , m_target(new NumberRoll(this, motion, false))
 {
@@ -276,7 +276,7 @@ void MetricBlockView::paintEvent(QPaintEvent* event)
 
 HeartBlockView::HeartBlockView(Motion& motion, QWidget* parent)
     : QWidget(parent)
-    , m_pulse(new SymbolPulse(this))
+    , m_pulse(new SymbolPulse(this, motion))
     , m_value(new NumberRoll(this, motion, false))
 {
 }
