@@ -25,8 +25,12 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
+#include <vector>
 
 namespace veltrano::screenshots {
 
@@ -85,6 +89,15 @@ public:
     }
     void abort() override {}
 
+    // Ends the wait as a cancelled request, so whoever awaits it finishes too.
+    void cancel()
+    {
+        setError(OperationCanceledError, QStringLiteral("Cancelled"));
+        setFinished(true);
+        emit errorOccurred(OperationCanceledError);
+        emit finished();
+    }
+
 protected:
     qint64 readData(char*, qint64) override { return 0; }
 };
@@ -116,6 +129,14 @@ class CannedNetwork : public QNetworkAccessManager {
 public:
     bool planFails = false;
     bool holdWorkouts = false;
+
+    // Cancels the replies still held, so no start is left waiting on them.
+    void releaseHeld()
+    {
+        for (const QPointer<HeldReply>& reply : std::exchange(m_held, {}))
+            if (reply)
+                reply->cancel();
+    }
 
 protected:
     QNetworkReply* createRequest(Operation, const QNetworkRequest& request, QIODevice*) override
@@ -150,7 +171,7 @@ protected:
         }
         if (const qsizetype at = path.indexOf(QLatin1String("/workouts/")); at >= 0) {
             if (holdWorkouts)
-                return new HeldReply(request, this);
+                return m_held.emplace_back(new HeldReply(request, this));
             const QString id = path.mid(at + 10);
             const QString name = id == QLatin1String("s1")   ? QStringLiteral("Threshold blocks")
                                  : id == QLatin1String("s2") ? QStringLiteral("Endurance spin")
@@ -168,6 +189,8 @@ protected:
         return encode(R"({"alg":"HS256","typ":"JWT"})") + QLatin1Char('.')
             + encode(R"({"user_id":"rider","exp":4102444800})") + QLatin1Char('.') + encode("signature");
     }
+
+    std::vector<QPointer<HeldReply>> m_held;
 };
 
 // The app model signed in on the canned network, its plan loaded.
@@ -218,6 +241,9 @@ public:
     {
         delete view;
         delete sheet;
+        // A start still waiting on the network ends before its world goes.
+        world->canned.releaseHeld();
+        World::settle([this] { return !world->model->starting(); });
     }
 
     // The preview sheet of the current pick, standing alone at its fixed size.
