@@ -1,8 +1,8 @@
 // What riding costs the rider's computer: the real ride window, strip and mini
 // strip, each shown on its own over a running ride (the ride session on the
 // Bluetooth manager over a simulated trainer and strap, time driven by hand),
-// with their animations live on Qt's animation timer and the event loop
-// running in real time. Each iteration is one riding second: the devices'
+// with their animations live (rolls and pulses on the shared frame clock, the
+// rest on Qt's animation timer) and the event loop running in real time. Each iteration is one riding second: the devices'
 // measurements arrive, the ride ticks, and the event loop runs until the
 // second is over. Its time is the process's CPU time in that second, so the
 // time per iteration is the CPU a riding second takes; `core` gives it as a
