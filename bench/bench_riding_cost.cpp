@@ -2,9 +2,9 @@
 // strip, each shown on its own over a running ride (the ride session on the
 // Bluetooth manager over a simulated trainer and strap, time driven by hand),
 // with their animations live (rolls and pulses on the shared frame clock, the
-// rest on Qt's animation timer) and the event loop running in real time. Each iteration is one riding second: the devices'
-// measurements arrive, the ride ticks, and the event loop runs until the
-// second is over. Its time is the process's CPU time in that second, so the
+// rest on Qt's animation timer) and the event loop running in real time. Each
+// iteration is one riding second: the devices' measurements arrive, the ride
+// ticks, and the event loop runs until the second is over. Its time is the process's CPU time in that second, so the
 // time per iteration is the CPU a riding second takes; `core` gives it as a
 // share of one core, `paints` the paint events a second, `painted` the pixels
 // they covered (in points), `passes` the windows' repaint passes, each flushed
