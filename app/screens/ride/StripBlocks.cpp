@@ -65,6 +65,21 @@ QRectF figureRoom(const QWidget* owner, const NumberRoll& figure, double top)
     return QRectF(0, top, owner->width(), kFigureRow).united(figure.area());
 }
 
+// A metric's figure (or its bar) on the row below the head, and its unit after
+// it, each painted only where the event asks.
+void figureWithUnit(QPainter& painter, const QPaintEvent* event, const QWidget* owner, const NumberRoll& figure,
+                    bool shown, const QString& unit)
+{
+    const double baseline = figureBaseline(kHeadRow + 1);
+    const double x = asked(event, figureRoom(owner, figure, kHeadRow + 1))
+                         ? figureOrBar(painter, 0, baseline, figure, shown,
+                                       RidePaint::color(Theme::Color::primaryText),
+                                       RidePaint::color(Theme::Color::tertiaryText))
+                         : figureEnd(0, figure, shown);
+    if (asked(event, QRectF(x + 4, kHeadRow + 1, owner->width() - x - 4, kFigureRow)))
+        RidePaint::text(painter, x + 4, baseline, smallFont(), unit, RidePaint::color(Theme::Color::tertiaryText));
+}
+
 // `text` in at most `most` lines of `width`, broken between words where it
 // can; what still does not fit ends the last line with an ellipsis.
 QStringList wrapped(const QString& text, const QFont& font, double width, int most)
@@ -257,16 +272,7 @@ void MetricBlockView::paintEvent(QPaintEvent* event)
             RidePaint::caption(painter, x + sw + 4, 0, kHeadRow, m_model.caption, {},
                                RidePaint::color(Theme::Color::tertiaryText));
     }
-    const double baseline = figureBaseline(kHeadRow + 1);
-    const bool shown = m_model.value.has_value();
-    const double x = asked(event, figureRoom(this, *m_value, kHeadRow + 1))
-                         ? figureOrBar(painter, 0, baseline, *m_value, shown,
-                                       RidePaint::color(Theme::Color::primaryText),
-                                       RidePaint::color(Theme::Color::tertiaryText))
-                         : figureEnd(0, *m_value, shown);
-    if (asked(event, QRectF(x + 4, kHeadRow + 1, width() - x - 4, kFigureRow)))
-        RidePaint::text(painter, x + 4, baseline, smallFont(), m_model.unit,
-                        RidePaint::color(Theme::Color::tertiaryText));
+    figureWithUnit(painter, event, this, *m_value, m_model.value.has_value(), m_model.unit);
     const QRectF foot(0, kHeadRow + 2 + kFigureRow, width(), kNoteRow);
     if (m_model.note && asked(event, foot))
         RidePaint::elided(painter, foot, noteFont(), *m_model.note, RidePaint::color(m_model.noteColor));
@@ -351,16 +357,7 @@ void HeartBlockView::paintEvent(QPaintEvent* event)
     if (asked(event, QRectF(left + sw + 4, 0, width() - left - sw - 4, kHeadRow)))
         RidePaint::caption(painter, left + sw + 4, 0, kHeadRow, text("Heart rate"), {},
                            RidePaint::color(Theme::Color::tertiaryText));
-    const double baseline = figureBaseline(kHeadRow + 1);
-    const bool shown = m_model.value.has_value();
-    const double x = asked(event, figureRoom(this, *m_value, kHeadRow + 1))
-                         ? figureOrBar(painter, 0, baseline, *m_value, shown,
-                                       RidePaint::color(Theme::Color::primaryText),
-                                       RidePaint::color(Theme::Color::tertiaryText))
-                         : figureEnd(0, *m_value, shown);
-    if (asked(event, QRectF(x + 4, kHeadRow + 1, width() - x - 4, kFigureRow)))
-        RidePaint::text(painter, x + 4, baseline, smallFont(), QStringLiteral("bpm"),
-                        RidePaint::color(Theme::Color::tertiaryText));
+    figureWithUnit(painter, event, this, *m_value, m_model.value.has_value(), QStringLiteral("bpm"));
     const QRectF foot(0, kHeadRow + 2 + kFigureRow, width(), kNoteRow);
     if (m_model.noStrap && asked(event, foot)) {
         RidePaint::elided(painter, foot, noteFont(), *m_model.noStrap, RidePaint::color(Theme::Color::tertiaryText));
