@@ -151,20 +151,26 @@ void AppDelegate::attach(AppModel& model, bool startLaunch)
 
 void AppDelegate::exitWhenUsable()
 {
-    // For the start-up benchmark: leave once the named screen is usable, fail
-    // when another one is first.
-    const QString wanted = qEnvironmentVariable("VELTRANO_EXIT_WHEN_USABLE");
+    // For the start-up benchmark: leave once the named screen is usable (or,
+    // with the other variable, once its transition is over too), fail when
+    // another one is first.
+    QString wanted = qEnvironmentVariable("VELTRANO_EXIT_WHEN_USABLE");
+    auto moment = RootViewUsable::Moment::usable;
+    if (wanted.isEmpty()) {
+        wanted = qEnvironmentVariable("VELTRANO_EXIT_WHEN_SETTLED");
+        moment = RootViewUsable::Moment::settled;
+    }
     if (wanted.isEmpty())
         return;
     QPointer<AppModel> model(m_model);
     auto* usable = new RootViewUsable(
-        *m_root, [model] { return model && !model->busy(); },
+        *m_root, moment, [model] { return model && !model->busy(); },
         [wanted](const QString& screenID) {
             if (screenID == wanted) {
                 QCoreApplication::exit(0);
                 return;
             }
-            std::fprintf(stderr, "veltrano: %s became usable first, not %s\n", qPrintable(screenID),
+            std::fprintf(stderr, "veltrano: %s was reached first, not %s\n", qPrintable(screenID),
                          qPrintable(wanted));
             QCoreApplication::exit(3);
         });

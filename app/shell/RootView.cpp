@@ -48,6 +48,7 @@ public:
         m_from = std::move(from);
         m_to = std::move(to);
         m_progress = 0;
+        m_painted.reset();
         show();
         raise();
         update();
@@ -62,7 +63,10 @@ public:
         hide();
         m_from = {};
         m_to = {};
+        m_painted.reset();
     }
+    // Where along the spring the frame last painted stood; none before the first.
+    std::optional<double> painted() const { return m_painted; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -83,12 +87,14 @@ protected:
             p.translate(-centre);
         }
         p.drawPixmap(0, 0, m_to);
+        m_painted = m_progress;
     }
 
 private:
     QPixmap m_from;
     QPixmap m_to;
     double m_progress = 0;
+    std::optional<double> m_painted;
 };
 
 namespace {
@@ -136,6 +142,16 @@ double RootView::transitionSeconds(const QSize& size, double devicePixelRatio)
 }
 
 bool RootView::transitioning() const { return m_transition->isVisible(); }
+
+bool RootView::screenInSight() const
+{
+    if (!transitioning())
+        return true;
+    const std::optional<double> painted = m_transition->painted();
+    return painted && ScreenTransition::inSight(*painted);
+}
+
+const QWidget* RootView::transitionView() const { return m_transition; }
 
 RouteFacts RootView::facts() const { return joined() ? m_link.facts() : RouteFacts{}; }
 

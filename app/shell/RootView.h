@@ -49,6 +49,12 @@ public:
     // The "Ride summary" title; hidden at every other place.
     QLabel* summaryTitle() const { return m_title; }
     bool transitioning() const;
+    // Whether the window last drew the current screen at least as much as the
+    // one it replaces: always without a transition, during one from the frame
+    // half way along it. The live screen takes the pointer and keys all along.
+    bool screenInSight() const;
+    // The view that draws the transition's frames over the live screen.
+    const QWidget* transitionView() const;
     // How long a transition over `size` (in points) plays: until its frames
     // look as at rest.
     static double transitionSeconds(const QSize& size, double devicePixelRatio);

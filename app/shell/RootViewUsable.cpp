@@ -8,12 +8,13 @@
 
 namespace veltrano {
 
-RootViewUsable::RootViewUsable(RootView& root, std::function<bool()> ready,
-                               std::function<void(const QString& screenID)> usable)
+RootViewUsable::RootViewUsable(RootView& root, Moment moment, std::function<bool()> ready,
+                               std::function<void(const QString& screenID)> reached)
     : QObject(&root)
     , m_root(&root)
+    , m_moment(moment)
     , m_ready(std::move(ready))
-    , m_usable(std::move(usable))
+    , m_reached(std::move(reached))
 {
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &RootViewUsable::check);
@@ -32,13 +33,22 @@ bool RootViewUsable::inScreen(const QObject* object) const
     return screen && widget && (widget == screen || screen->isAncestorOf(widget));
 }
 
+bool RootViewUsable::shows() const
+{
+    if (!m_root || m_root->screenID() == QLatin1String("loading") || !m_ready())
+        return false;
+    return m_moment == Moment::settled ? !m_root->transitioning() : m_root->screenInSight();
+}
+
 bool RootViewUsable::eventFilter(QObject* watched, QEvent* event)
 {
-    // Counted once the paint is over: the frame is then in the window's buffer.
-    if (!m_done && event->type() == QEvent::Paint && inScreen(watched) && !m_root->transitioning()
-        && m_root->screenID() != QLatin1String("loading") && m_ready()) {
+    // What the window shows: the screen itself, or the transition's frame over it.
+    const bool drawsScreen = m_root && (m_root->transitioning() ? watched == m_root->transitionView()
+                                                                 : inScreen(watched));
+    if (!m_done && event->type() == QEvent::Paint && drawsScreen && m_root->screenID() != QLatin1String("loading")) {
+        // Counted once the paint is over: the frame is then in the window's buffer.
         QTimer::singleShot(0, this, [this, screen = QPointer<QWidget>(m_root->screen())] {
-            if (m_root && screen == m_root->screen() && !m_root->transitioning() && m_ready()) {
+            if (m_root && screen == m_root->screen() && shows()) {
                 m_painted = true;
                 check();
             }
@@ -55,7 +65,7 @@ void RootViewUsable::check()
         m_screen = m_root->screen();
         m_painted = false;
     }
-    if (!m_screen || !m_painted || m_root->transitioning() || !m_ready())
+    if (!m_screen || !m_painted || !shows())
         return;
     const QWidget* focused = m_screen->window()->focusWidget();
     if (!focused || !inScreen(focused)) {
@@ -66,7 +76,7 @@ void RootViewUsable::check()
     }
     m_done = true;
     qApp->removeEventFilter(this);
-    m_usable(m_root->screenID());
+    m_reached(m_root->screenID());
 }
 
 } // namespace veltrano

@@ -28,6 +28,12 @@ double displacement(double progress, double width, double height, double deviceP
 
 double colourSteps(double progress) { return frameAt(progress).outgoingOpacity * 255; }
 
+bool inSight(double progress)
+{
+    const Frame f = frameAt(progress);
+    return f.incomingOpacity >= f.outgoingOpacity;
+}
+
 double settledAfter(const Theme::Spring& spring, double width, double height, double devicePixelRatio)
 {
     if (width <= 0 || height <= 0 || devicePixelRatio <= 0)

@@ -38,6 +38,10 @@ double displacement(double progress, double width, double height, double deviceP
 // channel: the weight of the picture that is not the resting one, times 255.
 double colourSteps(double progress);
 
+// Whether the frame at `progress` shows the incoming screen at least as much
+// as the outgoing one: from then on, what the rider sees is the new screen.
+bool inSight(double progress);
+
 // Seconds after the start of `spring` from which every frame draws as at rest
 // within half a device pixel and half a colour step, for a screen of `width` x
 // `height` points at `devicePixelRatio`; never beyond the spring's own

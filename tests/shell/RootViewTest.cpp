@@ -5,6 +5,8 @@
 #include "../strip/ManualAnimationDriver.h"
 
 #include "platform/Motion.h"
+#include "screens/ScreenTransition.h"
+#include "shell/RootViewUsable.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTest>
@@ -254,4 +257,87 @@ TEST(RootTransition, EndsOnceItsFramesLookAsAtRest)
     EXPECT_GE(elapsed, seconds * 1000) << "not before its frames are at rest";
     EXPECT_LT(elapsed, seconds * 1000 + 32);
     EXPECT_LE(largestDifference(last, root.grab().toImage()), 3) << "the end shows as no change";
+}
+
+namespace {
+
+// A screen with one button, whose clicks it counts.
+class Clickable final : public QWidget {
+public:
+    explicit Clickable(int* clicks, QWidget* parent)
+        : QWidget(parent)
+        , button(new QPushButton(QStringLiteral("Go"), this))
+    {
+        button->setGeometry(300, 300, 160, 40);
+        QObject::connect(button, &QPushButton::clicked, button, [clicks] { ++*clicks; });
+    }
+    QPushButton* button;
+};
+
+} // namespace
+
+TEST(RootTransition, TheIncomingScreenIsUsableFromHalfWayAndSettledAtTheEnd)
+{
+    test::ManualAnimationDriver driver;
+    ShellWorld world;
+    world.start();
+    QtMotion motion;
+    int clicks = 0;
+    ScreenFactories screens;
+    screens.settings = [&clicks](AppModel&, QWidget* parent) -> QWidget* { return new Clickable(&clicks, parent); };
+    RootView root(std::move(screens), motion);
+    root.resize(760, 720);
+    root.setModel(*world.model);
+    root.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+    world.settle();
+    ASSERT_EQ(root.screenID(), QStringLiteral("today"));
+
+    // When each moment came: ms into the transition, and whether it still played.
+    struct Reached {
+        qint64 at = -1;
+        bool transitioning = false;
+        QString screenID;
+    };
+    qint64 elapsed = 0;
+    Reached usable;
+    Reached settled;
+    auto mark = [&](Reached& reached) {
+        return [&](const QString& screenID) { reached = {elapsed, root.transitioning(), screenID}; };
+    };
+    world.model->setScreen(Screen::settings());
+    new RootViewUsable(root, RootViewUsable::Moment::usable, [] { return true; }, mark(usable));
+    new RootViewUsable(root, RootViewUsable::Moment::settled, [] { return true; }, mark(settled));
+    world.settle();
+    ASSERT_TRUE(root.transitioning());
+    ASSERT_EQ(root.screenID(), QStringLiteral("settings-top"));
+
+    // From the first frame the live screen beneath takes the pointer.
+    driver.step(16);
+    elapsed += 16;
+    QWidget* button = static_cast<Clickable*>(root.screen())->button;
+    QTest::mouseClick(root.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      button->mapTo(&root, button->rect().center()));
+    EXPECT_EQ(clicks, 1) << "the click reaches the screen under the transition";
+
+    while (settled.at < 0 && elapsed < 1000) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        driver.step(16);
+        elapsed += 16;
+    }
+    const double half = [] {
+        double t = 0;
+        while (!ScreenTransition::inSight(Theme::spring.position(t)))
+            t += 0.001;
+        return t * 1000;
+    }();
+    const double whole = RootView::transitionSeconds(root.size(), root.devicePixelRatioF()) * 1000;
+    EXPECT_EQ(usable.screenID, QStringLiteral("settings-top"));
+    EXPECT_TRUE(usable.transitioning) << "usable while the transition still plays";
+    EXPECT_GE(usable.at, half) << "not before the frame half way along";
+    EXPECT_LE(usable.at, half + 48);
+    EXPECT_EQ(settled.screenID, QStringLiteral("settings-top"));
+    EXPECT_FALSE(settled.transitioning);
+    EXPECT_GE(settled.at, whole);
+    EXPECT_LE(settled.at, whole + 48);
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace veltrano;
 using namespace veltrano::ScreenTransition;
 
@@ -27,6 +29,15 @@ TEST(ScreenTransition, FramesRunFromTheOutgoingScreenToTheIncomingAtRest)
     EXPECT_NEAR(displacement(0, 2000, 100, 1), 15, 1e-9);
     EXPECT_NEAR(colourSteps(0.5), 127.5, 1e-9);
     EXPECT_EQ(colourSteps(1.2), 0);
+}
+
+TEST(ScreenTransition, TheIncomingScreenIsInSightFromHalfWay)
+{
+    const std::pair<double, bool> cases[] = {
+        {0, false}, {0.3, false}, {0.4999, false}, {0.5, true}, {0.8, true}, {1, true}, {1.01, true}, {-0.1, false},
+    };
+    for (const auto& [progress, seen] : cases)
+        EXPECT_EQ(inSight(progress), seen) << progress;
 }
 
 // Whether the frame `seconds` into the spring draws as the resting picture.
