@@ -1,7 +1,10 @@
 // Start-up, against a bare Qt program that shows a 760 x 720 widget and leaves
 // after its first paint; every program is started the same way in the same run
 // (a fresh temporary home, the platform of QT_QPA_PLATFORM, offscreen when unset)
-// and timed from its start to its end.
+// and timed from its start to its end, as the goals below are set; the
+// counter reported_ms is the time to the line each program writes at the
+// moment timed, before it leaves (a bare Qt program takes some 40 ms to
+// leave after its first frame on Xvfb).
 //
 // - First frame: `veltrano` with VELTRANO_EXIT_AFTER_FIRST_FRAME=1 leaves after
 //   the window's first paint (the loading screen). Goal: within 1.3 times the
@@ -55,6 +58,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -68,13 +72,17 @@ using veltrano::KeychainTokenStore;
 QString self;
 QString program;
 
-// Leaves the loop after the widget's first paint.
+// Says so and leaves the loop after the widget's first paint.
 class FirstPaint final : public QObject {
 public:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Paint)
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            QTimer::singleShot(0, qApp, [] {
+                std::fputs("bare: first frame\n", stdout);
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
         return false;
     }
 };
@@ -170,9 +178,14 @@ std::unique_ptr<KeyringSession> keyring;
 std::unique_ptr<veltrano::test::StandInService> service;
 #endif
 
-// Runs `program` to its end in a fresh home with `extra` set; the time it took,
-// in seconds. `failure` says why when it did not end cleanly.
-double timedRun(const QString& program, const QStringList& arguments, const QProcessEnvironment& extra,
+struct Timing {
+    double toEnd = 0;    // seconds from the start to the program's end
+    double toReport = 0; // and to the line it writes at the moment timed
+};
+
+// Runs `program` to its end in a fresh home with `extra` set and times it.
+// `failure` says why when it wrote no line or did not end cleanly.
+Timing timedRun(const QString& program, const QStringList& arguments, const QProcessEnvironment& extra,
                 QString& failure)
 {
     QTemporaryDir home;
@@ -189,7 +202,20 @@ double timedRun(const QString& program, const QStringList& arguments, const QPro
     QElapsedTimer timer;
     timer.start();
     process.start(program, arguments);
-    if (!process.waitForFinished(20000)) {
+    const QDeadlineTimer deadline(20000);
+    qint64 reported = -1;
+    while (reported < 0 && !deadline.hasExpired()) {
+        if (process.canReadLine())
+            reported = timer.nsecsElapsed();
+        else if (!process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
+            break;
+    }
+    if (reported < 0) {
+        failure = process.state() == QProcess::NotRunning ? QStringLiteral("left without saying it got there")
+                                                          : QStringLiteral("did not get there within 20 s");
+        process.kill();
+        process.waitForFinished();
+    } else if (!process.waitForFinished(20000)) {
         failure = QStringLiteral("did not leave within 20 s");
         process.kill();
         process.waitForFinished();
@@ -199,15 +225,18 @@ double timedRun(const QString& program, const QStringList& arguments, const QPro
                                                                        : QStringLiteral("signal"))
                       .arg(process.exitCode());
     }
-    return double(timer.nsecsElapsed()) / 1e9;
+    return {double(timer.nsecsElapsed()) / 1e9, double(std::max<qint64>(reported, 0)) / 1e9};
 }
 
 void run(benchmark::State& state, const QString& program, const QStringList& arguments,
          const QProcessEnvironment& extra = {})
 {
+    double reported = 0;
     for (auto _ : state) {
         QString failure;
-        state.SetIterationTime(timedRun(program, arguments, extra, failure));
+        const Timing timing = timedRun(program, arguments, extra, failure);
+        state.SetIterationTime(timing.toEnd);
+        reported += timing.toReport;
         if (!failure.isEmpty()) {
             static std::string message;
             message = ("the program did not start and leave cleanly: " + failure).toStdString();
@@ -215,6 +244,7 @@ void run(benchmark::State& state, const QString& program, const QStringList& arg
             break;
         }
     }
+    state.counters["reported_ms"] = benchmark::Counter(reported * 1000, benchmark::Counter::kAvgIterations);
 }
 
 QProcessEnvironment environment(std::initializer_list<std::pair<const char*, QString>> values)

@@ -327,6 +327,8 @@ private:
     // rest of its step; the caller reports a refused save with reportSave().
     QCoro::Task<bool> storeToken(const QString& token);
     void reportSave(bool saved, const QString& token);
+    // Reports the save once it ends; started and left to run, nothing waits for it.
+    QCoro::Task<> reportWhenSaved(QCoro::Task<bool> saving, QString token);
     std::optional<Instant> refreshedAt() const;
 
     // Sign-in (SignIn.cpp).

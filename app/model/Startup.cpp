@@ -101,10 +101,9 @@ QCoro::Task<bool> AppModel::refreshToken()
         co_return true;
 
     if (refreshed) {
-        QCoro::Task<bool> saving = storeToken(refreshed->token);
-        const bool saved = co_await saving;
-        if (self)
-            reportSave(saved, refreshed->token);
+        // The keyring keeps the new token while the start goes on: nothing
+        // shown waits for it, and a refusal is reported when it comes.
+        reportWhenSaved(storeToken(refreshed->token), refreshed->token);
         co_return true;
     }
     if (refreshed.error().kind() == APIError::Kind::unauthorized) {
@@ -122,6 +121,14 @@ QCoro::Task<bool> AppModel::storeToken(const QString& token)
     setToken(token);
     m_services.preferences.setValue(refreshedAtKey, dateTimeFromInstant(m_services.clock.now()));
     return m_services.tokens.save(token);
+}
+
+QCoro::Task<> AppModel::reportWhenSaved(QCoro::Task<bool> saving, QString token)
+{
+    QPointer<AppModel> self(this);
+    const bool saved = co_await saving;
+    if (self)
+        reportSave(saved, token);
 }
 
 void AppModel::reportSave(bool saved, const QString& token)

@@ -167,6 +167,9 @@ void AppDelegate::exitWhenUsable()
         *m_root, moment, [model] { return model && !model->busy(); },
         [wanted](const QString& screenID) {
             if (screenID == wanted) {
+                // The benchmark times the program to this line.
+                std::printf("veltrano: %s reached\n", qPrintable(screenID));
+                std::fflush(stdout);
                 QCoreApplication::exit(0);
                 return;
             }

@@ -249,11 +249,13 @@ int runVeltrano(int argc, char** argv)
     std::unique_ptr<RunningApp> running;
     window->whenFirstFramed([&] {
         if (exitAfterFirstFrame) {
+            // The benchmark times the program to this line.
+            std::fputs("veltrano: first frame\n", stdout);
+            std::fflush(stdout);
             QCoreApplication::exit(0);
             return;
         }
         QApplication::setWindowIcon(appIcon());
-        Fonts::load();
         QString error;
         const auto start = startAppFunction(error);
         if (!start) {
@@ -263,6 +265,10 @@ int runVeltrano(int argc, char** argv)
         }
         AppStart handover{clock, scheduler, preferences, motion, instance, std::move(window)};
         running.reset(start(handover));
+        // The carried fonts, while the application waits for the keyring's
+        // answer: the loading screen draws none, and the first screen they
+        // are for comes from the event loop.
+        Fonts::load();
     });
     const int code = app.exec();
     running.reset();

@@ -95,6 +95,27 @@ TEST_F(StartupTest, StartingSignedInRefreshesThenLoadsProfileAndPlan)
     EXPECT_EQ(sent("GET", "plan-calendar").front().header("Authorization"), "Bearer " + fresh.toUtf8());
 }
 
+TEST_F(StartupTest, TodayShowsWhileTheKeyringStillSavesTheRefreshedToken)
+{
+    const QString fresh = tokenFor(kRider, 2);
+    service.answer("POST", "auth/refresh", StandInAnswer::json(200, {{"token", fresh}}));
+    ASSERT_TRUE(awaitTask(tokens.save(tokenFor(kRider))));
+    tokens.holdSaves();
+    tokens.setRefuseSaves(true);
+    AppModel& m = make();
+    awaitTask(m.launch());
+    EXPECT_EQ(m.screen(), Screen::today()) << "nothing shown waits for the keyring";
+    EXPECT_EQ(m.token(), fresh);
+    EXPECT_FALSE(m.busy());
+    EXPECT_EQ(tokens.heldSaves(), 1);
+    EXPECT_EQ(m.errorText(), std::nullopt);
+
+    // Its refusal is still reported when it comes.
+    tokens.releaseSaves();
+    EXPECT_EQ(m.errorText(), text("Couldn't save your sign-in to the keyring."));
+    EXPECT_EQ(m.token(), fresh);
+}
+
 TEST_F(StartupTest, LeftoverRides)
 {
     // Both resumable: the newer is offered, the older closed and queued.
