@@ -34,52 +34,6 @@ namespace veltrano {
 namespace {
 
 constexpr double kLoadingHeight = 220;
-// The small spinner inside Start ride, and the room it takes.
-constexpr double kStartSpinner = 12;
-constexpr double kStartSpinnerRoom = 2 * (kStartSpinner + 8);
-
-// Start ride: the screen's main button, with a small spinner before its text
-// while a start is under way.
-class StartRideButton : public CapsuleButton {
-public:
-    explicit StartRideButton(QWidget* parent)
-        : CapsuleButton(veltrano::text("Start ride"), Kind::primary, Size::large, parent)
-    {
-        m_spinner = new Spinner(kStartSpinner, Qt::white, this);
-        m_spinner->hide();
-    }
-    Spinner* spinner() const { return m_spinner; }
-    void setStarting(bool starting)
-    {
-        if (starting == !m_spinner->isHidden())
-            return;
-        m_spinner->setVisible(starting);
-        updateGeometry();
-        placeSpinner();
-    }
-    QSize sizeHint() const override
-    {
-        QSize size = CapsuleButton::sizeHint();
-        if (!m_spinner->isHidden())
-            size.rwidth() += int(kStartSpinnerRoom);
-        return size;
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        CapsuleButton::resizeEvent(event);
-        placeSpinner();
-    }
-
-private:
-    void placeSpinner()
-    {
-        const QSize s = m_spinner->sizeHint();
-        m_spinner->setGeometry(QRect(QPoint(16, (rect().height() - s.height()) / 2), s));
-    }
-    Spinner* m_spinner;
-};
 
 } // namespace
 
@@ -137,9 +91,8 @@ TodayView::TodayView(AppModel& model, const Clock& clock, QWidget* parent)
 
     auto* actions = new QHBoxLayout;
     m_choose = new CapsuleButton(text("Choose another ride"), CapsuleButton::Kind::secondary);
-    auto* start = new StartRideButton(this);
-    m_start = start;
-    m_startSpinner = start->spinner();
+    m_start = new StartButton(this);
+    m_startSpinner = m_start->spinner();
     actions->addWidget(m_choose, 0, Qt::AlignVCenter);
     actions->addStretch();
     actions->addWidget(m_start, 0, Qt::AlignVCenter);
@@ -286,7 +239,7 @@ void TodayView::render(const TodayState& state)
     m_errorText->setVisible(state.errorText && !state.errorText->isEmpty());
 
     m_start->setEnabled(state.canStart);
-    static_cast<StartRideButton*>(m_start)->setStarting(state.starting);
+    m_start->setStarting(state.starting);
 
     m_state = state;
     m_rendered = true;

@@ -7,6 +7,7 @@
 // the model; "now" is the clock's.
 
 #include "screens/Presence.h"
+#include "screens/common/StartButton.h"
 #include "screens/today/TodayState.h"
 
 #include <QPointer>
@@ -50,7 +51,7 @@ public:
     QLabel* errorLabel() const { return m_errorText; }
     QWidget* retryButton() const { return m_retry; }
     CapsuleButton* chooseButton() const { return m_choose; }
-    CapsuleButton* startButton() const { return m_start; }
+    StartButton* startButton() const { return m_start; }
     Spinner* startSpinner() const { return m_startSpinner; }
 
 private:
@@ -85,7 +86,7 @@ private:
     QLabel* m_errorText;
     QWidget* m_retry;
     CapsuleButton* m_choose;
-    CapsuleButton* m_start;
+    StartButton* m_start;
     Spinner* m_startSpinner;
 };
 
