@@ -118,7 +118,7 @@ protected:
 };
 
 // The small indeterminate progress indicator: a ring of ticks that turns while
-// shown (still under reduced motion).
+// shown; under Reduce Motion it stands still.
 class Spinner : public QWidget {
     Q_OBJECT
 public:
