@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 using namespace veltrano;
 using namespace veltrano::test;
@@ -221,22 +222,39 @@ protected:
 
 } // namespace
 
-TEST(RootTransition, EndsOnceItsFramesLookAsAtRest)
-{
-    // Qt's own animations, on the test's clock.
+// The root view at 760 x 720 on Qt's own animations and the test's clock,
+// showing Today, with `settings` for the settings screen.
+struct TransitionRig {
+    explicit TransitionRig(ScreenFactories::Factory settings)
+    {
+        world.start();
+        ScreenFactories screens;
+        screens.settings = std::move(settings);
+        root = std::make_unique<RootView>(std::move(screens), motion);
+        root->resize(760, 720);
+        root->setModel(*world.model);
+        root->show();
+    }
+    // Whether Today is up and painted.
+    bool showsToday()
+    {
+        const bool exposed = QTest::qWaitForWindowExposed(root.get());
+        world.settle();
+        return exposed && root->screenID() == QStringLiteral("today");
+    }
+
     test::ManualAnimationDriver driver;
     ShellWorld world;
-    world.start();
     QtMotion motion;
-    ScreenFactories screens;
-    screens.settings = [](AppModel&, QWidget* parent) -> QWidget* { return new Blocks(parent); };
-    RootView root(std::move(screens), motion);
-    root.resize(760, 720);
-    root.setModel(*world.model);
-    root.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
-    world.settle();
-    ASSERT_EQ(root.screenID(), QStringLiteral("today"));
+    std::unique_ptr<RootView> root;
+};
+
+TEST(RootTransition, EndsOnceItsFramesLookAsAtRest)
+{
+    TransitionRig rig([](AppModel&, QWidget* parent) -> QWidget* { return new Blocks(parent); });
+    ASSERT_TRUE(rig.showsToday());
+    auto& [driver, world, motion, rootView] = rig;
+    RootView& root = *rootView;
 
     const double seconds = RootView::transitionSeconds(root.size(), root.devicePixelRatioF());
     EXPECT_LT(seconds, 0.35) << "the spring itself takes 0.585 s to settle";
@@ -278,20 +296,11 @@ public:
 
 TEST(RootTransition, TheIncomingScreenIsUsableFromHalfWayAndSettledAtTheEnd)
 {
-    test::ManualAnimationDriver driver;
-    ShellWorld world;
-    world.start();
-    QtMotion motion;
     int clicks = 0;
-    ScreenFactories screens;
-    screens.settings = [&clicks](AppModel&, QWidget* parent) -> QWidget* { return new Clickable(&clicks, parent); };
-    RootView root(std::move(screens), motion);
-    root.resize(760, 720);
-    root.setModel(*world.model);
-    root.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
-    world.settle();
-    ASSERT_EQ(root.screenID(), QStringLiteral("today"));
+    TransitionRig rig([&clicks](AppModel&, QWidget* parent) -> QWidget* { return new Clickable(&clicks, parent); });
+    ASSERT_TRUE(rig.showsToday());
+    auto& [driver, world, motion, rootView] = rig;
+    RootView& root = *rootView;
 
     // When each moment came: ms into the transition, and whether it still played.
     struct Reached {
