@@ -52,6 +52,12 @@ struct DemoWorld : ModelWorld {
             sim->settle();
         QCoreApplication::processEvents();
     }
+    // Starts the application and signs the demo rider in.
+    void signIn()
+    {
+        awaitTask(model->launch());
+        awaitTask(model->signIn(QStringLiteral("demo@example.org"), QStringLiteral("any")));
+    }
     // The remembered devices connected, the trainer ready for ERG.
     bool connected()
     {

@@ -242,8 +242,7 @@ TEST_F(EndToEnd, ThePlannedRideDoneElsewhereIsNotOfferedAgain)
     {
         DemoWorld world(base.path(), start);
         AppModel& m = *world.model;
-        awaitTask(m.launch());
-        awaitTask(m.signIn(QStringLiteral("demo@example.org"), QStringLiteral("any")));
+        world.signIn();
         ASSERT_TRUE(world.connected());
         awaitTask(m.startRide());
         world.rideToTheEnd();
@@ -255,8 +254,7 @@ TEST_F(EndToEnd, ThePlannedRideDoneElsewhereIsNotOfferedAgain)
     }
     DemoWorld other(elsewhere.path(), start + 600);
     AppModel& m = *other.model;
-    awaitTask(m.launch());
-    awaitTask(m.signIn(QStringLiteral("demo@example.org"), QStringLiteral("any")));
+    other.signIn();
     ASSERT_TRUE(processEventsUntil([&] { return !m.busy(); }, 20000));
     EXPECT_EQ(m.screen(), Screen::today());
     EXPECT_EQ(m.selected(), std::nullopt);
@@ -295,8 +293,7 @@ TEST_F(EndToEnd, ARideWhoseModelWentAt43SecondsResumesFromSecond40)
     {
         DemoWorld world(base.path(), start);
         AppModel& m = *world.model;
-        awaitTask(m.launch());
-        awaitTask(m.signIn(QStringLiteral("demo@example.org"), QStringLiteral("any")));
+        world.signIn();
         ASSERT_TRUE(world.connected());
         awaitTask(m.startRide());
         ASSERT_NE(m.session(), nullptr);

@@ -53,8 +53,7 @@ TEST_F(RideWindowEndToEnd, APlannedRideDrivenFromTheWindow)
 {
     DemoWorld world(base.path(), start);
     AppModel& m = *world.model;
-    awaitTask(m.launch());
-    awaitTask(m.signIn(QStringLiteral("demo@example.org"), QStringLiteral("any")));
+    world.signIn();
     ASSERT_TRUE(world.connected());
     awaitTask(m.startRide());
     RideSession* ride = m.session();

@@ -22,8 +22,7 @@ int main(int argc, char** argv)
         return 2;
     DemoWorld world(QString::fromLocal8Bit(argv[1]), QString::fromLatin1(argv[2]).toDouble());
     AppModel& m = *world.model;
-    awaitTask(m.launch());
-    awaitTask(m.signIn(QStringLiteral("demo@example.org"), QStringLiteral("any")));
+    world.signIn();
     if (!m.workout() || !world.connected())
         return 3;
     awaitTask(m.startRide());
