@@ -7,6 +7,7 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 
 namespace veltrano::portal {
@@ -108,11 +109,19 @@ PortalHotkeyRegistrar::PortalHotkeyRegistrar(QObject* parent)
     , m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_connectionName))
 {
     registerTypes();
+    if (m_bus.isConnected()) {
+        // A portal that goes away takes our session with it, and may not say
+        // so: its name changing hands is the sign.
+        m_portalWatcher = new QDBusServiceWatcher(kService, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+        connect(m_portalWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+                &PortalHotkeyRegistrar::portalOwnerChanged);
+    }
     probe();
 }
 
 PortalHotkeyRegistrar::~PortalHotkeyRegistrar()
 {
+    delete m_portalWatcher;
     QDBusConnection::disconnectFromBus(m_connectionName);
 }
 
@@ -172,6 +181,8 @@ std::optional<HotkeyRegistrar::Ref> PortalHotkeyRegistrar::grab(quint32, HotkeyM
     m_grabs.emplace(ref, id);
     if (m_phase == Phase::ready)
         createSession();
+    else if (m_phase == Phase::failed)
+        reopen();
     return ref;
 }
 
@@ -357,9 +368,49 @@ void PortalHotkeyRegistrar::sessionClosed(const QDBusMessage& message)
 {
     if (message.path() != m_session)
         return;
-    // The desktop ended the session (its portal restarted, say): the keys are gone.
+    // The desktop ended the session (its portal restarted, say): the keys are
+    // gone until the next ride asks again.
+    endSession();
+}
+
+void PortalHotkeyRegistrar::portalOwnerChanged(const QString&, const QString&, const QString&)
+{
+    // While probing, our first call may be what starts the portal; where there
+    // was none, there is no session to lose.
+    if (m_phase == Phase::probing || m_phase == Phase::unavailable)
+        return;
+    // A new portal knows neither our session nor our application id.
+    m_portalReplaced = true;
+    endSession();
+}
+
+void PortalHotkeyRegistrar::endSession()
+{
+    // Answers still to come belong to the old session (or the old portal).
+    for (const auto& [path, step] : m_requests)
+        m_bus.disconnect(kService, path, kRequest, QStringLiteral("Response"), this,
+                         SLOT(requestAnswered(QDBusMessage)));
+    m_requests.clear();
+    if (!m_session.isEmpty())
+        m_bus.disconnect(kService, m_session, kSession, QStringLiteral("Closed"), this,
+                         SLOT(sessionClosed(QDBusMessage)));
+    for (const char* name : {"Activated", "Deactivated", "ShortcutsChanged"})
+        m_bus.disconnect(kService, kPath, kShortcuts, QLatin1String(name), this, SLOT(shortcutSignal(QDBusMessage)));
     m_session.clear();
     setPhase(Phase::failed);
+}
+
+void PortalHotkeyRegistrar::reopen()
+{
+    if (!m_portalReplaced) {
+        createSession();
+        return;
+    }
+    // Probing registers the application id with the new portal first; it
+    // creates the session once the portal answers.
+    m_portalReplaced = false;
+    setPhase(Phase::probing);
+    probe();
 }
 
 void PortalHotkeyRegistrar::changed()

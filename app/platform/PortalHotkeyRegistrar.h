@@ -7,9 +7,12 @@
 // it (or below 1) the registrar is unavailable. The first grab creates a
 // session and binds all eight ride actions in one go, each with its Ctrl+Alt
 // combination as the preferred trigger; the desktop may ask the rider, who may
-// choose other keys or refuse. That happens once per run: later grabs and
-// ungrabs only switch actions on and off. What is bound, and the desktop's words
-// for each key, come from the bind's answer (or ListShortcuts) and from
+// choose other keys or refuse. That happens once per session: later grabs and
+// ungrabs only switch actions on and off. When the desktop closes the session,
+// or the portal leaves the bus (it restarted, say), the keys are gone until the
+// next grab (the next ride) opens a new session; a portal that is new is first
+// probed and told the application id again. What is bound, and the desktop's
+// words for each key, come from the bind's answer (or ListShortcuts) and from
 // ShortcutsChanged. Activated and Deactivated make presses and releases, one
 // action per press however long the key is held.
 //
@@ -25,6 +28,7 @@
 
 class QDBusMessage;
 class QDBusPendingCallWatcher;
+class QDBusServiceWatcher;
 
 namespace veltrano {
 
@@ -40,7 +44,7 @@ public:
         ready,       // it has; nothing asked yet
         binding,     // the session is being created, the keys bound or listed
         bound,       // the desktop answered; triggers() holds what it bound
-        failed,      // the desktop refused the session, or closed it
+        failed,      // the desktop refused the session or ended it; the next grab asks again
     };
 
     explicit PortalHotkeyRegistrar(QObject* parent = nullptr);
@@ -65,11 +69,16 @@ private slots:
     void requestAnswered(const QDBusMessage& message);
     void shortcutSignal(const QDBusMessage& message);
     void sessionClosed(const QDBusMessage& message);
+    void portalOwnerChanged(const QString& service, const QString& oldOwner, const QString& newOwner);
 
 private:
     enum class Step { createSession, bindShortcuts, listShortcuts };
 
     void probe();
+    // A new session after the last one ended or was refused.
+    void reopen();
+    // Forgets the session and every request still open: its keys are gone.
+    void endSession();
     void setPhase(Phase phase);
     void createSession();
     void bindShortcuts();
@@ -89,6 +98,10 @@ private:
     std::map<QString, Step> m_requests;
     QString m_session;
     int m_tokens = 0;
+    QDBusServiceWatcher* m_portalWatcher = nullptr;
+    // The portal left the bus since it was probed: the next session starts
+    // with a new probe.
+    bool m_portalReplaced = false;
 
     Handler m_handler;
     std::function<void()> m_changeHandler;

@@ -216,6 +216,51 @@ TEST(PortalKeys, TheDesktopsChangesReachTheBindings)
     EXPECT_EQ(RideKeyHints::line(ride.keys()), text("Ride keys unavailable"));
 }
 
+TEST(PortalKeys, TheNextRideOpensANewSessionOnceTheOldOneIsGone)
+{
+    enum class End { desktopClosesIt, portalRestarts };
+    for (const End end : {End::desktopClosesIt, End::portalRestarts}) {
+        SCOPED_TRACE(end == End::desktopClosesIt ? "the desktop closes the session" : "the portal restarts");
+        auto portal = std::make_unique<PortalStandIn>();
+        ASSERT_EQ(portal->error(), QString());
+        PortalHotkeyRegistrar registrar;
+        auto ride = std::make_unique<RideKeysOn>(registrar);
+        ASSERT_TRUE(processEventsUntil([&] { return registrar.phase() == Phase::bound; }));
+        // Pause is down as the session ends, and its release never comes.
+        portal->activate(QStringLiteral("pause"));
+        ASSERT_TRUE(processEventsUntil([&] { return !ride->fired.empty(); }));
+
+        if (end == End::desktopClosesIt) {
+            portal->closeSession();
+        } else {
+            portal.reset();
+        }
+        ASSERT_TRUE(processEventsUntil([&] { return registrar.phase() == Phase::failed; }));
+        EXPECT_TRUE(ride->center.triggers().empty());
+        if (!portal) {
+            portal = std::make_unique<PortalStandIn>();
+            ASSERT_EQ(portal->error(), QString());
+        }
+
+        // The next ride asks again (a new portal learns the application id
+        // first), and its keys act, pause included.
+        ride.reset();
+        ride = std::make_unique<RideKeysOn>(registrar);
+        ASSERT_TRUE(processEventsUntil([&] { return registrar.phase() == Phase::bound; }));
+        EXPECT_EQ(ride->center.triggers(), kDesktopTriggers);
+        QStringList calls = {"Register", "CreateSession", "BindShortcuts"};
+        if (end == End::desktopClosesIt)
+            calls = QStringList{"Register", "CreateSession", "BindShortcuts", "CreateSession", "BindShortcuts"};
+        EXPECT_EQ(portal->calls(), calls);
+        for (HotkeyAction action : {HotkeyAction::pause, HotkeyAction::skip}) {
+            portal->activate(rawValue(action));
+            portal->deactivate(rawValue(action));
+        }
+        ASSERT_TRUE(processEventsUntil([&] { return ride->fired.size() >= 2; }));
+        EXPECT_EQ(ride->fired, (std::vector{HotkeyAction::pause, HotkeyAction::skip}));
+    }
+}
+
 TEST(PortalKeys, WithoutTheHostRegistryTheKeysAreBoundAllTheSame)
 {
     PortalStandIn portal({{"registry", false}});

@@ -77,6 +77,27 @@ TEST(RideOnPortal, ActivationsAloneDriveTheRide)
     EXPECT_EQ(session.recorder().segmentIndex(), 1);
 }
 
+TEST(RideOnPortal, TheNextRideHasItsKeysAgainAfterTheDesktopClosedTheSession)
+{
+    PortalStandIn portal;
+    ASSERT_EQ(portal.error(), QString());
+    PortalHotkeyRegistrar registrar;
+    SessionRig rig;
+    const Timeline workout = makeTimeline({{60, 150}, {60, 250}});
+    rideOn(rig, registrar, RideRecorder(QStringLiteral("ride-1"), kStart, workout));
+    ASSERT_TRUE(processEventsUntil([&] { return registrar.phase() == PortalHotkeyRegistrar::Phase::bound; }));
+    portal.closeSession();
+    ASSERT_TRUE(processEventsUntil([&] { return registrar.phase() == PortalHotkeyRegistrar::Phase::failed; }));
+    rig.session->teardown();
+
+    RideSession& next = rideOn(rig, registrar, RideRecorder(QStringLiteral("ride-2"), kStart, workout));
+    ASSERT_TRUE(processEventsUntil([&] { return registrar.phase() == PortalHotkeyRegistrar::Phase::bound; }));
+    rig.advance(2);
+    portal.activate(QStringLiteral("skip"));
+    portal.deactivate(QStringLiteral("skip"));
+    EXPECT_TRUE(processEventsUntil([&] { return next.recorder().segmentIndex() == 1; }));
+}
+
 TEST(RideOnPortal, TheDisplaysReadTheTriggersTheDesktopBound)
 {
     PortalStandIn portal;
