@@ -1,5 +1,6 @@
 #include "ride/RideStore.h"
 
+#include "base/AppFolder.h"
 #include "base/AtomicFile.h"
 #include "base/Instant.h"
 #include "base/StoredPath.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
@@ -20,19 +20,10 @@ namespace {
 
 const QString serialKey = QStringLiteral("fit.serial");
 
-QString resolveRoot(const QString& base)
-{
-    const QString root = base + QStringLiteral("/Veltrano");
-    const QString old = base + QStringLiteral("/Corvanta Ride");
-    if (existsAt(old) && !existsAt(root))
-        (void)QDir().rename(old, root);
-    return root;
-}
-
 } // namespace
 
 RideStore::RideStore(const QString& base)
-    : m_root(resolveRoot(base))
+    : m_root(appfolder::resolve(base))
     , m_rides(m_root + QStringLiteral("/Rides"))
     , m_queueFile(m_root + QStringLiteral("/uploads.json"))
     , m_lastRideFile(m_root + QStringLiteral("/last-ride.json"))
@@ -51,11 +42,7 @@ RideStore& RideStore::standard()
     return store;
 }
 
-QString RideStore::standardBase()
-{
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return base.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : base;
-}
+QString RideStore::standardBase() { return appfolder::standardBase(); }
 
 QString RideStore::fitURL(const QString& rideID) const
 {

@@ -1,14 +1,20 @@
 #include "shell/SingleInstance.h"
 
+#include "base/AppFolder.h"
+
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -31,45 +37,84 @@ constexpr int kRetryMs = 20;
 
 enum class Lock { taken, held, failed };
 
+// A regular file of this user that nobody else may write: the only lock file
+// whose word is taken.
+bool trusted(int fd)
+{
+    struct stat status {};
+    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid()
+        && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 // Takes the lock of `path`: the file, made when missing, locked for this
-// process alone. Nothing is written or synced to the disk: the lock means
-// something only while its holder lives. A holder that leaves removes the
-// file; when that happened between the open and the lock here, the lock is on
-// a file nobody else finds, so it is taken again on the file now at `path`.
+// process alone. Nothing is synced to the disk: the lock means something only
+// while its holder lives. A holder that leaves removes the file; when that
+// happened between the open and the lock here, the lock is on a file nobody
+// else finds, so it is taken again on the file now at `path`.
 Lock takeLock(const QString& path, int& fd)
 {
     const QByteArray name = QFile::encodeName(path);
     for (int attempt = 0; attempt < 8; ++attempt) {
-        fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // A link in its place is not followed: it could lead anywhere.
+        fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0)
             return Lock::failed;
+        struct stat locked {};
+        if (::fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode) || locked.st_uid != ::geteuid()) {
+            ::close(fd);
+            fd = -1;
+            return Lock::failed;
+        }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const bool held = errno == EWOULDBLOCK;
             ::close(fd);
             fd = -1;
             return held ? Lock::held : Lock::failed;
         }
-        struct stat locked {};
         struct stat named {};
-        if (::fstat(fd, &locked) == 0 && ::stat(name.constData(), &named) == 0 && locked.st_dev == named.st_dev
-            && locked.st_ino == named.st_ino)
-            return Lock::taken;
+        if (::stat(name.constData(), &named) == 0 && locked.st_dev == named.st_dev && locked.st_ino == named.st_ino) {
+            // For the user alone, whatever mode it was left with.
+            if (::fchmod(fd, 0600) == 0)
+                return Lock::taken;
+            ::close(fd);
+            fd = -1;
+            return Lock::failed;
+        }
         ::close(fd);
         fd = -1;
     }
     return Lock::failed;
 }
 
-// The address of the socket at `path`; false when the path does not fit.
-bool socketAddress(const QString& path, sockaddr_un& address)
+// The address of the socket at `name`; false when the path does not fit.
+bool socketAddress(const QByteArray& name, sockaddr_un& address)
 {
-    const QByteArray name = QFile::encodeName(path);
     address = sockaddr_un{};
     if (name.isEmpty() || name.size() >= qsizetype(sizeof address.sun_path))
         return false;
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
     return true;
+}
+
+// The socket the holder of the lock at `path` listens on, as it wrote it
+// there: one absolute path and a newline, in a lock file of the user's own.
+// Nothing while the holder has not written it yet.
+std::optional<sockaddr_un> announcedSocket(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return std::nullopt;
+    char line[sizeof(sockaddr_un::sun_path) + 1];
+    const ssize_t n = trusted(fd) ? ::pread(fd, line, sizeof line, 0) : -1;
+    ::close(fd);
+    if (n < 2 || line[0] != '/' || line[n - 1] != '\n')
+        return std::nullopt;
+    const QByteArray name(line, n - 1);
+    sockaddr_un address{};
+    if (name.contains('\n') || name.contains('\0') || !socketAddress(name, address))
+        return std::nullopt;
+    return address;
 }
 
 // Waits up to `ms` for `events` on `fd`; false when the time ran out first.
@@ -88,11 +133,43 @@ struct Closing {
     ~Closing() { ::close(fd); }
 };
 
+enum class Reach { connected, notYet, failed };
+
+// Connects `fd` to the socket at `address` when it is this user's and a
+// program of this user's listens on it.
+Reach reach(const sockaddr_un& address, int& fd)
+{
+    struct stat status {};
+    if (::lstat(address.sun_path, &status) != 0 || !S_ISSOCK(status.st_mode) || status.st_uid != ::geteuid())
+        return Reach::notYet;
+    fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return Reach::failed;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        const int error = errno;
+        ::close(fd);
+        fd = -1;
+        // No socket yet or nobody on it: the first start may be starting and
+        // not listen yet. A full queue of connections is waited out likewise.
+        const bool later = error == ENOENT || error == ECONNREFUSED || error == EAGAIN || error == EINTR;
+        return later ? Reach::notYet : Reach::failed;
+    }
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::geteuid()) {
+        ::close(fd);
+        fd = -1;
+        return Reach::notYet;
+    }
+    return Reach::connected;
+}
+
 } // namespace
 
-SingleInstance::SingleInstance(QString folder, QObject* parent)
+SingleInstance::SingleInstance(QString dataFolder, QString runtimeFolder, QObject* parent)
     : QObject(parent)
-    , m_folder(std::move(folder))
+    , m_dataFolder(std::move(dataFolder))
+    , m_runtimeFolder(std::move(runtimeFolder))
 {
 }
 
@@ -106,9 +183,11 @@ SingleInstance::~SingleInstance()
     if (m_listener >= 0) {
         delete m_listening;
         // Removed while the lock is still held: it is this instance's socket.
-        ::unlink(QFile::encodeName(socketPath()).constData());
+        ::unlink(QFile::encodeName(m_socketPath).constData());
         ::close(m_listener);
     }
+    if (!m_privateFolder.isEmpty())
+        ::rmdir(QFile::encodeName(m_privateFolder).constData());
     if (m_lock < 0)
         return;
     // Removed before it is let go: a start that still locks the old file finds
@@ -117,46 +196,49 @@ SingleInstance::~SingleInstance()
     ::close(m_lock);
 }
 
+QString SingleInstance::dataFolder() { return appfolder::resolve(appfolder::standardBase()); }
+
 QString SingleInstance::runtimeFolder() { return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation); }
 
-QString SingleInstance::lockPath() const { return QDir(m_folder).filePath(QStringLiteral("veltrano.lock")); }
-
-QString SingleInstance::socketPath() const { return QDir(m_folder).filePath(QStringLiteral("veltrano.socket")); }
+QString SingleInstance::lockPath() const { return QDir(m_dataFolder).filePath(QStringLiteral("veltrano.lock")); }
 
 SingleInstance::Claim SingleInstance::claim(int answerMs)
 {
-    if (m_folder.isEmpty() || !QDir().mkpath(m_folder))
+    if (m_dataFolder.isEmpty() || !QDir().mkpath(m_dataFolder))
         return Claim::alone;
     switch (takeLock(lockPath(), m_lock)) {
-    case Lock::taken: listen(); return Claim::first;
+    case Lock::taken: break;
     case Lock::failed: return Claim::alone;
-    case Lock::held: break;
-    }
     // Another instance runs: ask it for its window.
-    return ask(answerMs);
+    case Lock::held: return ask(answerMs);
+    }
+    // What a program that died wrote here no longer holds; later starts wait
+    // until this one has said where it listens.
+    if (::ftruncate(m_lock, 0) != 0)
+        return Claim::first;
+    listen();
+    if (m_listener >= 0) {
+        const QByteArray line = QFile::encodeName(m_socketPath) + '\n';
+        if (::pwrite(m_lock, line.constData(), size_t(line.size()), 0) != line.size())
+            (void)::ftruncate(m_lock, 0);
+    }
+    return Claim::first;
 }
 
 SingleInstance::Claim SingleInstance::ask(int answerMs) const
 {
-    sockaddr_un address{};
-    if (!socketAddress(socketPath(), address))
-        return Claim::unresponsive;
     QElapsedTimer waited;
     waited.start();
     const auto left = [&] { return answerMs - waited.elapsed(); };
 
     int fd = -1;
     for (;;) {
-        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        if (fd < 0)
-            return Claim::unresponsive;
-        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+        // Read again on every try: the first start may write it only now.
+        const std::optional<sockaddr_un> address = announcedSocket(lockPath());
+        const Reach reached = address ? reach(*address, fd) : Reach::notYet;
+        if (reached == Reach::connected)
             break;
-        const int error = errno;
-        ::close(fd);
-        // No socket yet or nobody on it: the first start may be starting and
-        // not listen yet. A full queue of connections is waited out likewise.
-        if (error != ENOENT && error != ECONNREFUSED && error != EAGAIN && error != EINTR)
+        if (reached == Reach::failed)
             return Claim::unresponsive;
         const qint64 rest = left();
         if (rest <= 0)
@@ -198,32 +280,57 @@ SingleInstance::Claim SingleInstance::ask(int answerMs) const
 
 void SingleInstance::listen()
 {
-    sockaddr_un address{};
-    if (!socketAddress(socketPath(), address))
+    // Named after the data folder: programs of other data folders may share
+    // the runtime folder.
+    const QString canonical = QFileInfo(m_dataFolder).canonicalFilePath();
+    const QByteArray key = QCryptographicHash::hash(QFile::encodeName(canonical.isEmpty() ? m_dataFolder : canonical),
+                                                    QCryptographicHash::Sha256)
+                               .toHex()
+                               .left(16);
+    if (!m_runtimeFolder.isEmpty()
+        && bindSocket(QDir(m_runtimeFolder).filePath(QStringLiteral("veltrano-%1.socket").arg(QLatin1String(key)))))
         return;
+    // No runtime folder, or one too deep for a socket's address: a folder of
+    // this instance's own, for the user alone.
+    QByteArray folder = QFile::encodeName(QDir::tempPath() + QStringLiteral("/veltrano-XXXXXX"));
+    if (!::mkdtemp(folder.data()))
+        return;
+    m_privateFolder = QFile::decodeName(folder);
+    if (!bindSocket(m_privateFolder + QStringLiteral("/veltrano.socket"))) {
+        ::rmdir(folder.constData());
+        m_privateFolder.clear();
+    }
+}
+
+bool SingleInstance::bindSocket(const QString& path)
+{
+    sockaddr_un address{};
+    if (!socketAddress(QFile::encodeName(path), address))
+        return false;
     // With the lock taken, a socket here was left by a program that died; it
     // would refuse the bind.
     ::unlink(address.sun_path);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return;
+        return false;
     // For the user alone. The socket's own mode is what the bind gives the
     // file it makes, so the file is never open to others, and the process's
     // umask is left alone under its other threads; the chmod makes sure.
     if (::fchmod(fd, 0600) != 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         ::close(fd);
-        return;
+        return false;
     }
     if (::chmod(address.sun_path, 0600) != 0 || ::listen(fd, SOMAXCONN) != 0) {
         ::unlink(address.sun_path);
         ::close(fd);
-        return;
+        return false;
     }
     m_listener = fd;
+    m_socketPath = path;
     m_listening = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(m_listening, &QSocketNotifier::activated, this, &SingleInstance::acceptPeers);
+    return true;
 }
-
 void SingleInstance::acceptPeers()
 {
     for (;;) {

@@ -220,8 +220,9 @@ int runVeltrano(int argc, char** argv)
     // Ties the windows to the desktop entry of the same name.
     QGuiApplication::setDesktopFileName(QStringLiteral(VELTRANO_APP_ID));
 
-    // One program per user: a second start brings the first one's window back.
-    SingleInstance instance(SingleInstance::runtimeFolder());
+    // One program per data folder: a second start on the same files brings the
+    // first one's window back, whatever runtime folder it sees.
+    SingleInstance instance(SingleInstance::dataFolder(), SingleInstance::runtimeFolder());
     switch (instance.claim()) {
     case SingleInstance::Claim::first:
     case SingleInstance::Claim::alone: break;

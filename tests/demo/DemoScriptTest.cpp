@@ -285,6 +285,47 @@ TEST_F(DemoScriptTest, RunsInItsOwnFoldersAndEndsWithTheApp)
     expectAllEnded(0);
 }
 
+// A second make demo while the first runs: its app brings the first one's
+// window back and ends, and the second demo with it, with everything it
+// started; the first runs on. Each demo has a runtime folder of its own.
+TEST_F(DemoScriptTest, ASecondDemoRaisesTheFirstAndEnds)
+{
+    start();
+    waitUntilUp();
+    if (HasFatalFailure())
+        return;
+    // The first app listens for later starts.
+    const QDir runtime(environmentOf(appPid).at(QStringLiteral("XDG_RUNTIME_DIR")));
+    ASSERT_TRUE(test::processEventsUntil([&] {
+        for (const QFileInfo& entry : runtime.entryInfoList({QStringLiteral("veltrano*")}, QDir::System))
+            if (!entry.isDir() && !entry.isFile())
+                return true;
+        return false;
+    })) << output().toStdString();
+
+    QProcess second;
+    second.setProcessEnvironment(script.processEnvironment());
+    second.setProcessChannelMode(QProcess::MergedChannels);
+    second.setChildProcessModifier([] { ::setsid(); });
+    second.start(QStringLiteral(VELTRANO_DEMO_SCRIPT), {kBuild, demo});
+    ASSERT_TRUE(second.waitForStarted(5000));
+    const pid_t secondGroup = pid_t(second.processId());
+    const bool ended = test::processEventsUntil([&] { return second.state() == QProcess::NotRunning; }, 30000);
+    if (!ended) {
+        ::kill(-secondGroup, SIGKILL);
+        second.waitForFinished(5000);
+    }
+    const QString secondOutput = QString::fromLocal8Bit(second.readAll());
+    ASSERT_TRUE(ended) << "the second demo runs a second app\n" << secondOutput.toStdString();
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << secondOutput.toStdString();
+    EXPECT_TRUE(test::processEventsUntil([&] { return groupMembers(secondGroup).empty(); }));
+
+    ASSERT_TRUE(isAlive(appPid));
+    ASSERT_EQ(::kill(appPid, SIGTERM), 0);
+    expectAllEnded(0);
+}
+
 // Closing the terminal hangs up every process of the demo at once; none is left.
 TEST_F(DemoScriptTest, HangUpEndsEveryProcess)
 {

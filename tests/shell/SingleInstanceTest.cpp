@@ -1,20 +1,26 @@
 // The exchange between a later start and the first one over the local socket:
-// what the listener answers, what it drops, and a later start that comes while
-// the first one does not listen yet.
+// what the listener answers, what it drops, where it listens, a later start
+// that comes while the first one does not listen yet, and what a later start
+// refuses to believe.
 
 #include "TestHelpers.h"
 #include "shell/SingleInstance.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -25,6 +31,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace veltrano;
@@ -49,6 +56,22 @@ int openDescriptors()
         count += entry->d_name[0] != '.' ? 1 : 0;
     ::closedir(folder);
     return count;
+}
+
+// A later start's claim, made on a thread of its own while the first one
+// answers from the event loop here.
+SingleInstance::Claim claimBeside(const QString& data, const QString& runtime, int answerMs = 2000)
+{
+    std::atomic<bool> done = false;
+    SingleInstance::Claim claim{};
+    std::thread later([&] {
+        SingleInstance instance(data, runtime);
+        claim = instance.claim(answerMs);
+        done = true;
+    });
+    processEventsUntil([&] { return done.load(); }, answerMs + 5000);
+    later.join();
+    return claim;
 }
 
 // A later start's side of the socket, driven by hand from this thread while
@@ -101,13 +124,17 @@ class Listener : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        instance.emplace(runtime.path());
+        instance.emplace(data.path(), runtime.path());
         ASSERT_EQ(instance->claim(), SingleInstance::Claim::first);
         shown.emplace(&*instance, &SingleInstance::showRequested);
+        path = instance->socketPath();
+        ASSERT_TRUE(path.startsWith(runtime.path() + '/')) << path.toStdString();
     }
-    QString socketPath() const { return runtime.filePath(QStringLiteral("veltrano.socket")); }
+    const QString& socketPath() const { return path; }
 
+    QTemporaryDir data;
     QTemporaryDir runtime;
+    QString path;
     std::optional<SingleInstance> instance;
     std::optional<QSignalSpy> shown;
 };
@@ -184,59 +211,100 @@ TEST_F(Listener, ServesStartsThatComeTogetherAndDropsThoseThatLeave)
     EXPECT_EQ(openDescriptors(), held - 4);
 }
 
-TEST(SingleInstanceSocket, ASocketLeftBehindIsReplacedForTheUserAlone)
+TEST(SingleInstanceSocket, WhatADeadProgramLeftIsReplacedForTheUserAlone)
 {
+    QTemporaryDir data;
     QTemporaryDir runtime;
-    const QString path = runtime.filePath(QStringLiteral("veltrano.socket"));
+    QString path;
     {
-        // A program that died left its socket file.
+        SingleInstance earlier(data.path(), runtime.path());
+        ASSERT_EQ(earlier.claim(), SingleInstance::Claim::first);
+        path = earlier.socketPath();
+    }
+    // A program that died left its socket file, and its lock file naming it,
+    // open to others.
+    const QString lock = data.filePath(QStringLiteral("veltrano.lock"));
+    {
         const int left = ::socket(AF_UNIX, SOCK_STREAM, 0);
         const sockaddr_un address = addressOf(path);
         ASSERT_EQ(::bind(left, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
         ::close(left);
+        writeFile(lock, QFile::encodeName(path) + '\n');
+        ASSERT_EQ(::chmod(QFile::encodeName(lock).constData(), 0644), 0);
     }
-    ASSERT_TRUE(QFile::exists(path));
     const mode_t mask = ::umask(0);
-    SingleInstance first(runtime.path());
+    SingleInstance first(data.path(), runtime.path());
     ASSERT_EQ(first.claim(), SingleInstance::Claim::first);
     ::umask(mask);
-    struct stat status {};
-    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
-    EXPECT_TRUE(S_ISSOCK(status.st_mode));
-    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    // The same name for the same data folder.
+    EXPECT_EQ(first.socketPath(), path);
+    for (const QString& file : {path, lock}) {
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0600u) << file.toStdString();
+    }
+    EXPECT_EQ(readFile(lock), QFile::encodeName(path) + '\n');
     Client client(path);
     ASSERT_TRUE(client.connected());
     client.send("show\n");
     EXPECT_EQ(client.answer(), QByteArray("ok\n"));
 }
 
-TEST(SingleInstanceSocket, AFolderTooDeepForASocketRunsWithoutListening)
+TEST(SingleInstanceSocket, ProgramsOfTwoDataFoldersShareARuntimeFolder)
 {
+    QTemporaryDir data;
     QTemporaryDir runtime;
-    const QString folder = runtime.filePath(QString(120, QLatin1Char('d')));
-    SingleInstance first(folder);
-    EXPECT_EQ(first.claim(), SingleInstance::Claim::first);
-    EXPECT_FALSE(QFile::exists(first.socketPath()));
-    SingleInstance second(folder);
-    EXPECT_EQ(second.claim(100), SingleInstance::Claim::unresponsive);
+    SingleInstance mine(data.filePath(QStringLiteral("mine")), runtime.path());
+    SingleInstance theirs(data.filePath(QStringLiteral("theirs")), runtime.path());
+    ASSERT_EQ(mine.claim(), SingleInstance::Claim::first);
+    ASSERT_EQ(theirs.claim(), SingleInstance::Claim::first);
+    EXPECT_NE(mine.socketPath(), theirs.socketPath());
+    QSignalSpy shown(&mine, &SingleInstance::showRequested);
+    EXPECT_EQ(claimBeside(data.filePath(QStringLiteral("mine")), data.path()), SingleInstance::Claim::shown);
+    EXPECT_EQ(shown.size(), 1);
+}
+
+TEST(SingleInstanceSocket, FoldersTooDeepForASocketStillMeet)
+{
+    // The data folder may be as deep as it likes; where the runtime folder is
+    // too deep for a socket's address, the socket has a folder of its own.
+    QTemporaryDir base;
+    const QString data = base.filePath(QString(200, QLatin1Char('a')));
+    const QString deep = base.filePath(QString(120, QLatin1Char('r')));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    std::optional<SingleInstance> first(std::in_place, data, deep);
+    ASSERT_EQ(first->claim(), SingleInstance::Claim::first);
+    const QString folder = QFileInfo(first->socketPath()).path();
+    EXPECT_EQ(QFileInfo(folder).path(), QDir::tempPath());
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+
+    EXPECT_EQ(claimBeside(data, base.path()), SingleInstance::Claim::shown);
+    first.reset();
+    EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
 TEST(SingleInstanceSocket, ALaterStartWaitsForTheFirstToListen)
 {
-    // The first start holds the lock but listens only a little later; the
-    // socket is missing at first, or a dead program's socket refuses.
+    // The first start holds the lock but says where it listens only a little
+    // later; until then the lock file is empty, or still names the socket of
+    // a program that died, which refuses.
     for (const bool leftBehind : {false, true}) {
         SCOPED_TRACE(leftBehind ? "refused" : "missing");
+        QTemporaryDir data;
         QTemporaryDir runtime;
-        const QString path = runtime.filePath(QStringLiteral("veltrano.socket"));
+        const QString path = runtime.filePath(QStringLiteral("first.socket"));
         const sockaddr_un address = addressOf(path);
-        const int lock = ::open(QFile::encodeName(runtime.filePath(QStringLiteral("veltrano.lock"))).constData(),
-                                O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        const QByteArray lockPath = QFile::encodeName(data.filePath(QStringLiteral("veltrano.lock")));
+        const int lock = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+        const QByteArray line = QFile::encodeName(path) + '\n';
         if (leftBehind) {
             const int left = ::socket(AF_UNIX, SOCK_STREAM, 0);
             ASSERT_EQ(::bind(left, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
             ::close(left);
+            ASSERT_EQ(::write(lock, line.constData(), size_t(line.size())), line.size());
         }
 
         QByteArray request;
@@ -245,7 +313,8 @@ TEST(SingleInstanceSocket, ALaterStartWaitsForTheFirstToListen)
             ::unlink(address.sun_path);
             const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
             if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
-                || ::listen(listener, 4) != 0) {
+                || ::listen(listener, 4) != 0
+                || ::pwrite(lock, line.constData(), size_t(line.size()), 0) != line.size()) {
                 ::close(listener);
                 return;
             }
@@ -261,7 +330,7 @@ TEST(SingleInstanceSocket, ALaterStartWaitsForTheFirstToListen)
             }
             ::close(listener);
         });
-        SingleInstance second(runtime.path());
+        SingleInstance second(data.path(), runtime.path());
         QElapsedTimer waited;
         waited.start();
         EXPECT_EQ(second.claim(5000), SingleInstance::Claim::shown);
@@ -270,6 +339,109 @@ TEST(SingleInstanceSocket, ALaterStartWaitsForTheFirstToListen)
         EXPECT_EQ(request, QByteArray("show\n"));
         ::close(lock);
     }
+}
+
+// What another user could plant, or what is not quite ours, is never taken
+// for the first program: a later start does not leave on its word.
+TEST_F(Listener, OnlyTheUsersOwnLockAndSocketAreBelieved)
+{
+    const QString lock = instance->lockPath();
+    const QByteArray lockName = QFile::encodeName(lock);
+    const QByteArray socketName = QFile::encodeName(socketPath());
+    const QByteArray announced = readFile(lock);
+    const auto announce = [&](const QByteArray& line) {
+        // The same file: the first one's lock stays on it.
+        QFile file(lock);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(line);
+    };
+    const QString other = runtime.filePath(QStringLiteral("other"));
+    writeFile(other, "x");
+    ASSERT_EQ(::symlink(socketName.constData(), QFile::encodeName(runtime.filePath(QStringLiteral("link"))).constData()), 0);
+    constexpr uid_t nobody = 65534;
+    const bool root = ::geteuid() == 0;
+    pid_t stranger = -1;
+
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        std::function<void()> undo;
+        SingleInstance::Claim claim;
+        bool needsRoot = false;
+    };
+    const Case cases[] = {
+        {"the user's own", [] {}, [] {}, SingleInstance::Claim::shown},
+        {"a lock file others may write", [&] { ::chmod(lockName.constData(), 0620); },
+         [&] { ::chmod(lockName.constData(), 0600); }, SingleInstance::Claim::unresponsive},
+        {"a link in the lock file's place",
+         [&] {
+             ::rename(lockName.constData(), QFile::encodeName(other + ".lock").constData());
+             ::symlink(QFile::encodeName(other + ".lock").constData(), lockName.constData());
+         },
+         [&] {
+             ::unlink(lockName.constData());
+             ::rename(QFile::encodeName(other + ".lock").constData(), lockName.constData());
+         },
+         SingleInstance::Claim::alone},
+        {"a relative path", [&] { announce(QFileInfo(socketPath()).fileName().toUtf8() + '\n'); },
+         [&] { announce(announced); }, SingleInstance::Claim::unresponsive},
+        {"no socket", [&] { announce(QFile::encodeName(other) + '\n'); }, [&] { announce(announced); },
+         SingleInstance::Claim::unresponsive},
+        {"a link to the socket", [&] { announce(QFile::encodeName(runtime.filePath(QStringLiteral("link"))) + '\n'); },
+         [&] { announce(announced); }, SingleInstance::Claim::unresponsive},
+        {"two lines", [&] { announce(announced + announced); }, [&] { announce(announced); },
+         SingleInstance::Claim::unresponsive},
+        {"a lock file of another user's", [&] { ::chown(lockName.constData(), nobody, nobody); },
+         [&] { ::chown(lockName.constData(), ::geteuid(), ::getegid()); }, SingleInstance::Claim::alone, true},
+        {"a socket of another user's", [&] { ::chown(socketName.constData(), nobody, nobody); },
+         [&] { ::chown(socketName.constData(), ::geteuid(), ::getegid()); }, SingleInstance::Claim::unresponsive, true},
+        {"a program of another user's on a socket of the user's",
+         [&] {
+             // It would answer as the first one does.
+             const QString path = runtime.filePath(QStringLiteral("stranger.socket"));
+             const sockaddr_un address = addressOf(path);
+             const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+             ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+             int listening[2];
+             ASSERT_EQ(::pipe(listening), 0);
+             stranger = ::fork();
+             if (stranger == 0) {
+                 if (::setgid(nobody) != 0 || ::setuid(nobody) != 0 || ::listen(listener, 4) != 0
+                     || ::write(listening[1], "x", 1) != 1)
+                     _exit(1);
+                 for (;;) {
+                     const int peer = ::accept(listener, nullptr, nullptr);
+                     char buffer[64];
+                     (void)!::recv(peer, buffer, sizeof buffer, 0);
+                     ::send(peer, "ok\n", 3, MSG_NOSIGNAL);
+                     ::close(peer);
+                 }
+             }
+             ::close(listener);
+             char byte = 0;
+             ASSERT_EQ(::read(listening[0], &byte, 1), 1);
+             ::close(listening[0]);
+             ::close(listening[1]);
+             announce(QFile::encodeName(path) + '\n');
+         },
+         [&] {
+             ::kill(stranger, SIGKILL);
+             ::waitpid(stranger, nullptr, 0);
+             announce(announced);
+         },
+         SingleInstance::Claim::unresponsive, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && !root)
+            continue;
+        c.plant();
+        EXPECT_EQ(claimBeside(data.path(), data.path(), 150), c.claim);
+        c.undo();
+    }
+    // Nothing planted stayed: the first one is still reached.
+    EXPECT_EQ(claimBeside(data.path(), data.path()), SingleInstance::Claim::shown);
+    EXPECT_EQ(shown->size(), 2);
 }
 
 } // namespace

@@ -20,8 +20,8 @@ int main(int argc, char** argv)
             QDir().mkpath(path);
             qputenv(name, QFile::encodeName(path));
         }
-        // The runtime folder holds the single-instance lock and socket: a test
-        // that starts the program must not meet one of another test run.
+        // The runtime folder holds the single-instance socket: a test that
+        // starts the program must not meet one of another test run.
         const QString runtime = home.path() + QStringLiteral("/runtime");
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
