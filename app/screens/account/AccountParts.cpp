@@ -135,7 +135,11 @@ TextButton::TextButton(const QString& text, double points, QFont::Weight weight,
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    FocusRingView::attach(this, FocusRingView::roundedRect(5));
+    // A link's box is often its text alone: the ring leaves the letters room.
+    FocusRingView::attach(this, [](const QWidget& control) {
+        return FocusRing::Outline{FocusRing::Shape::roundedRect, QRectF(control.rect()).adjusted(-3, -1, 3, 1), 5,
+                                  FocusRing::Placement::outside};
+    });
 }
 
 void TextButton::setColor(const QColor& color)
