@@ -170,6 +170,9 @@ TEST_F(FocusRings, EveryStopOfTodayShowsItsRingAndADisabledStartIsNoStop)
     std::vector<QWidget*> stops = tabRound();
     EXPECT_TRUE(holds(stops, start));
     EXPECT_TRUE(holds(stops, choose));
+    // Left to right, as the row reads.
+    const auto place = [&stops](const QWidget* w) { return std::find(stops.begin(), stops.end(), w) - stops.begin(); };
+    EXPECT_LT(place(choose), place(start));
 
     start->setEnabled(false);
     world->settle();
