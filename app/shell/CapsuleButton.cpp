@@ -1,5 +1,6 @@
 #include "shell/CapsuleButton.h"
 
+#include "shell/FocusRingView.h"
 #include "shell/Fonts.h"
 #include "shell/Look.h"
 #include "shell/ReturnKeyHint.h"
@@ -28,6 +29,15 @@ CapsuleButton::CapsuleButton(const QString& text, Kind kind, Size size, QWidget*
     setText(text);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    FocusRingView::attach(this, [](const QWidget& control) {
+        const auto& button = static_cast<const CapsuleButton&>(control);
+        return FocusRing::Outline{FocusRing::Shape::capsule, button.capsuleRect(), 0, FocusRing::Placement::outside};
+    });
+}
+
+QRectF CapsuleButton::capsuleRect() const
+{
+    return QRectF(0, (rect().height() - height()) / 2, rect().width(), height());
 }
 
 QShortcut* CapsuleButton::makeDefault(QWidget* screen)
@@ -86,7 +96,7 @@ void CapsuleButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(0, (this->rect().height() - height()) / 2, this->rect().width(), height());
+    const QRectF box = capsuleRect();
     const bool enabled = isEnabled();
 
     QColor fill = m_kind == Kind::primary ? Look::color(Theme::Color::accent) : Look::white(0.14);
@@ -100,10 +110,6 @@ void CapsuleButton::paintEvent(QPaintEvent*)
         label = Look::white(0.4);
     }
     painter.fillPath(Look::capsule(box), fill);
-    if (hasFocus()) {
-        painter.setPen(QPen(Look::faded(Look::color(Theme::Color::accent), 0.8), 2));
-        painter.drawPath(Look::capsule(box.adjusted(1, 1, -1, -1)));
-    }
 
     const QFont font = labelFont();
     const double textWidth = QFontMetricsF(font).horizontalAdvance(text());

@@ -4,7 +4,7 @@
 // main action: filled with the accent colour, white text; a secondary button is
 // any other: a quiet white fill. Large buttons are 30 points high, small ones
 // 22. The screen's main button is triggered by Return too and then shows the
-// Return-key hint after its text.
+// Return-key hint after its text. The focus ring goes around the capsule.
 
 #include <QAbstractButton>
 
@@ -30,6 +30,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // The capsule as painted: the button's height, centred in its box.
+    QRectF capsuleRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

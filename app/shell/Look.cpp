@@ -128,6 +128,9 @@ QScrollArea* verticalScrollArea()
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    // No stop of its own for the keyboard, which it could show no ring for:
+    // Tab goes through the controls inside, and the area scrolls to each.
+    scroll->setFocusPolicy(Qt::NoFocus);
     return scroll;
 }
 

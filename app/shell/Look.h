@@ -44,7 +44,8 @@ void paintGlass(QPainter& painter, const QPainterPath& shape);
 double paintRatio(const QPainter& painter);
 
 // A scroll area without frame that scrolls only vertically and lets the
-// window's background show through, its content sized to its width.
+// window's background show through, its content sized to its width. It takes
+// no keyboard focus itself.
 QScrollArea* verticalScrollArea();
 
 } // namespace veltrano::Look

@@ -5,6 +5,7 @@
 #include "platform/ReduceMotion.h"
 #include "screens/ErrorText.h"
 #include "screens/Symbols.h"
+#include "shell/FocusRingView.h"
 #include "shell/Fonts.h"
 #include "shell/Look.h"
 #include "shell/SpringHeight.h"
@@ -134,6 +135,11 @@ TextButton::TextButton(const QString& text, double points, QFont::Weight weight,
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // A link's box is often its text alone: the ring leaves the letters room.
+    FocusRingView::attach(this, [](const QWidget& control) {
+        return FocusRing::Outline{FocusRing::Shape::roundedRect, QRectF(control.rect()).adjusted(-3, -1, 3, 1), 5,
+                                  FocusRing::Placement::outside};
+    });
 }
 
 void TextButton::setColor(const QColor& color)
@@ -210,11 +216,6 @@ void TextButton::paintEvent(QPaintEvent*)
     painter.setFont(textFont);
     painter.drawText(QRectF(x, box.top(), textWidth, box.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      metrics.elidedText(text(), Qt::ElideRight, textWidth + 0.5));
-    if (hasFocus()) {
-        painter.setPen(QPen(Look::faded(Look::color(Theme::Color::accent), 0.8), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(Look::continuousRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6));
-    }
 }
 
 // --- BackButton ---
@@ -230,6 +231,7 @@ BackButton::BackButton(QWidget* parent)
     setText(veltrano::text("Back"));
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    FocusRingView::attach(this, FocusRingView::capsule());
 }
 
 QSize BackButton::sizeHint() const
@@ -245,7 +247,7 @@ void BackButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.fillPath(Look::capsule(box), isDown() ? Look::white(0.2) : Look::white(0.1));
-    painter.setPen(QPen(hasFocus() ? Look::color(Theme::Color::accent) : Look::white(0.16), 1));
+    painter.setPen(QPen(Look::white(0.16), 1));
     painter.drawPath(Look::capsule(box));
     const QColor color = isEnabled() ? Look::color(Theme::Color::primaryText) : Look::white(0.4);
     painter.setPen(color);
@@ -265,6 +267,7 @@ WhiteCapsule::WhiteCapsule(const QString& text, QWidget* parent)
     setText(text);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    FocusRingView::attach(this, FocusRingView::capsule());
 }
 
 QSize WhiteCapsule::sizeHint() const
@@ -285,10 +288,6 @@ void WhiteCapsule::paintEvent(QPaintEvent*)
     if (!isEnabled())
         fill.setAlphaF(0.45);
     painter.fillPath(Look::capsule(box), fill);
-    if (hasFocus()) {
-        painter.setPen(QPen(Look::color(Theme::Color::accent), 2));
-        painter.drawPath(Look::capsule(box.adjusted(1, 1, -1, -1)));
-    }
     const QFont font = Fonts::text(15, QFont::Medium);
     const double textWidth = QFontMetricsF(font).horizontalAdvance(text());
     const bool withIcon = !icon().isNull();

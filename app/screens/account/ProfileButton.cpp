@@ -3,6 +3,7 @@
 #include "base/Text.h"
 #include "model/AppModel.h"
 #include "screens/account/ProfileMarkView.h"
+#include "shell/FocusRingView.h"
 #include "shell/Look.h"
 
 #include <QPainter>
@@ -18,6 +19,7 @@ ProfileButton::ProfileButton(AppModel& model, double size, QWidget* parent)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
+    FocusRingView::attach(this, FocusRingView::circle());
     setCursor(Qt::PointingHandCursor);
     setToolTip(veltrano::text("Settings").toHtmlEscaped());
     setAccessibleName(veltrano::text("Settings"));
@@ -45,9 +47,9 @@ void ProfileButton::paintEvent(QPaintEvent*)
     const double side = std::min(width(), height());
     const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
     ProfileMarkView::paint(painter, box, m_letters);
-    if (hasFocus() || isDown()) {
+    if (isDown()) {
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(isDown() ? Look::white(0.5) : Look::color(Theme::Color::link), 2));
+        painter.setPen(QPen(Look::white(0.5), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(box.adjusted(1, 1, -1, -1));
     }

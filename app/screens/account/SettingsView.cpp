@@ -11,6 +11,7 @@
 #include "screens/battery/BatteryMark.h"
 #include "screens/common/StatusDot.h"
 #include "shell/Caption.h"
+#include "shell/FocusRingView.h"
 #include "shell/Look.h"
 #include "shell/SettingsHairline.h"
 
@@ -81,6 +82,7 @@ SettingsView::DeviceRow::DeviceRow(const QString& symbol, const QColor& tint, co
 {
     setText(title);
     setFocusPolicy(Qt::TabFocus);
+    FocusRingView::attach(this, FocusRingView::roundedRect(10, FocusRing::Placement::inside));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(14, 10, 14, 10);
@@ -171,10 +173,6 @@ void SettingsView::DeviceRow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(Look::continuousRect(rect(), 10), Look::white(isDown() ? 0.06 : 0.03));
-    if (hasFocus()) {
-        painter.setPen(QPen(Look::faded(Look::color(Theme::Color::accent), 0.8), 1.5));
-        painter.drawPath(Look::continuousRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10));
-    }
 }
 
 // --- SettingsView ---

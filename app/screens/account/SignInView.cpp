@@ -9,6 +9,7 @@
 #include "service/Website.h"
 #include "shell/AppIconView.h"
 #include "shell/CapsuleButton.h"
+#include "shell/FocusRingView.h"
 #include "shell/Fonts.h"
 #include "shell/Look.h"
 
@@ -67,9 +68,8 @@ QLineEdit* field(const QString& placeholder)
     edit->setMinimumHeight(34);
     edit->setTextMargins(6, 0, 6, 0);
     edit->setStyleSheet(QStringLiteral("QLineEdit { background: rgba(255,255,255,0.07); border: 1px solid "
-                                       "rgba(255,255,255,0.16); border-radius: 7px; color: white; }"
-                                       "QLineEdit:focus { border: 1px solid %1; }")
-                            .arg(Look::color(Theme::Color::accent).name()));
+                                       "rgba(255,255,255,0.16); border-radius: 7px; color: white; }"));
+    FocusRingView::attach(edit, FocusRingView::roundedRect(7));
     return edit;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 #include "screens/Symbols.h"
+#include "shell/FocusRingView.h"
 #include "shell/Fonts.h"
 #include "shell/Look.h"
 #include "shell/SettingsHairline.h"
@@ -44,6 +45,8 @@ public:
     {
         setFlat(true);
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        FocusRingView::attach(this, FocusRingView::roundedRect(4));
         setFont(Fonts::text(13, QFont::DemiBold));
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }

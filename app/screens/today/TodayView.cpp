@@ -103,6 +103,8 @@ TodayView::TodayView(AppModel& model, const Clock& clock, QWidget* parent)
     stack->addLayout(actionsFrame);
     stack->addStretch();
     m_start->makeDefault(this);
+    // Tab goes left to right, as the row reads.
+    setTabOrder(m_choose, m_start);
     connect(m_choose, &CapsuleButton::clicked, this, [this] { m_model.setScreen(Screen::chooseRide()); });
     connect(m_start, &CapsuleButton::clicked, this, [this] {
         if (m_state.canStart)

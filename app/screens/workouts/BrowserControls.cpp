@@ -6,6 +6,7 @@
 #include "screens/common/KeyCap.h"
 #include "screens/workouts/BrowserLook.h"
 #include "screens/workouts/StartRideButton.h"
+#include "shell/FocusRingView.h"
 #include "shell/Fonts.h"
 #include "shell/Look.h"
 #include "shell/TabularText.h"
@@ -215,6 +216,12 @@ SearchField::SearchField(QWidget* parent)
     m_edit->setAccessibleName(text("Search"));
     m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     row->addWidget(m_edit, 1);
+    // The ring goes around the whole field, symbol and hint included.
+    FocusRingView::attach(m_edit, [](const QWidget& edit) {
+        const QWidget* field = edit.parentWidget();
+        return FocusRing::Outline{FocusRing::Shape::roundedRect, QRectF(field->rect()).translated(-QPointF(edit.pos())),
+                                  8, FocusRing::Placement::outside};
+    });
     m_clear = new PlainButton(QSize(16, 16), [](QPainter& p, const QRectF& r, bool) {
         drawCentred(p, r, Fonts::symbol(13), Look::color(Theme::Color::tertiaryText),
                     Symbols::glyph(u"xmark.circle.fill"));

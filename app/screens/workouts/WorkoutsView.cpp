@@ -9,6 +9,7 @@
 #include "screens/workouts/StartRideButton.h"
 #include "screens/workouts/WorkoutDetailPane.h"
 #include "screens/workouts/WorkoutListModel.h"
+#include "shell/FocusRingView.h"
 #include "shell/Fonts.h"
 #include "shell/Look.h"
 
@@ -39,6 +40,10 @@ BrowserList::BrowserList(QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_MacShowFocusRect, false);
+    // The selected row shows where the rider is; the ring shows only once Tab
+    // brought the keyboard here.
+    FocusRingView::attach(this, FocusRingView::roundedRect(8, FocusRing::Placement::inside),
+                          FocusRingView::Shows::fromKeyboard);
     setStyleSheet(QStringLiteral("QListView { background: transparent; outline: none; }"));
     viewport()->setAutoFillBackground(false);
 }
