@@ -153,6 +153,11 @@ bool RootView::screenInSight() const
 
 const QWidget* RootView::transitionView() const { return m_transition; }
 
+std::optional<double> RootView::transitionProgress() const
+{
+    return transitioning() ? m_transition->painted() : std::nullopt;
+}
+
 RouteFacts RootView::facts() const { return joined() ? m_link.facts() : RouteFacts{}; }
 
 void RootView::refresh()
@@ -183,11 +188,12 @@ QWidget* RootView::build(View view)
 
 void RootView::enter(const RouteFacts& f)
 {
-    // The outgoing screen as it looks now, when there is one to see go.
+    // The outgoing screen as it looks now, when there is one to see go: during
+    // a transition, its frame of the moment.
     QPixmap from;
     const bool animate = m_container && isVisible() && !m_motion.reduceMotion() && width() > 0 && height() > 0;
     if (animate)
-        from = stagePicture();
+        from = transitioning() ? m_transition->grab() : stagePicture();
 
     m_screenID = RootRoute::screenID(f);
     m_route = RootRoute::route(f);

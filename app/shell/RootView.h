@@ -55,6 +55,9 @@ public:
     bool screenInSight() const;
     // The view that draws the transition's frames over the live screen.
     const QWidget* transitionView() const;
+    // Where along the spring the transition's last painted frame stood (0 at
+    // its start, 1 at rest); none before its first frame or without one.
+    std::optional<double> transitionProgress() const;
     // How long a transition over `size` (in points) plays: until its frames
     // look as at rest.
     static double transitionSeconds(const QSize& size, double devicePixelRatio);

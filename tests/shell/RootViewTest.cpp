@@ -350,3 +350,72 @@ TEST(RootTransition, TheIncomingScreenIsUsableFromHalfWayAndSettledAtTheEnd)
     EXPECT_GE(settled.at, whole);
     EXPECT_LE(settled.at, whole + 48);
 }
+
+namespace {
+
+// A screen with a green band along its bottom edge and one along its right
+// edge: wherever its size puts them, a frame shows whether it draws the screen
+// at that size.
+class EdgeBands final : public QWidget {
+public:
+    static constexpr int band = 20;
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return {300, 400}; }
+    QSize minimumSizeHint() const override { return {100, 100}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(QRect(0, height() - band, width(), band), Qt::green);
+        p.fillRect(QRect(width() - band, 0, band, height()), Qt::green);
+    }
+};
+
+ScreenFactories::Factory edgeBands()
+{
+    return [](AppModel&, QWidget* parent) -> QWidget* {
+        auto* w = new EdgeBands(parent);
+        // Scrolled, it fills the scroll area's height all the same.
+        w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        return w;
+    };
+}
+
+} // namespace
+
+// A change during a transition starts from the frame the rider sees and plays
+// its own full length: the first one's end does not cut it short.
+TEST(RootTransition, ASecondChangePlaysItsFullLengthFromTheFrameShown)
+{
+    TransitionRig rig(edgeBands());
+    ASSERT_TRUE(rig.showsToday());
+    auto& [driver, world, motion, rootView] = rig;
+    RootView& root = *rootView;
+    const double seconds = RootView::transitionSeconds(root.size(), root.devicePixelRatioF());
+
+    world.model->setScreen(Screen::settings());
+    world.settle();
+    driver.run(160);
+    ASSERT_TRUE(root.transitioning());
+    const QImage shown = root.grab().toImage();
+    ASSERT_LT(root.transitionProgress().value_or(1), 1) << "still on its way";
+
+    world.model->setScreen(Screen::devices());
+    ASSERT_EQ(root.screenID(), QStringLiteral("devices"));
+    ASSERT_TRUE(root.transitioning());
+    EXPECT_LE(largestDifference(shown, root.grab().toImage()), 3) << "the second starts from what showed";
+
+    qint64 elapsed = 0;
+    double painted = 0;
+    while (root.transitioning() && elapsed < 1000) {
+        driver.step(16);
+        elapsed += 16;
+        root.grab();
+        const double progress = root.transitionProgress().value_or(painted);
+        EXPECT_GE(progress, painted) << "at " << elapsed << " ms the picture went back";
+        painted = progress;
+    }
+    EXPECT_GE(elapsed, seconds * 1000) << "cut short";
+    EXPECT_LT(elapsed, seconds * 1000 + 32);
+}
