@@ -86,6 +86,8 @@ private:
     void layoutChildren();
     // What the stage shows now, as the transition draws it.
     QPixmap stagePicture() const;
+    // Its size in device pixels.
+    QSize stagePixels() const;
     // Where the screens start: below the summary's title while it shows.
     double contentTop() const;
 
