@@ -15,9 +15,11 @@ namespace veltrano {
 
 namespace {
 
-// The names of a window's two animations, children of the window.
+// The names of a window's two animations, children of the window, and of an
+// owner's run, a child of the owner.
 const QString kFrameName = QStringLiteral("veltrano-frame");
 const QString kFadeName = QStringLiteral("veltrano-fade");
+const QString kRunName = QStringLiteral("veltrano-run");
 
 void stopNamed(QWidget* window, const QString& name)
 {
@@ -120,7 +122,15 @@ void QtMotion::fade(QWidget* window, double opacity, double seconds, const QEasi
 void QtMotion::run(QObject* owner, double seconds, const QEasingCurve& curve, std::function<void(double)> step,
                    std::function<void()> done)
 {
+    // One run per owner: the run under way stops where it is, and neither its
+    // steps nor its end reach the owner any more.
+    for (auto* running : owner->findChildren<QVariantAnimation*>(kRunName, Qt::FindDirectChildrenOnly)) {
+        QObject::disconnect(running, nullptr, owner, nullptr);
+        running->setObjectName(QString());
+        running->stop();
+    }
     auto* animation = new QVariantAnimation(owner);
+    animation->setObjectName(kRunName);
     animation->setDuration(int(seconds * 1000));
     animation->setStartValue(0.0);
     animation->setEndValue(1.0);

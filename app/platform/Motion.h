@@ -49,13 +49,16 @@ public:
     virtual void stop(QWidget* window) = 0;
     // Calls `step` with the eased progress (0 to 1, beyond 1 where the curve
     // overshoots) over `seconds`, ending with the curve's end value, then
-    // `done`. Stops, without `done`, when `owner` goes.
+    // `done`. Stops, without `done`, when `owner` goes. One run per owner: a
+    // new one replaces the owner's run under way, which stops where it is
+    // without `done`.
     virtual void run(QObject* owner, double seconds, const QEasingCurve& curve, std::function<void(double)> step,
                      std::function<void()> done = {}) = 0;
     // As run(), in steady frames of `framesPerSecond` rather than at the
     // animation timer's own pace: a figure or a symbol whose looks change in
     // whole frames needs no more. Runs at one rate step together, in the same
-    // pass, and end with their last frame as run() does.
+    // pass, and end with their last frame as run() does; an owner's runs here
+    // do not replace one another.
     virtual void runFrames(QObject* owner, double seconds, double framesPerSecond, const QEasingCurve& curve,
                            std::function<void(double)> step, std::function<void()> done = {}) = 0;
 

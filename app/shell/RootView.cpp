@@ -53,6 +53,13 @@ public:
         raise();
         update();
     }
+    // The incoming screen again, as laid out at the size of the moment.
+    void setIncoming(QPixmap to)
+    {
+        m_to = std::move(to);
+        update();
+    }
+    QSize incomingPixels() const { return m_to.size(); }
     void setProgress(double progress)
     {
         m_progress = progress;
@@ -153,6 +160,11 @@ bool RootView::screenInSight() const
 
 const QWidget* RootView::transitionView() const { return m_transition; }
 
+std::optional<double> RootView::transitionProgress() const
+{
+    return transitioning() ? m_transition->painted() : std::nullopt;
+}
+
 RouteFacts RootView::facts() const { return joined() ? m_link.facts() : RouteFacts{}; }
 
 void RootView::refresh()
@@ -183,11 +195,12 @@ QWidget* RootView::build(View view)
 
 void RootView::enter(const RouteFacts& f)
 {
-    // The outgoing screen as it looks now, when there is one to see go.
+    // The outgoing screen as it looks now, when there is one to see go: during
+    // a transition, its frame of the moment.
     QPixmap from;
     const bool animate = m_container && isVisible() && !m_motion.reduceMotion() && width() > 0 && height() > 0;
     if (animate)
-        from = stagePicture();
+        from = transitioning() ? m_transition->grab() : stagePicture();
 
     m_screenID = RootRoute::screenID(f);
     m_route = RootRoute::route(f);
@@ -290,13 +303,14 @@ QPixmap RootView::stagePicture() const
 {
     // The screens alone, without a background of their own: the transition
     // draws them on the window surface as the live stage stands on it.
-    const double ratio = devicePixelRatioF();
-    QPixmap picture(m_stage->size() * ratio);
-    picture.setDevicePixelRatio(ratio);
+    QPixmap picture(stagePixels());
+    picture.setDevicePixelRatio(devicePixelRatioF());
     picture.fill(Qt::transparent);
     m_stage->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
     return picture;
 }
+
+QSize RootView::stagePixels() const { return m_stage->size() * devicePixelRatioF(); }
 
 bool RootView::eventFilter(QObject* watched, QEvent* event)
 {
@@ -374,6 +388,10 @@ void RootView::layoutChildren()
     m_stage->setGeometry(content);
     m_transition->setGeometry(content);
     m_title->setGeometry(0, 0, width(), m_title->height());
+    // The window takes the new screen's size while the transition plays: each
+    // frame draws the incoming screen as laid out at the size of that frame.
+    if (transitioning() && m_transition->incomingPixels() != stagePixels())
+        m_transition->setIncoming(stagePicture());
 }
 
 void RootView::paintEvent(QPaintEvent*)

@@ -55,6 +55,9 @@ public:
     bool screenInSight() const;
     // The view that draws the transition's frames over the live screen.
     const QWidget* transitionView() const;
+    // Where along the spring the transition's last painted frame stood (0 at
+    // its start, 1 at rest); none before its first frame or without one.
+    std::optional<double> transitionProgress() const;
     // How long a transition over `size` (in points) plays: until its frames
     // look as at rest.
     static double transitionSeconds(const QSize& size, double devicePixelRatio);
@@ -83,6 +86,8 @@ private:
     void layoutChildren();
     // What the stage shows now, as the transition draws it.
     QPixmap stagePicture() const;
+    // Its size in device pixels.
+    QSize stagePixels() const;
     // Where the screens start: below the summary's title while it shows.
     double contentTop() const;
 

@@ -6,6 +6,7 @@
 
 #include "platform/Motion.h"
 #include "screens/ScreenTransition.h"
+#include "shell/Look.h"
 #include "shell/RootViewUsable.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
@@ -22,6 +24,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <utility>
 
 using namespace veltrano;
 using namespace veltrano::test;
@@ -349,4 +353,246 @@ TEST(RootTransition, TheIncomingScreenIsUsableFromHalfWayAndSettledAtTheEnd)
     EXPECT_FALSE(settled.transitioning);
     EXPECT_GE(settled.at, whole);
     EXPECT_LE(settled.at, whole + 48);
+}
+
+namespace {
+
+// A screen with a green band along its bottom edge and one along its right
+// edge: wherever its size puts them, a frame shows whether it draws the screen
+// at that size.
+class EdgeBands final : public QWidget {
+public:
+    static constexpr int band = 20;
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return {300, 400}; }
+    QSize minimumSizeHint() const override { return {100, 100}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(QRect(0, height() - band, width(), band), Qt::green);
+        p.fillRect(QRect(width() - band, 0, band, height()), Qt::green);
+    }
+};
+
+ScreenFactories::Factory edgeBands()
+{
+    return [](AppModel&, QWidget* parent) -> QWidget* {
+        auto* w = new EdgeBands(parent);
+        // Scrolled, it fills the scroll area's height all the same.
+        w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        return w;
+    };
+}
+
+// Where a frame of the root view draws the inner edges of the incoming
+// screen's bands, in device pixels of the transition's area.
+struct BandEdges {
+    std::optional<int> top;  // of the bottom band, a quarter of the way across
+    std::optional<int> left; // of the right band, a quarter of the way down
+};
+
+// How much of the band's green `pixel` shows over `ground`: 0 none, 1 all.
+double green(QRgb pixel, QRgb ground)
+{
+    const auto lead = [](QRgb c) { return qGreen(c) - std::max(qRed(c), qBlue(c)); };
+    return double(lead(pixel) - lead(ground)) / (255 - lead(ground));
+}
+
+// The bands as drawn: each scanned from the outer edge in, the first run of
+// pixels that show at least half of `opacity` of the green.
+BandEdges drawnBands(const RootView& root, const QImage& frame, double opacity)
+{
+    const double ratio = root.devicePixelRatioF();
+    const QRect area = root.transitionView()->geometry();
+    const QImage image = frame.convertToFormat(QImage::Format_RGB32)
+                             .copy(QRect(area.topLeft() * ratio, area.size() * ratio));
+    const QRgb ground = Look::color(Theme::Color::background).rgb();
+    const auto shows = [&](int x, int y) { return green(image.pixel(x, y), ground) >= opacity / 2; };
+    BandEdges drawn;
+    const int x = image.width() / 4;
+    int y = image.height() - 1;
+    while (y >= 0 && !shows(x, y))
+        --y;
+    if (y >= 0) {
+        while (y >= 0 && shows(x, y))
+            --y;
+        drawn.top = y + 1;
+    }
+    const int row = image.height() / 4;
+    int col = image.width() - 1;
+    while (col >= 0 && !shows(col, row))
+        --col;
+    if (col >= 0) {
+        while (col >= 0 && shows(col, row))
+            --col;
+        drawn.left = col + 1;
+    }
+    return drawn;
+}
+
+// Where the live screen's band edges stand, moved as the frame at `progress`
+// moves the incoming screen (about the centre of the transition's area).
+std::pair<double, double> liveBands(const RootView& root, double progress)
+{
+    const QRect area = root.transitionView()->geometry();
+    const QWidget* screen = root.screen();
+    const QPoint corner = screen->mapTo(&root, QPoint(screen->width(), screen->height())) - area.topLeft();
+    const ScreenTransition::Frame f = ScreenTransition::frameAt(progress);
+    const QPointF centre = QRectF(QPointF(), QSizeF(area.size())).center();
+    const double ratio = root.devicePixelRatioF();
+    const double top = centre.y() + (corner.y() - EdgeBands::band - centre.y()) * f.scale + f.offset;
+    const double left = centre.x() + (corner.x() - EdgeBands::band - centre.x()) * f.scale;
+    return {top * ratio, left * ratio};
+}
+
+// Steps a transition of `root` frame by frame to its end: every frame from the
+// one where the incoming screen shows a quarter on draws its bands where the
+// live layout puts them at that frame's size, and the last frame drawn looks
+// as the live screen after the end.
+struct Followed {
+    int checked = 0;    // frames whose bands were checked
+    qint64 elapsed = 0; // until the end, in ms
+};
+Followed followBands(RootView& root, test::ManualAnimationDriver& driver)
+{
+    Followed followed;
+    QImage last;
+    while (root.transitioning() && followed.elapsed < 1000) {
+        driver.step(16);
+        followed.elapsed += 16;
+        if (!root.transitioning())
+            break;
+        last = root.grab().toImage();
+        const std::optional<double> progress = root.transitionProgress();
+        if (!progress) {
+            ADD_FAILURE() << "a grab paints the frame";
+            break;
+        }
+        const double opacity = ScreenTransition::frameAt(*progress).incomingOpacity;
+        if (opacity < 0.25)
+            continue;
+        ++followed.checked;
+        SCOPED_TRACE(testing::Message() << followed.elapsed << " ms, " << root.width() << " x " << root.height());
+        const BandEdges drawn = drawnBands(root, last, opacity);
+        const auto [top, left] = liveBands(root, *progress);
+        EXPECT_NEAR(drawn.top.value_or(-100), top, 1.5) << "the bottom band";
+        EXPECT_NEAR(drawn.left.value_or(-100), left, 1.5) << "the right band";
+    }
+    EXPECT_FALSE(root.transitioning());
+    EXPECT_LE(largestDifference(last, root.grab().toImage()), 3) << "the end shows as no change";
+    return followed;
+}
+
+} // namespace
+
+// The window's size animation starts with the transition and ends before it:
+// each frame draws the incoming screen as laid out at that frame's size.
+TEST(RootTransition, EachFrameDrawsTheIncomingScreenAtItsOwnSize)
+{
+    struct Case {
+        QSize from;
+        QSize to;
+    };
+    const Case cases[] = {
+        {{760, 560}, {760, 620}},
+        {{760, 690}, {760, 620}},
+        {{760, 720}, {900, 720}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from.width() << " x " << c.from.height() << " to " << c.to.width()
+                                        << " x " << c.to.height());
+        TransitionRig rig(edgeBands());
+        auto& [driver, world, motion, rootView] = rig;
+        RootView& root = *rootView;
+        root.resize(c.from);
+        ASSERT_TRUE(rig.showsToday());
+
+        world.model->setScreen(Screen::settings());
+        QPropertyAnimation grow(&root, "size");
+        grow.setDuration(250);
+        grow.setEasingCurve(QEasingCurve::InOutCubic);
+        grow.setEndValue(c.to);
+        grow.start();
+        world.settle();
+        ASSERT_TRUE(root.transitioning());
+        EXPECT_GE(followBands(root, driver).checked, 10);
+        EXPECT_EQ(root.size(), c.to);
+    }
+}
+
+// A change during a transition starts from the frame the rider sees and plays
+// its own full length: the first one's end does not cut it short.
+TEST(RootTransition, ASecondChangePlaysItsFullLengthFromTheFrameShown)
+{
+    TransitionRig rig(edgeBands());
+    ASSERT_TRUE(rig.showsToday());
+    auto& [driver, world, motion, rootView] = rig;
+    RootView& root = *rootView;
+    const double seconds = RootView::transitionSeconds(root.size(), root.devicePixelRatioF());
+
+    world.model->setScreen(Screen::settings());
+    world.settle();
+    driver.run(160);
+    ASSERT_TRUE(root.transitioning());
+    const QImage shown = root.grab().toImage();
+    ASSERT_LT(root.transitionProgress().value_or(1), 1) << "still on its way";
+
+    world.model->setScreen(Screen::devices());
+    ASSERT_EQ(root.screenID(), QStringLiteral("devices"));
+    ASSERT_TRUE(root.transitioning());
+    EXPECT_LE(largestDifference(shown, root.grab().toImage()), 3) << "the second starts from what showed";
+
+    qint64 elapsed = 0;
+    double painted = 0;
+    while (root.transitioning() && elapsed < 1000) {
+        driver.step(16);
+        elapsed += 16;
+        root.grab();
+        const double progress = root.transitionProgress().value_or(painted);
+        EXPECT_GE(progress, painted) << "at " << elapsed << " ms the picture went back";
+        painted = progress;
+    }
+    EXPECT_GE(elapsed, seconds * 1000) << "cut short";
+    EXPECT_LT(elapsed, seconds * 1000 + 32);
+}
+
+// At launch the window shows the loading screen before the model exists; once
+// the model has launched, Today comes in while the window takes Today's height.
+// Bluetooth, reported off a moment later, brings the blocked screen in during
+// that transition: it plays its whole length, at each frame's size.
+TEST(RootTransition, TheLoadingScreenGivesWayToTheFirstScreenAtLaunch)
+{
+    test::ManualAnimationDriver driver;
+    ScreenFactories screens;
+    screens.bluetoothBlocked = edgeBands();
+    ShellWorld world(screens);
+    QtMotion motion;
+    AppDelegate delegate(AppDelegate::Services{world.preferences, world.scheduler, motion, world.quitter, screens});
+    EXPECT_TRUE(awaitTask(world.tokens.save(StandInService::makeToken(ShellWorld::rider))));
+    delegate.launch();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate.window()));
+    driver.run(400); // the window's fade-in
+    RootView& root = *delegate.rootView();
+    ASSERT_EQ(root.screenID(), QStringLiteral("loading"));
+    const QSize loading = root.size();
+
+    delegate.attach(*world.model, false);
+    awaitTask(world.model->launch());
+    world.settle();
+    ASSERT_EQ(root.screenID(), QStringLiteral("today"));
+    ASSERT_TRUE(root.transitioning());
+    driver.run(160);
+    ASSERT_TRUE(root.transitioning());
+    EXPECT_LT(root.height(), loading.height()) << "the window is on its way to Today's height";
+
+    world.sim->setRadio(BleRadioState::poweredOff);
+    world.settle();
+    ASSERT_EQ(root.screenID(), QStringLiteral("bluetooth"));
+    const double seconds = RootView::transitionSeconds(root.size(), root.devicePixelRatioF());
+    const Followed followed = followBands(root, driver);
+    EXPECT_GE(followed.checked, 10);
+    EXPECT_GE(followed.elapsed, seconds * 1000) << "cut short";
+    EXPECT_EQ(root.size(), QSize(loading.width(), 400)) << "the blocked view's fitted height";
 }

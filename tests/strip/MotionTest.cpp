@@ -128,6 +128,44 @@ TEST_F(MotionTest, AWindowThatGoesEndsNothing)
     }
 }
 
+// One run per owner: a new run replaces the owner's run under way, which
+// stops where it is and ends nothing, and plays its own full length; another
+// owner's run goes on.
+TEST_F(MotionTest, ANewRunReplacesTheOwnersRunUnderWay)
+{
+    const QEasingCurve linear(QEasingCurve::Linear);
+    QObject owner;
+    QObject other;
+    qint64 elapsed = 0;
+    std::vector<double> first;
+    std::vector<double> second;
+    std::vector<qint64> ends(3, -1);
+    motion.run(&owner, 0.3, linear, [&](double p) { first.push_back(p); }, [&] { ends[0] = elapsed; });
+    motion.run(&other, 0.3, linear, [](double) {}, [&] { ends[2] = elapsed; });
+    const auto stepUntil = [&](qint64 until) {
+        while (elapsed < until) {
+            elapsed += 16;
+            driver.step(16);
+        }
+    };
+    stepUntil(160);
+    const std::size_t stepped = first.size();
+    ASSERT_GT(stepped, 1u);
+    motion.run(&owner, 0.3, linear, [&](double p) { second.push_back(p); }, [&] { ends[1] = elapsed; });
+    const qint64 started = elapsed;
+    stepUntil(1000);
+
+    EXPECT_EQ(first.size(), stepped) << "the replaced run stopped";
+    EXPECT_EQ(ends[0], -1) << "and ended nothing";
+    ASSERT_FALSE(second.empty());
+    EXPECT_TRUE(std::is_sorted(second.begin(), second.end()));
+    EXPECT_EQ(second.back(), 1.0);
+    EXPECT_GE(ends[1] - started, 300) << "its own full length";
+    EXPECT_LE(ends[1] - started, 332);
+    EXPECT_GE(ends[2], 300) << "another owner's run went on";
+    EXPECT_LE(ends[2], 332);
+}
+
 TEST_F(MotionTest, NoTimeMeansAtOnce)
 {
     motion.animate(&window, QRect(50, 60, 70, 80), 0.5, 0, curve);
