@@ -36,6 +36,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -125,7 +126,8 @@ public:
     // --- observed state ---
     const Screen& screen() const { return m_screen; }
     // Screens move here directly for the simple steps (welcome to sign-in, back,
-    // Today to the workout browser).
+    // Today to the workout browser). Entering Today or the workout browser
+    // loads the plan and thresholds when they have not come for this rider yet.
     void setScreen(Screen screen);
     Place place() const { return veltrano::place(m_screen); }
     const std::optional<QString>& token() const { return m_token; }
@@ -350,6 +352,17 @@ private:
     // The last-ride file (Plan.cpp).
     std::optional<FinishedRide> readLastRide() const;
 
+    // The plan load, settling the ride choice as the screen says unless
+    // `keepChoice` and the rider has chosen a free or planned ride: that choice
+    // then stays while the plan still has it, as in the workout browser.
+    QCoro::Task<> loadPlan(bool keepChoice);
+    // Shows a screen, for the steps that load the plan themselves.
+    void changeScreen(Screen screen);
+    // Today and the workout browser show the rider's plan and thresholds:
+    // entering them loads both when they have not come in this run for this
+    // rider and no load of them is on its way, whichever way the rider came.
+    void loadPlanIfMissing();
+
     // Rides left behind (RideLifecycle.cpp): the newest ride that may be
     // resumed, after every other leftover ride has been closed and filed.
     std::optional<RideCheckpoint> recoverLeftovers();
@@ -398,6 +411,10 @@ private:
     RideSession* m_session = nullptr;
     bool m_starting = false;
     std::optional<RideCheckpoint> m_pendingResume;
+    // The rider (m_rider) whose plan and thresholds last came in, and the
+    // rider of each plan load on its way.
+    std::optional<quint64> m_planLoadedFor;
+    std::vector<quint64> m_planLoadsRunning;
     bool m_refreshing = false;
 
     Derived m_derived;

@@ -83,6 +83,13 @@ void AppModel::announceDerived()
 
 void AppModel::setScreen(Screen screen)
 {
+    const Screen::Kind before = m_screen.kind();
+    changeScreen(std::move(screen));
+    if (m_screen.kind() != before)
+        loadPlanIfMissing();
+}
+void AppModel::changeScreen(Screen screen)
+{
     // A Google sign-in waiting for the browser belongs to the screen it was
     // started on (welcome or sign-in): leaving that screen leaves it.
     if (m_googleWaiting && screen != m_screen)

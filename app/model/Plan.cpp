@@ -9,17 +9,32 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSet>
+
+#include <algorithm>
 
 namespace veltrano {
 
 QCoro::Task<> AppModel::loadPlan()
+{
+    return loadPlan(false);
+}
+
+QCoro::Task<> AppModel::loadPlan(bool keepChoice)
 {
     QPointer<AppModel> self(this);
     // Results belong to the rider they were asked for: after a sign-out or
     // another rider's sign-in they are dropped; a token refresh meanwhile
     // changes nothing.
     const quint64 rider = m_rider;
+    m_planLoadsRunning.push_back(rider);
+    const auto ended = qScopeGuard([self, rider] {
+        if (!self)
+            return;
+        auto& running = self->m_planLoadsRunning;
+        running.erase(std::find(running.begin(), running.end(), rider));
+    });
     setWindow(PlanWindow::around(m_services.clock.now()));
     setBusy(true);
     const PlanWindow window = m_window;
@@ -54,12 +69,14 @@ QCoro::Task<> AppModel::loadPlan()
     }
     setFtp(thresholds->effectiveFTP());
     setHrZones(HRZones::make(thresholds->effectiveLTHR()));
+    m_planLoadedFor = rider;
     setErrorText(std::nullopt);
 
     if (m_catalogPick) {
         // A built-in workout stays chosen.
-    } else if (m_screen.is(Screen::Kind::chooseRide)) {
-        // The workout browser is open: its selection stays while the plan has it.
+    } else if (m_screen.is(Screen::Kind::chooseRide) || (keepChoice && (m_isFreeRide || m_selected))) {
+        // The workout browser is open, or the rider's own choice is kept: the
+        // selection stays while the plan has it.
         std::optional<PlannedSession> again;
         if (m_selected)
             for (const PlannedSession& session : plan->bikeSessions())
@@ -189,10 +206,27 @@ void AppModel::restoreChoice(RidePick pick, std::optional<QString> workoutFor)
 
 void AppModel::closeWorkouts()
 {
+    if (m_catalogPick || m_selected || m_isFreeRide) {
+        if (!m_session)
+            setScreen(Screen::today());
+        return;
+    }
+    // Nothing chosen: the reload picks today's default ride again.
     if (!m_session)
-        setScreen(Screen::today());
-    if (!m_catalogPick && !m_selected && !m_isFreeRide)
-        loadPlan();
+        changeScreen(Screen::today());
+    loadPlan();
+}
+
+void AppModel::loadPlanIfMissing()
+{
+    if (!m_token || !(m_screen.is(Screen::Kind::today) || m_screen.is(Screen::Kind::chooseRide)))
+        return;
+    if (m_planLoadedFor == m_rider
+        || std::find(m_planLoadsRunning.begin(), m_planLoadsRunning.end(), m_rider) != m_planLoadsRunning.end())
+        return;
+    // A choice the rider made meanwhile (the free ride after a failed load,
+    // say) is kept: this load only brings what the screens lacked.
+    loadPlan(true);
 }
 
 } // namespace veltrano

@@ -249,7 +249,7 @@ void AppModel::doneDismissed()
 {
     setCatalogPick(std::nullopt);
     if (!m_session)
-        setScreen(m_token ? Screen::today() : Screen::welcome());
+        changeScreen(m_token ? Screen::today() : Screen::welcome());
     loadPlan();
 }
 

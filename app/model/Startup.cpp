@@ -71,7 +71,7 @@ QCoro::Task<> AppModel::enterSignedIn()
             setScreen(Screen::resume(std::move(checkpoint)));
     } else {
         if (!m_session)
-            setScreen(Screen::today());
+            changeScreen(Screen::today());
         auto planLoad = loadPlan();
         co_await planLoad;
     }
