@@ -6,9 +6,9 @@
 #include "model/StripPanel.h"
 #include "platform/Clock.h"
 #include "platform/Motion.h"
-#include "platform/PointerButtons.h"
 #include "platform/Preferences.h"
 #include "platform/TerminationSignal.h"
+#include "platform/WindowSystem.h"
 #include "ride/QuitCoordinator.h"
 #include "ride/RideSession.h"
 #include "screens/SettingsFlow.h"
@@ -500,6 +500,7 @@ void AppDelegate::onResized(const QSize& size)
 void AppDelegate::ask(const QSize& from, const QSize& to)
 {
     m_asked.ask(from, to);
+    m_forgetWaits = 0;
     forgetAskedLater();
 }
 
@@ -517,6 +518,15 @@ void AppDelegate::forgetAskedLater()
 void AppDelegate::forgetAsked()
 {
     m_forgetAsked.reset();
+    // Until the window system has carried out the last size asked for, the
+    // reports of the changes are still to come.
+    const auto last = m_asked.last();
+    const auto now = m_window ? windowSystemSize(*m_window) : std::nullopt;
+    if (last && now && *now != *last && ++m_forgetWaits < lateReportWaits) {
+        forgetAskedLater();
+        return;
+    }
+    m_forgetWaits = 0;
     m_asked.clear();
     // A report that came late and out of order (a window manager's notice
     // trailing the server's) leaves the window believing in a size it no

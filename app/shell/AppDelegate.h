@@ -54,8 +54,12 @@ public:
     static constexpr double liveResizeEnd = 0.25;
     // How long the window system may still report the sizes of the program's
     // changes (on a busy server, behind a slow window manager) after the last
-    // change or the last such report; the sizes asked for are forgotten then.
+    // change or the last such report, once the window has the last size asked
+    // for; the sizes asked for are forgotten then.
     static constexpr double lateReports = 1;
+    // How many such waits a window that never reaches the last size asked for
+    // (a window manager that settled on another) is given.
+    static constexpr int lateReportWaits = 10;
     static constexpr double showSeconds = MainWindow::showSeconds;
     static constexpr double hideSeconds = 0.3;
 
@@ -135,6 +139,7 @@ private:
     AskedSizes m_asked;
     // Inside the program's own calls that size the window at once.
     int m_changing = 0;
+    int m_forgetWaits = 0;
     std::optional<quint64> m_forgetAsked;
     std::optional<quint64> m_liveResize;
     QMetaObject::Connection m_sessionRecorder;

@@ -28,4 +28,11 @@ bool AskedSizes::covers(const QSize& size) const
     });
 }
 
+std::optional<QSize> AskedSizes::last() const
+{
+    if (m_changes.isEmpty())
+        return std::nullopt;
+    return m_changes.last().to;
+}
+
 } // namespace veltrano

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QSize>
 
+#include <optional>
+
 namespace veltrano {
 
 class AskedSizes {
@@ -24,6 +26,9 @@ public:
     // Whether a reported size may come from a change asked for: then it is no
     // rider's.
     bool covers(const QSize& size) const;
+
+    // The size the last change ends at; none when nothing is asked.
+    std::optional<QSize> last() const;
 
     // Forgets every change, once their reports are over.
     void clear() { m_changes.clear(); }

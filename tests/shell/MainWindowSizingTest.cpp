@@ -232,6 +232,7 @@ TEST(AskedSizes, EverySizeBetweenAChangesEndsIsTheProgramsOwn)
 
     asked.ask(wide, narrow); // to a narrower window
     asked.ask(narrow, low);  // and on to a lower one
+    EXPECT_EQ(asked.last(), low);
     struct Case {
         const char* what;
         QSize size;
@@ -252,6 +253,7 @@ TEST(AskedSizes, EverySizeBetweenAChangesEndsIsTheProgramsOwn)
 
     asked.clear();
     EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(asked.last(), std::nullopt);
     EXPECT_FALSE(asked.covers({710, 339})) << "forgotten";
 
     // A change made at once asks for its end alone.

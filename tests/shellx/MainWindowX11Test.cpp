@@ -275,6 +275,8 @@ TEST_F(MainWindowX11Sizes, TheProgramsOwnSizesReportedLateAreNotTheRiders)
         ASSERT_EQ(world->delegate.animations(), 0) << "the animation has ended";
         const QSize asked = world->window().size();
         EXPECT_NE(asked, before);
+        // Seconds go by before the window manager carries any of it out.
+        world->advance(3 * AppDelegate::lateReports);
         resumeWindowManager();
         ASSERT_TRUE(processEventsUntil([&] { return x11.size(window()) == asked; }));
         quiet();
