@@ -8,6 +8,7 @@
 #include "platform/Motion.h"
 #include "platform/Preferences.h"
 #include "platform/TerminationSignal.h"
+#include "platform/WindowSystem.h"
 #include "ride/QuitCoordinator.h"
 #include "ride/RideSession.h"
 #include "screens/SettingsFlow.h"
@@ -48,8 +49,9 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
 
 AppDelegate::~AppDelegate()
 {
-    if (m_liveResize)
-        m_services.scheduler.cancel(*m_liveResize);
+    for (const auto& timer : {m_liveResize, m_forgetAsked})
+        if (timer)
+            m_services.scheduler.cancel(*timer);
     if (m_window)
         m_services.motion.stop(m_window.get());
     // The model outlives the window only as long as its owner keeps it; its hooks
@@ -98,7 +100,7 @@ void AppDelegate::launch(std::unique_ptr<MainWindow> window)
     });
 
     // 14. The size limits and level of the place.
-    m_requested = shown->size();
+    ask(shown->size(), shown->size());
     apply(m_model ? m_model->place() : Place::loading);
 }
 
@@ -398,7 +400,10 @@ void AppDelegate::setLimits(const QSizeF& minimum, const QSizeF& maximum)
     // window's destructor, after the window was let go.
     if (!m_window)
         return;
+    // Qt brings the window inside new limits at once.
+    ++m_changing;
     m_window->setContentLimits(minimum, maximum);
+    --m_changing;
 }
 
 void AppDelegate::resize()
@@ -426,7 +431,6 @@ void AppDelegate::resize()
         setLimits(limits.minimum, limits.maximum);
         return;
     }
-    m_requested = to.size();
     const bool live = m_liveResize.has_value();
     if (window->isVisible() && (!live || m_animations > 0)) {
         // The limits let the animation pass from the current size; the place's
@@ -434,11 +438,15 @@ void AppDelegate::resize()
         const QSizeF now(current.width(), current.height() - menuHeight());
         setLimits(QSizeF(std::min(limits.minimum.width(), now.width()), std::min(limits.minimum.height(), now.height())),
                   QSizeF(std::max(limits.maximum.width(), now.width()), std::max(limits.maximum.height(), now.height())));
+        // Every size between here and there passes by.
+        ask(current.size(), to.size());
         ++m_animations;
         QPointer<AppDelegate> self(this);
         m_services.motion.animate(window, to, std::nullopt, showSeconds, easeInEaseOut(), [self] {
             if (!self)
                 return;
+            // Its sizes may still come back from the window system for a while.
+            self->forgetAskedLater();
             if (--self->m_animations == 0) {
                 const auto l = Sizing::sizeLimits(self->m_place, self->m_content.height());
                 self->setLimits(l.minimum, l.maximum);
@@ -447,7 +455,10 @@ void AppDelegate::resize()
         return;
     }
     setLimits(limits.minimum, limits.maximum);
+    ask(to.size(), to.size());
+    ++m_changing;
     window->setGeometry(to);
+    --m_changing;
 }
 
 void AppDelegate::rememberSize()
@@ -458,14 +469,25 @@ void AppDelegate::rememberSize()
 
 void AppDelegate::onResized(const QSize& size)
 {
-    // The program's own changes: its animations, a zoom, the size it asked for.
-    if (m_animations > 0 || m_zooming || size == m_requested)
+    // The program's own changes: its animations, a zoom, what its own calls
+    // cause at once.
+    if (m_animations > 0 || m_zooming)
         return;
+    if (m_changing > 0) {
+        ask(size, size);
+        return;
+    }
+    // A size the program asked for lately, which the window system reports
+    // only now (on a busy server the reports of an animation come in well
+    // after it ended), unless the rider is dragging the window's frame.
+    if (m_asked.covers(size) && !pointerButtonHeld()) {
+        forgetAskedLater();
+        return;
+    }
     // The rider's: the content follows, within the place's limits (which the
     // window's own limits already hold).
     const WindowSizing s = Sizing::sizing(m_place);
     m_content = s.clamp(QSizeF(size.width(), size.height() - menuHeight()), m_content.height());
-    m_requested = size;
     if (m_liveResize)
         m_services.scheduler.cancel(*m_liveResize);
     QPointer<AppDelegate> self(this);
@@ -473,6 +495,50 @@ void AppDelegate::onResized(const QSize& size)
         if (self)
             self->endLiveResize();
     });
+}
+
+void AppDelegate::ask(const QSize& from, const QSize& to)
+{
+    m_asked.ask(from, to);
+    m_forgetWaits = 0;
+    forgetAskedLater();
+}
+
+void AppDelegate::forgetAskedLater()
+{
+    if (m_forgetAsked)
+        m_services.scheduler.cancel(*m_forgetAsked);
+    QPointer<AppDelegate> self(this);
+    m_forgetAsked = m_services.scheduler.singleShot(lateReports, [self] {
+        if (self)
+            self->forgetAsked();
+    });
+}
+
+void AppDelegate::forgetAsked()
+{
+    m_forgetAsked.reset();
+    // Until the window system has carried out the last size asked for, the
+    // reports of the changes are still to come.
+    const auto last = m_asked.last();
+    const auto now = m_window ? windowSystemSize(*m_window) : std::nullopt;
+    if (last && now && *now != *last && ++m_forgetWaits < lateReportWaits) {
+        forgetAskedLater();
+        return;
+    }
+    m_forgetWaits = 0;
+    m_asked.clear();
+    // A report that came late and out of order (a window manager's notice
+    // trailing the server's) leaves the window believing in a size it no
+    // longer has: it takes the content's size again.
+    if (!m_window || m_animations > 0 || m_zooming || m_liveResize)
+        return;
+    const QSize wanted = whole(m_content) + QSize(0, menuHeight());
+    if (m_window->size() == wanted)
+        return;
+    ++m_changing;
+    m_window->resize(wanted);
+    --m_changing;
 }
 
 void AppDelegate::endLiveResize()

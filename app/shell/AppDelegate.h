@@ -10,6 +10,7 @@
 // the keyring and the radio): launch() takes over the window showing the
 // loading screen, attach() then joins the model. Main thread only.
 
+#include "screens/AskedSizes.h"
 #include "screens/MainWindowSizing.h"
 #include "screens/MenuState.h"
 #include "shell/MainWindow.h"
@@ -51,6 +52,14 @@ public:
     // How long after the last resize the program did not cause a rider's resize
     // counts as ended.
     static constexpr double liveResizeEnd = 0.25;
+    // How long the window system may still report the sizes of the program's
+    // changes (on a busy server, behind a slow window manager) after the last
+    // change or the last such report, once the window has the last size asked
+    // for; the sizes asked for are forgotten then.
+    static constexpr double lateReports = 1;
+    // How many such waits a window that never reaches the last size asked for
+    // (a window manager that settled on another) is given.
+    static constexpr int lateReportWaits = 10;
     static constexpr double showSeconds = MainWindow::showSeconds;
     static constexpr double hideSeconds = 0.3;
 
@@ -104,6 +113,9 @@ private:
     void onResized(const QSize& size);
     void onStateChanged(Qt::WindowStates oldState, Qt::WindowStates state);
     void endLiveResize();
+    void ask(const QSize& from, const QSize& to);
+    void forgetAskedLater();
+    void forgetAsked();
     void applyMenu();
     void watchSession();
     void exitWhenUsable();
@@ -123,8 +135,12 @@ private:
 
     RootView* m_root = nullptr;
     MainMenu* m_menu = nullptr;
-    // The client size the program last asked the window for.
-    QSize m_requested;
+    // The client sizes the program asked the window for lately.
+    AskedSizes m_asked;
+    // Inside the program's own calls that size the window at once.
+    int m_changing = 0;
+    int m_forgetWaits = 0;
+    std::optional<quint64> m_forgetAsked;
     std::optional<quint64> m_liveResize;
     QMetaObject::Connection m_sessionRecorder;
     QMetaObject::Connection m_sessionErg;

@@ -13,6 +13,8 @@
 #include <QMenuBar>
 #include <QWindow>
 
+#include <cstdlib>
+
 using namespace veltrano;
 using namespace veltrano::test;
 
@@ -133,6 +135,31 @@ TEST_F(Delegate, TheRidersSizeIsRememberedWhereTheWidthCanBeDragged)
         world.settle();
         EXPECT_EQ(world.content(), c.opens);
     }
+}
+
+TEST_F(Delegate, ASizeThePlacesChangePassedThroughIsNotTheRidersForAWhile)
+{
+    world.start();
+    const QSize today = world.content();
+    world.model->setScreen(Screen::chooseRide());
+    world.settle();
+    const QSize opened = world.content();
+    ASSERT_GT(std::abs(today.height() - opened.height()), 20);
+    // Near its end, as the window system may report the animation after it.
+    const QSize between(760, opened.height() + (today.height() > opened.height() ? 20 : -20));
+
+    drag(between);
+    world.advance(AppDelegate::liveResizeEnd);
+    EXPECT_EQ(delegate.content(), QSizeF(opened));
+    EXPECT_EQ(stored(Place::chooseRide), QString());
+    world.advance(AppDelegate::lateReports);
+    EXPECT_EQ(world.content(), opened) << "the window takes the content's size again";
+
+    // Once that is over, the same size is the rider's.
+    drag(between);
+    world.advance(AppDelegate::liveResizeEnd);
+    EXPECT_EQ(delegate.content(), QSizeF(between));
+    EXPECT_EQ(stored(Place::chooseRide), MainWindowSizing::sizeText(between));
 }
 
 TEST_F(Delegate, MaximisingZoomsAndFullScreenIsRefused)

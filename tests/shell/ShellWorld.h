@@ -4,7 +4,8 @@
 // the real Bluetooth manager on the simulated demo trainer and strap
 // (remembered), every timer on a manual clock, the stand-in coaching service,
 // the ride views' controller on one fake 1920 x 1080 screen, recording
-// animations that end at once, and a quit whose exits are counted.
+// animations that end at once (or the window's own, where a test brings them),
+// and a quit whose exits are counted.
 
 #include "AwaitTask.h"
 #include "ModelWorld.h"
@@ -47,9 +48,12 @@ struct ShellWorld : ShellGround, ModelWorld {
     static inline const QString strap = QStringLiteral("5E:00:00:00:00:02");
     static inline const QString rider = QStringLiteral("demo-rider");
 
-    explicit ShellWorld(ScreenFactories screens = {})
+    // `windowMotion`, when given, moves the window in place of the recording
+    // one and outlives the world.
+    explicit ShellWorld(ScreenFactories screens = {}, Motion* windowMotion = nullptr)
         : ModelWorld(725803200.0, dir.path()) // 2024-01-01T12:00:00Z
-        , delegate(AppDelegate::Services{preferences, scheduler, motion, quitter, std::move(screens)})
+        , delegate(AppDelegate::Services{preferences, scheduler, windowMotion ? *windowMotion : motion, quitter,
+                                         std::move(screens)})
     {
         service.useAsOverride();
         service.useDemoRider();

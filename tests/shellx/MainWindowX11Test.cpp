@@ -1,6 +1,7 @@
 // The main window under a real window manager.
 
 #include "../shell/ShellWorld.h"
+#include "../strip/ManualAnimationDriver.h"
 
 #include "shell/MainMenu.h"
 
@@ -17,6 +18,8 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -40,6 +43,14 @@ public:
         if (hints.size() < 9)
             return {};
         return {QSize(int(hints[5]), int(hints[6])), QSize(int(hints[7]), int(hints[8]))};
+    }
+    // The window's size as the X server has it.
+    QSize size(xcb_window_t window) const
+    {
+        auto* reply = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
+        const QSize out = reply ? QSize(reply->width, reply->height) : QSize();
+        std::free(reply);
+        return out;
     }
     // What the window manager's close button sends.
     void askToClose(xcb_window_t window) const
@@ -156,6 +167,150 @@ TEST_F(MainWindowX11, TheWindowManagersCloseWithoutARideQuits)
     x11.askToClose(window());
     ASSERT_TRUE(processEventsUntil([&] { return world->exits == 1; }));
     EXPECT_TRUE(world->window().isVisible()) << "the window stays until the loop ends";
+}
+
+// The window moved by the program's own animations, on a clock of the test's,
+// in the rider's world with the demo devices connected.
+class MainWindowX11Sizes : public MainWindowX11 {
+protected:
+    void SetUp() override
+    {
+        MainWindowX11::SetUp();
+        world.reset();
+        world = std::make_unique<ShellWorld>(ScreenFactories{}, &motion);
+        world->start();
+        ASSERT_TRUE(processEventsUntil([&] { return x11.managed(window()); }));
+        settle();
+    }
+    void TearDown() override
+    {
+        resumeWindowManager();
+        MainWindowX11::TearDown();
+    }
+
+    QString stored(Place place) const
+    {
+        const auto value = world->preferences.value(MainWindowSizing::sizeKey(place));
+        return value ? value->toString() : QString();
+    }
+    // The window's size for the content the program wants.
+    QSize wanted() const
+    {
+        const QSizeF content = world->delegate.content();
+        return QSize(int(std::ceil(content.width())), int(std::ceil(content.height())) + world->window().menuHeight());
+    }
+    // Lets the window manager's notices, which may trail the server's, come in.
+    static void quiet() { processEventsUntil([] { return false; }, 200); }
+    // Plays what runs to its end, lets the reports of it come in and the
+    // program forget them: the window, on the server and in Qt, has the
+    // content's size.
+    void settle()
+    {
+        animations.run(1000);
+        quiet();
+        world->advance(AppDelegate::lateReports);
+        EXPECT_TRUE(processEventsUntil([&] {
+            return x11.size(window()) == wanted() && world->window().size() == wanted();
+        })) << "the window settles at its content's size";
+        world->settle();
+    }
+    // The window manager stops taking requests, as on a busy server: the
+    // window's configure events of what the program asks meanwhile arrive
+    // only once it goes on.
+    void pauseWindowManager()
+    {
+        ::kill(pid_t(openbox.processId()), SIGSTOP);
+        paused = true;
+    }
+    void resumeWindowManager()
+    {
+        if (std::exchange(paused, false))
+            ::kill(pid_t(openbox.processId()), SIGCONT);
+    }
+    // The pointer takes the frame's bottom-right grip and pulls it `dx` to the
+    // right, holding the button until Qt has seen the new width.
+    void dragFrame(int dx)
+    {
+        const int width = world->window().width() + dx;
+        const QPoint grip = world->window().frameGeometry().bottomRight() - QPoint(2, 2);
+        const auto xdotool = [](const QStringList& arguments) { return run(QStringLiteral("xdotool"), arguments); };
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(grip.x()), QString::number(grip.y()),
+                             QStringLiteral("mousedown"), QStringLiteral("1")}));
+        for (int step = 1; step <= 4; ++step)
+            ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(grip.x() + dx * step / 4),
+                                 QString::number(grip.y())}));
+        const bool reached = processEventsUntil([&] { return world->window().width() == width; });
+        ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+        ASSERT_TRUE(reached) << world->window().width() << " for " << width;
+        quiet();
+    }
+
+    ManualAnimationDriver animations;
+    QtMotion motion;
+    bool paused = false;
+};
+
+TEST_F(MainWindowX11Sizes, TheProgramsOwnSizesReportedLateAreNotTheRiders)
+{
+    const QString riding = QStringLiteral("{600, 364}");
+    world->preferences.setValue(MainWindowSizing::sizeKey(Place::riding), riding);
+    // The devices connect before the window manager stops.
+    for (int i = 0; i < 40 && !world->bluetooth->ergReady(); ++i)
+        world->advance(0.5);
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"entering the ride from Today's width", [&] { ASSERT_TRUE(world->ride()); }},
+        {"a fit", [&] { world->model->fitWindow(300); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const QSize before = world->window().size();
+        pauseWindowManager();
+        step.act();
+        animations.run(400);
+        ASSERT_EQ(world->delegate.animations(), 0) << "the animation has ended";
+        const QSize asked = world->window().size();
+        EXPECT_NE(asked, before);
+        // Seconds go by before the window manager carries any of it out.
+        world->advance(3 * AppDelegate::lateReports);
+        resumeWindowManager();
+        ASSERT_TRUE(processEventsUntil([&] { return x11.size(window()) == asked; }));
+        quiet();
+        world->advance(AppDelegate::liveResizeEnd);
+        EXPECT_EQ(stored(Place::riding), riding) << "no late report counts as the rider's";
+        world->advance(AppDelegate::lateReports);
+        EXPECT_TRUE(processEventsUntil(
+            [&] { return x11.size(window()) == asked && world->window().size() == asked; }));
+        EXPECT_EQ(stored(Place::riding), riding);
+    }
+    EXPECT_EQ(world->delegate.content(), QSizeF(600, 300));
+}
+
+TEST_F(MainWindowX11Sizes, TheRidersDragIsRemembered)
+{
+    ASSERT_TRUE(world->ride());
+    animations.run(1000);
+    quiet();
+    ASSERT_TRUE(processEventsUntil([&] { return x11.size(window()) == world->window().size(); }));
+    const int height = int(world->delegate.content().height());
+    const int width = world->window().width();
+
+    // At once, across the sizes the program has just passed through.
+    dragFrame(80);
+    world->advance(AppDelegate::liveResizeEnd);
+    EXPECT_EQ(world->delegate.content(), QSizeF(width + 80, height));
+    EXPECT_EQ(stored(Place::riding), QStringLiteral("{%1, %2}").arg(width + 80).arg(height));
+
+    // Later, where the program never went.
+    world->advance(AppDelegate::lateReports);
+    dragFrame(-width - 80 + 440);
+    world->advance(AppDelegate::liveResizeEnd);
+    EXPECT_EQ(world->delegate.content(), QSizeF(440, height));
+    EXPECT_EQ(stored(Place::riding), QStringLiteral("{440, %1}").arg(height));
 }
 
 } // namespace
