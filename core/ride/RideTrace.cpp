@@ -125,7 +125,10 @@ std::vector<LinePoint> line(const std::vector<TracePoint>& points,
         const std::optional<int> v = value(point);
         if (!v)
             continue;
-        const qint64 number = qint64(std::floor(point.x)) / bucket;
+        // A damaged checkpoint can place a point beyond the range of qint64
+        // (segment lengths that sum past it): such a point counts as the last
+        // second of the range.
+        const qint64 number = saturatingInteger(std::floor(point.x)) / bucket;
         if (!inRun) {
             out.push_back(LinePoint{point.x, double(*v)});
             inRun = true;

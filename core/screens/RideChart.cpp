@@ -1,5 +1,7 @@
 #include "screens/RideChart.h"
 
+#include "base/Saturating.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -139,8 +141,9 @@ void RideChart::addTraces(Layout& out, QSizeF size) const
     const double H = size.height();
     const double T = out.axisSeconds;
     const double h = out.bandHeight;
-    // The axis in whole seconds, as the thinning and the scrub tolerance count it.
-    const qint64 wholeSeconds = qint64(T);
+    // The axis in whole seconds, as the thinning and the scrub tolerance count it;
+    // segment lengths of a damaged checkpoint can sum past the range of qint64.
+    const qint64 wholeSeconds = saturatingInteger(T);
 
     struct TraceLane {
         std::function<std::optional<int>(const TracePoint&)> value;

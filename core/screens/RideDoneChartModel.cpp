@@ -1,5 +1,6 @@
 #include "screens/RideDoneChartModel.h"
 
+#include "base/Saturating.h"
 #include "base/Text.h"
 #include "screens/Formats.h"
 #include "workout/RideFormat.h"
@@ -68,7 +69,8 @@ std::optional<QString> RideDoneChartModel::readout(std::optional<double> scrub) 
     const std::optional<TracePoint> point = scrubbedPoint(scrub);
     if (!point)
         return std::nullopt;
-    QStringList parts{RideFormat::clock(qint64(point->x))};
+    // A point past the range of qint64 (a damaged checkpoint) reads as its last second.
+    QStringList parts{RideFormat::clock(saturatingInteger(point->x))};
     if (point->segmentIndex && *point->segmentIndex >= 0 && *point->segmentIndex < qint64(timeline.segments.size())) {
         const auto index = size_t(*point->segmentIndex);
         const QString name = timeline.segments[index].name();

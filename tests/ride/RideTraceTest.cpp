@@ -1,11 +1,23 @@
 #include "Fixtures.h"
 
+#include "ride/Checkpoint.h"
 #include "ride/RideTrace.h"
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
+#include <limits>
+#include <ostream>
+
 using namespace veltrano;
 using namespace veltrano::test;
+
+namespace veltrano::RideTrace {
+inline void PrintTo(const LinePoint& point, std::ostream* os)
+{
+    *os << '(' << std::setprecision(20) << point.x << ", " << point.value << ')';
+}
+} // namespace veltrano::RideTrace
 
 namespace {
 
@@ -99,6 +111,37 @@ TEST(RideTrace, LineThinsALane)
     for (int s = 0; s < 3600; ++s)
         hour.push_back(at(s, 80 + s % 20));
     EXPECT_LE(RideTrace::line(hour, cadenceOf, 3600, 440).size(), 201u);
+}
+
+TEST(RideTrace, APointPastTheRangeOfSecondsCountsAsItsLastSecond)
+{
+    // A damaged checkpoint whose first two segments sum past the largest
+    // second: the last segment starts at that second, where its sample lands.
+    const QByteArray damaged = R"({"recorder":{"rideID":"r1","startDate":725760000,"timeline":{"segments":[)"
+                               R"({"label":"A","seconds":9223372036854775000,"isWork":false,"hasCadenceGuidance":false},)"
+                               R"({"label":"A2","seconds":9223372036854775000,"isWork":false,"hasCadenceGuidance":false},)"
+                               R"({"label":"B","seconds":60,"isWork":true,"hasCadenceGuidance":false}]},)"
+                               R"("state":{"riding":{}},"elapsed":3,"movingSeconds":2,"segmentIndex":2,"segmentElapsed":2,)"
+                               R"("intensityPercent":100,"samples":[{"t":0,"power":150},{"t":1,"power":210}],)"
+                               R"("laps":[{"segmentIndex":0,"startT":0},{"segmentIndex":2,"startT":1}],"zeroStreak":0},)"
+                               R"("savedAt":725760003,"title":"T","ownerID":"u1"})";
+    const auto checkpoint = RideCheckpoint::decode(damaged);
+    ASSERT_TRUE(checkpoint.ok()) << checkpoint.error().toStdString();
+    const RideRecorder& r = checkpoint.value().recorder;
+    const qint64 most = std::numeric_limits<qint64>::max();
+    const double pastTheRange = 9223372036854775808.0; // 2^63, the nearest real to the largest second
+    ASSERT_EQ(RideTrace::totalSeconds(r), most);
+    const std::vector<TracePoint> points = RideTrace::points(r);
+    ASSERT_EQ(xs(points), (std::vector<double>{0, pastTheRange}));
+    const auto powerOf = [](const TracePoint& p) { return p.power; };
+    EXPECT_EQ(RideTrace::line(points, powerOf, most, 640),
+              (std::vector<RideTrace::LinePoint>{{0, 150}, {pastTheRange, 210}}));
+
+    // Beside the real just below it, that point falls in the same bucket
+    // (10^15 s, the largest): the two make one run.
+    const double below = 9223372036854774784.0; // 2^63 - 1024
+    EXPECT_EQ(RideTrace::line({at(below, 80), at(pastTheRange, 90)}, cadenceOf, most, 2.2),
+              (std::vector<RideTrace::LinePoint>{{below, 80}, {pastTheRange, 85}}));
 }
 
 TEST(RideTrace, NearestAndTolerance)

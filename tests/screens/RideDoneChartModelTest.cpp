@@ -159,6 +159,26 @@ TEST(RideDoneChart, Readouts)
     EXPECT_FALSE(shortRide.readout(65.1));
 }
 
+TEST(RideDoneChart, AnAxisPastTheRangeOfSecondsScrubsToItsLastPoint)
+{
+    // A damaged checkpoint: two segments that together run past the largest
+    // second, and a sample on the segment after them, placed at that second.
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    const double pastTheRange = 9223372036854775808.0; // 2^63, the nearest real to the largest second
+    RideDoneChartModel m = model(most, {TracePoint{0, 0, 150, 90, std::nullopt},
+                                        TracePoint{pastTheRange, 2, 210, 95, std::nullopt}});
+    m.timeline.segments = {segment("A", 9223372036854775000, false), segment("A2", 9223372036854775000, false),
+                           segment("", 60, true)};
+
+    // Well within the scrub tolerance of the last point (a hundredth of the axis).
+    const double scrub = pastTheRange - 1048576;
+    EXPECT_EQ(m.readout(scrub), RideFormat::clock(most) + " · 210 W · 95 rpm");
+    // The chart marks the point the readout names.
+    const RideChart::Layout layout = m.chart(scrub).layout(QSizeF(600, 120));
+    ASSERT_EQ(layout.dots.size(), 1u);
+    EXPECT_NEAR(layout.dots.front().center.x(), 300, 1) << "halfway: the axis runs on for another such stretch";
+}
+
 TEST(RideDoneChart, BubbleStaysInTheStrip)
 {
     const RideDoneChartModel m = model(1000);

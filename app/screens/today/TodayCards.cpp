@@ -148,11 +148,16 @@ FreeRideCardView::FreeRideCardView(QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    row->addWidget(new Glyph(QStringLiteral("moon.fill"), 34, Look::color(Theme::Color::cyan), 0, this), 0,
-                   Qt::AlignVCenter);
+    m_icon = new Glyph(QStringLiteral("moon.fill"), 34, Look::color(Theme::Color::cyan), 0, this);
+    row->addWidget(m_icon, 0, Qt::AlignVCenter);
     auto* titles = column(4);
-    titles->addWidget(cardTitle(text("Free ride"), this));
-    titles->addWidget(secondaryLine(text("No targets · resistance by gear"), this));
+    m_title = cardTitle(text("Free ride"), this);
+    m_line = secondaryLine(text("No targets · resistance by gear"), this);
+    titles->addWidget(m_title);
+    titles->addWidget(m_line);
+    // The two texts stay one stack, centred like the moon; the labels would
+    // otherwise share the frame's whole height between them.
+    titles->setAlignment(Qt::AlignVCenter);
     row->addLayout(titles);
     row->addStretch();
 }

@@ -73,6 +73,15 @@ class FreeRideCardView : public QWidget {
     Q_OBJECT
 public:
     explicit FreeRideCardView(QWidget* parent = nullptr);
+
+    Glyph* icon() const { return m_icon; }
+    QLabel* title() const { return m_title; }
+    QLabel* line() const { return m_line; }
+
+private:
+    Glyph* m_icon;
+    QLabel* m_title;
+    QLabel* m_line;
 };
 
 // The ride already finished today, with its statistics and its intervals or profile.
