@@ -1,5 +1,7 @@
 #include "model/StripPanel.h"
 
+#include "platform/WindowSystem.h"
+
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QVBoxLayout>
@@ -15,16 +17,6 @@ namespace veltrano {
 
 namespace {
 
-// Qt's connection to the X server; none off X (the offscreen platform answers
-// the X11 interface without a connection).
-xcb_connection_t* x11()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto* native = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return native ? native->connection() : nullptr;
-}
-
 xcb_atom_t atom(xcb_connection_t* connection, const char* name)
 {
     xcb_intern_atom_reply_t* reply =
@@ -38,7 +30,7 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name)
 // (Wayland, offscreen) windows are always composited.
 bool composited()
 {
-    xcb_connection_t* connection = x11();
+    xcb_connection_t* connection = x11Connection();
     if (!connection)
         return true;
     int screen = 0;
@@ -136,7 +128,7 @@ void StripPanel::updateMask()
 // they are written again before every show, while the window is unmapped.
 void StripPanel::markForEveryDesktop()
 {
-    xcb_connection_t* connection = x11();
+    xcb_connection_t* connection = x11Connection();
     if (!connection)
         return;
     const auto window = xcb_window_t(winId());

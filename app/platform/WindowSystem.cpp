@@ -10,9 +10,7 @@
 
 namespace veltrano {
 
-namespace {
-
-xcb_connection_t* x11()
+xcb_connection_t* x11Connection()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
@@ -20,11 +18,9 @@ xcb_connection_t* x11()
     return native ? native->connection() : nullptr;
 }
 
-} // namespace
-
 bool pointerButtonHeld()
 {
-    if (xcb_connection_t* connection = x11()) {
+    if (xcb_connection_t* connection = x11Connection()) {
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
         if (auto* reply = xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr)) {
             const bool held = reply->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3);
@@ -37,7 +33,7 @@ bool pointerButtonHeld()
 
 std::optional<QSize> windowSystemSize(const QWidget& window)
 {
-    xcb_connection_t* connection = x11();
+    xcb_connection_t* connection = x11Connection();
     if (!connection || !window.isWindow() || !window.testAttribute(Qt::WA_WState_Created))
         return std::nullopt;
     const auto id = xcb_window_t(window.winId());

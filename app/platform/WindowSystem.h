@@ -8,8 +8,13 @@
 #include <optional>
 
 class QWidget;
+struct xcb_connection_t;
 
 namespace veltrano {
+
+// Qt's connection to the X server; none off X (the offscreen platform answers
+// the X11 interface without a connection).
+xcb_connection_t* x11Connection();
 
 // Whether a pointer button is held, wherever the pointer is: a drag the window
 // manager holds counts too (the rider resizing a window by its frame, whose
