@@ -91,6 +91,7 @@ void Bluetooth::replaceCentral()
     if (m_central)
         m_central->disconnect(this);
     m_central = m_makeCentral();
+    m_reconnectPending = false; // the old central's answer went with it
     attachCentral();
 }
 

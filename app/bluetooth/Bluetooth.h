@@ -134,6 +134,8 @@ public:
     void startNotFoundTimer();
     void setFound(const FoundDevice& device);
     void remember(const QString& id, DeviceKind kind, const QString& name);
+    // Asks the central which saved devices it knows and, when the answer comes,
+    // connects those again and re-evaluates scanning; nothing waits for it.
     void reconnectRemembered();
 
     // --- batteries ---
@@ -234,6 +236,8 @@ private:
     TrainerRelease m_trainerRelease;
     std::function<void()> m_whenIdle;
     std::optional<Scheduler::TimerId> m_notFoundTimer;
+    quint64 m_reconnectQuestions = 0;
+    bool m_reconnectPending = false; // scanning waits for the answer
     std::optional<Scheduler::TimerId> m_timeoutTimer;
     std::optional<Scheduler::TimerId> m_releaseFallback;
     struct BatteryPoll {

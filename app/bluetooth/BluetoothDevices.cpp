@@ -11,7 +11,9 @@ namespace veltrano {
 
 void Bluetooth::updateScanning()
 {
-    if (!m_central || m_availability != BluetoothAvailability::ready)
+    // Whether a trainer is held decides, so a reconnection's pending answer is
+    // waited for; the answer runs this again.
+    if (!m_central || m_availability != BluetoothAvailability::ready || m_reconnectPending)
         return;
     const bool wanted = ScanPolicy::shouldScan(m_browsing, m_trainer.has_value(), m_trainerLink == LinkState::connected,
                                                m_strap.has_value(), m_strapLink == LinkState::connected);
@@ -101,31 +103,67 @@ std::optional<QStringList> rememberedList(const Preferences& preferences, const 
     return texts;
 }
 
-} // namespace
+struct SavedDevice {
+    QString id;
+    DeviceKind kind;
+    QString name;
+};
 
-void Bluetooth::reconnectRemembered()
+// The saved devices worth asking for, trainer first. A strap saved under the
+// trainer's id is left to the trainer slot.
+std::vector<SavedDevice> savedDevices(const Preferences& preferences)
 {
     std::optional<QString> savedTrainer;
-    if (const auto list = rememberedList(m_preferences, trainerKey); list && !list->isEmpty())
+    if (const auto list = rememberedList(preferences, Bluetooth::trainerKey); list && !list->isEmpty())
         savedTrainer = list->first();
 
-    for (const auto& [key, kind] : {std::pair{trainerKey, DeviceKind::trainer}, std::pair{strapKey, DeviceKind::heartRate}}) {
-        const auto list = rememberedList(m_preferences, key);
+    std::vector<SavedDevice> out;
+    for (const auto& [key, kind] :
+         {std::pair{Bluetooth::trainerKey, DeviceKind::trainer}, std::pair{Bluetooth::strapKey, DeviceKind::heartRate}}) {
+        const auto list = rememberedList(preferences, key);
         if (!list || list->size() != 2)
             continue;
         if (kind == DeviceKind::heartRate && savedTrainer && *savedTrainer == list->at(0))
             continue;
-        const auto id = bleDeviceId(list->at(0));
-        if (!id || !m_central)
-            continue;
-        const auto peripheral = m_central->peripheral(*id);
-        if (!peripheral)
-            continue;
-        if (peripheral->state == BlePeripheralState::connected)
-            continue;
-        remember(peripheral->id, kind, list->at(1));
-        m_central->connectPeripheral(peripheral->id);
+        if (const auto id = bleDeviceId(list->at(0)))
+            out.push_back({*id, kind, list->at(1)});
     }
+    return out;
+}
+
+} // namespace
+
+void Bluetooth::reconnectRemembered()
+{
+    if (!m_central)
+        return;
+    QStringList ids;
+    for (const SavedDevice& d : savedDevices(m_preferences))
+        ids.append(d.id);
+    if (ids.isEmpty())
+        return;
+    // One question for both slots, answered from the loop; only the answer to the
+    // latest question counts. An answer goes with its central, which this manager
+    // owns, so it never finds the manager gone.
+    const quint64 question = ++m_reconnectQuestions;
+    m_reconnectPending = true;
+    m_central->retrievePeripherals(ids, [this, question](const QList<BlePeripheral>& known) {
+        if (question != m_reconnectQuestions)
+            return;
+        m_reconnectPending = false;
+        // Read again: a device the rider picked meanwhile holds its slot already
+        // and was not asked about.
+        for (const SavedDevice& d : savedDevices(m_preferences)) {
+            if (m_availability != BluetoothAvailability::ready)
+                break;
+            const auto p = std::find_if(known.begin(), known.end(), [&](const BlePeripheral& k) { return k.id == d.id; });
+            if (p == known.end() || p->state == BlePeripheralState::connected)
+                continue;
+            remember(p->id, d.kind, d.name);
+            m_central->connectPeripheral(p->id);
+        }
+        updateScanning();
+    });
 }
 
 // --- batteries ---

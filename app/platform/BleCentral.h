@@ -11,6 +11,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -93,8 +94,15 @@ public:
     virtual void stopScan() = 0;
     virtual bool isScanning() const = 0;
 
-    // A device known by id, or nothing when the system does not know it.
+    // A device the central holds by id, as it stands now, or nothing. Never waits
+    // on the system; retrievePeripherals asks it.
     virtual std::optional<BlePeripheral> peripheral(const QString& id) const = 0;
+
+    // Asks the system which of `ids` it knows, without waiting for the answer:
+    // `answer` runs later from the main loop (never inside this call, and never
+    // once the central is gone) with the known devices in the order asked, each
+    // as it stands then. A device counts as known when the system cannot say.
+    virtual void retrievePeripherals(const QStringList& ids, std::function<void(const QList<BlePeripheral>&)> answer) = 0;
 
     // Results: connected, failedToConnect, disconnected. A device already connected
     // is reported connected again.

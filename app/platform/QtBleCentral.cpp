@@ -7,6 +7,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
 #include <QLowEnergyController>
 #include <QLowEnergyService>
 
@@ -28,6 +29,35 @@ int characteristicHandle(int service, const QLowEnergyService* object, const QLo
         if (all[i] == c)
             return service * 256 + i + 1;
     return 0;
+}
+
+// The addresses of the device objects in BlueZ's answer to GetManagedObjects;
+// nothing when it did not answer, so that nothing is known either way.
+std::optional<QSet<QString>> bluezDevices(const QDBusMessage& reply)
+{
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()
+        || !reply.arguments().front().canConvert<QDBusArgument>())
+        return std::nullopt;
+    const QDBusArgument objects = reply.arguments().front().value<QDBusArgument>();
+    if (objects.currentType() != QDBusArgument::MapType)
+        return std::nullopt;
+    const QString deviceInterface = QStringLiteral("org.bluez.Device1");
+    QSet<QString> devices;
+    objects.beginMap();
+    while (!objects.atEnd()) {
+        QDBusObjectPath path;
+        QMap<QString, QVariantMap> interfaces;
+        objects.beginMapEntry();
+        objects >> path >> interfaces;
+        objects.endMapEntry();
+        const auto device = interfaces.constFind(deviceInterface);
+        if (device == interfaces.constEnd())
+            continue;
+        if (const auto id = bleDeviceId(device->value(QStringLiteral("Address")).toString()))
+            devices.insert(*id);
+    }
+    objects.endMap();
+    return devices;
 }
 
 } // namespace
@@ -194,54 +224,52 @@ void QtBleCentral::sighted(const QBluetoothDeviceInfo& info)
     });
 }
 
-std::optional<BlePeripheral> QtBleCentral::peripheral(const QString& id) const
+BlePeripheral QtBleCentral::describe(const QString& id) const
 {
-    // A device BlueZ knows (paired, or seen and kept) has its object there, whether
-    // or not it is around now; that shows when it is sighted, which a connection
-    // waits for. One removed in the desktop's Bluetooth settings is gone.
-    const auto normalised = bleDeviceId(id);
-    if (!normalised)
-        return std::nullopt;
-    BlePeripheral p{*normalised, std::nullopt, BlePeripheralState::disconnected};
-    const Link* l = findLink(*normalised);
-    if (l) {
+    BlePeripheral p{id, std::nullopt, BlePeripheralState::disconnected};
+    if (const Link* l = findLink(id)) {
         if (l->info && !l->info->name().isEmpty())
             p.name = l->info->name();
         p.state = l->state;
     }
-    if (p.state == BlePeripheralState::disconnected && bluezKnows(*normalised) == false)
-        return std::nullopt;
     return p;
 }
 
-std::optional<bool> QtBleCentral::bluezKnows(const QString& id)
+std::optional<BlePeripheral> QtBleCentral::peripheral(const QString& id) const
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/"),
-                                                       QStringLiteral("org.freedesktop.DBus.ObjectManager"),
-                                                       QStringLiteral("GetManagedObjects"));
-    const QDBusMessage reply = QDBusConnection::systemBus().call(call, QDBus::Block, bluezAnswerTimeoutMs);
-    // Without an answer nothing is known either way.
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()
-        || !reply.arguments().front().canConvert<QDBusArgument>())
+    const auto normalised = bleDeviceId(id);
+    if (!normalised || !findLink(*normalised))
         return std::nullopt;
-    const QDBusArgument objects = reply.arguments().front().value<QDBusArgument>();
-    if (objects.currentType() != QDBusArgument::MapType)
-        return std::nullopt;
-    const QString deviceInterface = QStringLiteral("org.bluez.Device1");
-    bool known = false;
-    objects.beginMap();
-    while (!objects.atEnd()) {
-        QDBusObjectPath path;
-        QMap<QString, QVariantMap> interfaces;
-        objects.beginMapEntry();
-        objects >> path >> interfaces;
-        objects.endMapEntry();
-        const auto device = interfaces.constFind(deviceInterface);
-        if (device != interfaces.constEnd() && bleDeviceId(device->value(QStringLiteral("Address")).toString()) == id)
-            known = true;
-    }
-    objects.endMap();
-    return known;
+    return describe(*normalised);
+}
+
+// A device BlueZ knows (paired, or seen and kept) has its object there, whether
+// or not it is around now; that shows when it is sighted, which a connection
+// waits for. One removed in the desktop's Bluetooth settings is gone. BlueZ is
+// asked once for all of them, and the loop runs on while it thinks.
+void QtBleCentral::retrievePeripherals(const QStringList& ids, std::function<void(const QList<BlePeripheral>&)> answer)
+{
+    const QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/"),
+                                                             QStringLiteral("org.freedesktop.DBus.ObjectManager"),
+                                                             QStringLiteral("GetManagedObjects"));
+    // A watcher whose call has already failed reports from the loop too.
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::systemBus().asyncCall(call, bluezAnswerTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, ids, answer = std::move(answer)](QDBusPendingCallWatcher* w) {
+                w->deleteLater();
+                const std::optional<QSet<QString>> known = bluezDevices(w->reply());
+                QList<BlePeripheral> out;
+                for (const QString& raw : ids) {
+                    const auto id = bleDeviceId(raw);
+                    if (!id)
+                        continue;
+                    const BlePeripheral p = describe(*id);
+                    if (p.state == BlePeripheralState::disconnected && known && !known->contains(*id))
+                        continue;
+                    out.append(p);
+                }
+                answer(out);
+            });
 }
 
 void QtBleCentral::connectPeripheral(const QString& rawId)

@@ -43,6 +43,7 @@ public:
     void stopScan() override;
     bool isScanning() const override { return m_scanWanted; }
     std::optional<BlePeripheral> peripheral(const QString& id) const override;
+    void retrievePeripherals(const QStringList& ids, std::function<void(const QList<BlePeripheral>&)> answer) override;
     void connectPeripheral(const QString& id) override;
     void cancelConnection(const QString& id) override;
     void discoverServices(const QString& id, const QList<QBluetoothUuid>& uuids) override;
@@ -53,13 +54,12 @@ public:
     bool isNotifying(const BleCharacteristic& characteristic) const override;
     void write(const BleCharacteristic& characteristic, const QByteArray& value) override;
 
-    // How long the known-device question waits for BlueZ.
+    // How long the known-device question waits for BlueZ before it counts every
+    // device asked about as known.
     static constexpr int bluezAnswerTimeoutMs = 2000;
 
 private:
-    // Whether BlueZ's object manager holds a device object with this address;
-    // nothing when BlueZ does not answer.
-    static std::optional<bool> bluezKnows(const QString& id);
+    BlePeripheral describe(const QString& id) const;
 
     enum class Op { read, write, subscribe };
     struct PendingOp {

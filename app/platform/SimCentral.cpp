@@ -287,6 +287,7 @@ void SimCentral::clearLogs()
     m_reads.clear();
     m_connectRequests.clear();
     m_scanStarts = 0;
+    m_retrievals.clear();
 }
 
 void SimCentral::settle()
@@ -333,6 +334,18 @@ std::optional<BlePeripheral> SimCentral::peripheral(const QString& id) const
     if (!d)
         return std::nullopt;
     return BlePeripheral{id, d->table.name, d->link};
+}
+
+void SimCentral::retrievePeripherals(const QStringList& ids, std::function<void(const QList<BlePeripheral>&)> answer)
+{
+    m_retrievals.append(ids);
+    post([this, ids, answer = std::move(answer)] {
+        QList<BlePeripheral> known;
+        for (const QString& id : ids)
+            if (const auto p = peripheral(id))
+                known.append(*p);
+        answer(known);
+    });
 }
 
 void SimCentral::connectPeripheral(const QString& id)

@@ -111,6 +111,8 @@ public:
     void clearLogs();
     int connectRequests(const QString& id) const { return m_connectRequests.value(id); }
     int scanStarts() const { return m_scanStarts; }
+    // The ids of each retrievePeripherals question, in order.
+    const QList<QStringList>& retrievals() const { return m_retrievals; }
     // Delivers every queued event, and the events those cause.
     void settle();
 
@@ -120,6 +122,7 @@ public:
     void stopScan() override;
     bool isScanning() const override { return m_scanning; }
     std::optional<BlePeripheral> peripheral(const QString& id) const override;
+    void retrievePeripherals(const QStringList& ids, std::function<void(const QList<BlePeripheral>&)> answer) override;
     void connectPeripheral(const QString& id) override;
     void cancelConnection(const QString& id) override;
     void discoverServices(const QString& id, const QList<QBluetoothUuid>& uuids) override;
@@ -158,6 +161,7 @@ private:
     QList<QBluetoothUuid> m_scanServices;
     int m_scanStarts = 0;
     QHash<QString, int> m_connectRequests;
+    QList<QStringList> m_retrievals;
     QList<SimWrite> m_writes;
     QList<SimRead> m_reads;
     // demo feed

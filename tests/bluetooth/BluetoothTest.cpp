@@ -471,12 +471,48 @@ TEST(BluetoothScenario, WakeLeavesTheConnectedTrainerAloneAndReconnectsTheStrap)
     const int strapRequests = rig->sim->connectRequests(kStrap);
     rig->bt->reconnectRemembered();
     rig->bt->updateScanning();
+    rig->settle();
     EXPECT_EQ(rig->sim->connectRequests(kTrainer), trainerRequests);
     EXPECT_EQ(rig->sim->connectRequests(kStrap), strapRequests + 1);
     EXPECT_TRUE(rig->bt->ergReady());
     rig->sim->setInRange(kStrap, true);
     rig->settle();
     EXPECT_EQ(rig->bt->strapLink(), LinkState::connected);
+}
+
+// The reconnection asks the central once for both devices and acts when the
+// answer comes: only on the latest question, and never against a device the
+// rider picked meanwhile.
+TEST(BluetoothScenario, ReconnectionActsOnTheLatestAnswerAndLeavesTheRidersPickAlone)
+{
+    auto rig = connectedRig([](SimCentral& c) { c.addDevice(SimDevice::trainer(kMeter, QStringLiteral("Second"))); });
+    Bluetooth& bt = *rig->bt;
+    EXPECT_EQ(rig->sim->retrievals(), (QList<QStringList>{{kTrainer, kStrap}}));
+
+    // Asked twice before the answer (a wake right after power-on): one request.
+    rig->sim->setInRange(kStrap, false);
+    rig->settle();
+    const int strapRequests = rig->sim->connectRequests(kStrap);
+    bt.reconnectRemembered();
+    bt.reconnectRemembered();
+    EXPECT_EQ(rig->sim->connectRequests(kStrap), strapRequests) << "nothing before the answer";
+    rig->settle();
+    EXPECT_EQ(rig->sim->connectRequests(kStrap), strapRequests + 1);
+
+    // The trainer drops; the rider picks another one before the answer comes.
+    rig->sim->setInRange(kTrainer, false);
+    rig->settle();
+    const int trainerRequests = rig->sim->connectRequests(kTrainer);
+    bt.reconnectRemembered();
+    bt.remember(kMeter, DeviceKind::trainer, QStringLiteral("Second"));
+    bt.central()->connectPeripheral(kMeter);
+    rig->sim->setInRange(kTrainer, true);
+    rig->settle();
+    EXPECT_EQ(bt.trainer(), std::optional<QString>(kMeter));
+    EXPECT_EQ(bt.trainerName(), std::optional<QString>(QStringLiteral("Second")));
+    EXPECT_EQ(bt.trainerLink(), LinkState::connected);
+    EXPECT_EQ(rig->sim->connectRequests(kTrainer), trainerRequests) << "the old trainer stays let go";
+    EXPECT_EQ(rig->prefs->value(Bluetooth::trainerKey)->toStringList(), (QStringList{kMeter, QStringLiteral("Second")}));
 }
 
 TEST(BluetoothScenario, PickingTheConnectedTrainerOrStrapAgainEndsConnected)

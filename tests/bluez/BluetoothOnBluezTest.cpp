@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace veltrano {
 namespace {
@@ -154,6 +156,41 @@ TEST(BluetoothOnBluez, ARememberedTrainerBluezNoLongerKnowsIsLeftForTheRiderToPi
     EXPECT_EQ(bt.trainerLink(), LinkState::none);
     EXPECT_EQ(bluez->connects(kTrainer), 0);
     EXPECT_EQ(prefs.value(Bluetooth::trainerKey)->toStringList(), remembered);
+}
+
+TEST(BluetoothOnBluez, ASlowBluezKeepsTheLoopRunningAndTheRememberedTrainerStillConnects)
+{
+    test::FakeBluez* bluez = test::FakeBluez::start();
+    ASSERT_TRUE(bluez->error().isEmpty()) << bluez->error().toStdString();
+    bluez->discoverAll();
+    ASSERT_TRUE(bluez->error().isEmpty()) << bluez->error().toStdString();
+
+    ManualClock clock;
+    ManualScheduler scheduler(clock);
+    QTemporaryDir dir;
+    SettingsPreferences prefs(dir.path() + "/prefs.ini");
+    prefs.setValue(Bluetooth::trainerKey, QStringList{kTrainer, QStringLiteral("Fake Trainer")});
+    Bluetooth bt(prefs, clock, scheduler, [] { return std::make_unique<QtBleCentral>(); });
+
+    // The power-on report, still queued, asks BlueZ whether it knows the
+    // remembered trainer; BlueZ takes its time to answer. A short timer of the
+    // window's meanwhile fires on time, before the answer is in.
+    constexpr int answerMs = 600;
+    bluez->answerLate(answerMs);
+    QElapsedTimer since;
+    since.start();
+    std::optional<qint64> firedAfter;
+    LinkState trainerWhenFired = LinkState::connected;
+    QTimer::singleShot(100, Qt::PreciseTimer, [&] {
+        firedAfter = since.elapsed();
+        trainerWhenFired = bt.trainerLink();
+    });
+    ASSERT_TRUE(processEventsUntil([&] { return firedAfter.has_value(); }));
+    EXPECT_LT(*firedAfter, answerMs / 2) << "the loop was held up";
+    EXPECT_EQ(trainerWhenFired, LinkState::none) << "the answer was still out";
+
+    ASSERT_TRUE(processEventsUntil([&] { return bt.trainerLink() == LinkState::connected; }, 15000));
+    EXPECT_EQ(bt.trainerName(), std::optional<QString>(QStringLiteral("Fake Trainer")));
 }
 
 } // namespace

@@ -158,9 +158,29 @@ void FakeBluez::advertise(const QString& address, int rssi)
     call(QStringLiteral("Advertise"), {address, QVariant::fromValue(qint16(rssi))});
 }
 
+void FakeBluez::answerLate(int ms)
+{
+    call(QStringLiteral("AnswerLate"), {QVariant::fromValue(uint(ms))});
+}
+
+namespace {
+const QString kAdapter = QStringLiteral("/org/bluez/hci0");
+}
+
+void FakeBluez::discoverAll()
+{
+    for (const QString& method : {QStringLiteral("StartDiscovery"), QStringLiteral("StopDiscovery")}) {
+        const QDBusMessage reply = QDBusConnection::systemBus().call(
+            QDBusMessage::createMethodCall(kService, kAdapter, QStringLiteral("org.bluez.Adapter1"), method), QDBus::Block,
+            5000);
+        if (reply.type() == QDBusMessage::ErrorMessage)
+            m_error = reply.errorMessage();
+    }
+}
+
 void FakeBluez::removeDevice(const QString& address)
 {
-    const QString adapter = QStringLiteral("/org/bluez/hci0");
+    const QString& adapter = kAdapter;
     QDBusMessage message = QDBusMessage::createMethodCall(kService, adapter, QStringLiteral("org.bluez.Adapter1"),
                                                           QStringLiteral("RemoveDevice"));
     message.setArguments({QVariant::fromValue(QDBusObjectPath(adapter + QStringLiteral("/dev_")

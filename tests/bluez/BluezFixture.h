@@ -29,6 +29,11 @@ public:
     // Removes the device as the desktop's Bluetooth settings do (the adapter's
     // RemoveDevice): BlueZ no longer knows it until it is sighted again.
     void removeDevice(const QString& address);
+    // BlueZ sights both devices and keeps them, as after an earlier scan.
+    void discoverAll();
+    // The next question for all of BlueZ's objects is answered `ms` later; the
+    // fake goes on serving every other call meanwhile.
+    void answerLate(int ms);
 
     QString error() const { return m_error; }
 

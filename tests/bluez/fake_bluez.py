@@ -14,11 +14,15 @@ Control from the test, on object /org/bluez, interface org.veltrano.FakeBluez:
   SetConnectable(address, flag) whether Connect succeeds
   Connects(address)            how often Connect was called
   Advertise(address, rssi)     a new advertisement (the RSSI changes)
+  AnswerLate(ms)               the next GetManagedObjects is answered this much later;
+                               the fake keeps serving every other call meanwhile
 '''
 
 import dbus
+import dbus.service
 
 from dbusmock import OBJECT_MANAGER_IFACE, mockobject
+from gi.repository import GLib
 
 BUS_NAME = 'org.bluez'
 MAIN_OBJ = '/'
@@ -57,7 +61,7 @@ DEVICES = {
     ]),
 }
 
-STATE = {'replies': {}, 'writes': {}, 'manager': None, 'connects': {}, 'unconnectable': set()}
+STATE = {'replies': {}, 'writes': {}, 'manager': None, 'connects': {}, 'unconnectable': set(), 'late': 0}
 
 
 def device_path(address):
@@ -241,6 +245,27 @@ def RemoveDevice(self, path):
                              [dbus.ObjectPath(p), dbus.Array(interfaces, signature='s')])
 
 
+# --- Object manager -----------------------------------------------------------
+
+@dbus.service.method(OBJECT_MANAGER_IFACE, in_signature='', out_signature='a{oa{sa{sv}}}',
+                     async_callbacks=('reply', 'error'))
+def GetManagedObjects(self, reply, error):
+    def answer():
+        try:
+            reply(dbus.Dictionary({dbus.ObjectPath(path): obj.props for path, obj in mockobject.objects.items()
+                                   if path != '/'}, signature='oa{sa{sv}}'))
+        except Exception as e:  # pylint: disable=broad-except
+            error(e)
+        return False
+
+    late = STATE['late']
+    STATE['late'] = 0
+    if late:
+        GLib.timeout_add(late, answer)
+    else:
+        answer()
+
+
 # --- Test control -------------------------------------------------------------
 
 def Push(self, address, uuid, value):
@@ -270,6 +295,7 @@ def Reset(self):
     STATE['writes'].clear()
     STATE['connects'].clear()
     STATE['unconnectable'].clear()
+    STATE['late'] = 0
 
 
 def SetConnectable(self, address, connectable):
@@ -287,6 +313,10 @@ def Advertise(self, address, rssi):
     path = device_path(str(address))
     if path in mockobject.objects:
         mockobject.objects[path].UpdateProperties(DEVICE_IFACE, {'RSSI': dbus.Int16(rssi)})
+
+
+def AnswerLate(self, ms):
+    STATE['late'] = int(ms)
 
 
 def SetPowered(self, powered):
@@ -316,7 +346,10 @@ def load(mock, _parameters):
         ('SetConnectable', 'sb', '', SetConnectable),
         ('Connects', 's', 'u', Connects),
         ('Advertise', 'sn', '', Advertise),
+        ('AnswerLate', 'u', '', AnswerLate),
     ])
+    # Served by hand so that an answer can come late without holding up the fake.
+    mock.methods[OBJECT_MANAGER_IFACE]['GetManagedObjects'] = ('', 'a{oa{sa{sv}}}', None, GetManagedObjects)
     mock.AddObject(ADAPTER, ADAPTER_IFACE, {
         'Address': dbus.String('00:11:22:33:44:55'),
         'AddressType': dbus.String('public'),

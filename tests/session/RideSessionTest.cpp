@@ -444,6 +444,7 @@ INSTANTIATE_TEST_SUITE_P(
                     const int trainer = rig.sim->connectRequests(kSimTrainer);
                     const int strap = rig.sim->connectRequests(kSimStrap);
                     rig.fakePower.wake();
+                    rig.settle();
                     EXPECT_EQ(rig.sim->connectRequests(kSimTrainer), trainer + 1);
                     EXPECT_EQ(rig.sim->connectRequests(kSimStrap), strap) << "connected already";
                 },
