@@ -175,7 +175,7 @@ TEST(BluetoothOnBluez, ASlowBluezKeepsTheLoopRunningAndTheRememberedTrainerStill
     // The power-on report, still queued, asks BlueZ whether it knows the
     // remembered trainer; BlueZ takes its time to answer. A short timer of the
     // window's meanwhile fires on time, before the answer is in.
-    constexpr int answerMs = 600;
+    constexpr int answerMs = 1500;
     bluez->answerLate(answerMs);
     QElapsedTimer since;
     since.start();
