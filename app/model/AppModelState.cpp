@@ -88,6 +88,7 @@ void AppModel::setScreen(Screen screen)
     if (m_screen.kind() != before)
         loadPlanIfMissing();
 }
+
 void AppModel::changeScreen(Screen screen)
 {
     // A Google sign-in waiting for the browser belongs to the screen it was

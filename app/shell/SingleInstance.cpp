@@ -331,6 +331,7 @@ bool SingleInstance::bindSocket(const QString& path)
     connect(m_listening, &QSocketNotifier::activated, this, &SingleInstance::acceptPeers);
     return true;
 }
+
 void SingleInstance::acceptPeers()
 {
     for (;;) {

@@ -3,6 +3,7 @@
 // Every seed is read back first, so a writer that stops matching its reader
 // fails the build here rather than starving a fuzzer.
 
+#include "../ride/DamagedCheckpoints.h"
 #include "FuzzSupport.h"
 #include "ServiceDocuments.h"
 #include "ble/Battery.h"
@@ -166,19 +167,8 @@ void checkpoints(const Timeline& workout, const Timeline& catalog)
     write("fuzz_checkpoint", "extreme-watts.json", extremeWatts.toJsonBytes());
     checked(RideCheckpoint::decode(extremeWatts.toJsonBytes()), extremeWatts);
 
-    // Segment lengths that sum past the largest second: the last segment, and
-    // the sample recorded on it, start at that second.
-    const QByteArray pastTheRange =
-        R"({"recorder":{"rideID":"r1","startDate":725760000,"timeline":{"segments":[)"
-        R"({"label":"A","seconds":9223372036854775000,"isWork":false,"hasCadenceGuidance":false},)"
-        R"({"label":"A2","seconds":9223372036854775000,"isWork":false,"hasCadenceGuidance":false},)"
-        R"({"label":"B","seconds":60,"isWork":true,"hasCadenceGuidance":false}]},)"
-        R"("state":{"riding":{}},"elapsed":3,"movingSeconds":2,"segmentIndex":2,"segmentElapsed":2,)"
-        R"("intensityPercent":100,"samples":[{"t":0,"power":150},{"t":1,"power":210}],)"
-        R"("laps":[{"segmentIndex":0,"startT":0},{"segmentIndex":2,"startT":1}],"zeroStreak":0},)"
-        R"("savedAt":725760003,"title":"T","ownerID":"u1"})";
-    require(RideCheckpoint::decode(pastTheRange).ok());
-    write("fuzz_checkpoint", "segments-past-the-range.json", pastTheRange);
+    require(RideCheckpoint::decode(test::segmentsPastTheRange).ok());
+    write("fuzz_checkpoint", "segments-past-the-range.json", test::segmentsPastTheRange);
 
     RideCheckpoint free{RideRecorder(QStringLiteral("ride-0"), kStart, Timeline{}), kStart, QStringLiteral("Free ride"),
                         std::nullopt, std::nullopt, QStringLiteral("u2"), std::nullopt, std::nullopt};

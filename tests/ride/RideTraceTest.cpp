@@ -1,3 +1,4 @@
+#include "DamagedCheckpoints.h"
 #include "Fixtures.h"
 
 #include "ride/Checkpoint.h"
@@ -117,15 +118,7 @@ TEST(RideTrace, APointPastTheRangeOfSecondsCountsAsItsLastSecond)
 {
     // A damaged checkpoint whose first two segments sum past the largest
     // second: the last segment starts at that second, where its sample lands.
-    const QByteArray damaged = R"({"recorder":{"rideID":"r1","startDate":725760000,"timeline":{"segments":[)"
-                               R"({"label":"A","seconds":9223372036854775000,"isWork":false,"hasCadenceGuidance":false},)"
-                               R"({"label":"A2","seconds":9223372036854775000,"isWork":false,"hasCadenceGuidance":false},)"
-                               R"({"label":"B","seconds":60,"isWork":true,"hasCadenceGuidance":false}]},)"
-                               R"("state":{"riding":{}},"elapsed":3,"movingSeconds":2,"segmentIndex":2,"segmentElapsed":2,)"
-                               R"("intensityPercent":100,"samples":[{"t":0,"power":150},{"t":1,"power":210}],)"
-                               R"("laps":[{"segmentIndex":0,"startT":0},{"segmentIndex":2,"startT":1}],"zeroStreak":0},)"
-                               R"("savedAt":725760003,"title":"T","ownerID":"u1"})";
-    const auto checkpoint = RideCheckpoint::decode(damaged);
+    const auto checkpoint = RideCheckpoint::decode(test::segmentsPastTheRange);
     ASSERT_TRUE(checkpoint.ok()) << checkpoint.error().toStdString();
     const RideRecorder& r = checkpoint.value().recorder;
     const qint64 most = std::numeric_limits<qint64>::max();
