@@ -358,6 +358,9 @@ private:
     QCoro::Task<> loadPlan(bool keepChoice);
     // Shows a screen, for the steps that load the plan themselves.
     void changeScreen(Screen screen);
+    // Leaves the ride summary for `to` (RideLifecycle.cpp): the built-in pick
+    // goes and the plan is loaded again, which settles today's ride.
+    void leaveSummary(Screen to);
     // Today and the workout browser show the rider's plan and thresholds:
     // entering them loads both when they have not come in this run for this
     // rider and no load of them is on its way, whichever way the rider came.

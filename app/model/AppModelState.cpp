@@ -84,6 +84,16 @@ void AppModel::announceDerived()
 void AppModel::setScreen(Screen screen)
 {
     const Screen::Kind before = m_screen.kind();
+    if (before == Screen::Kind::done && screen.is(Screen::Kind::chooseRide) && !m_session) {
+        // New Ride from the summary settles the ride choice as Done does: the
+        // ride just filed may be today's planned one, no longer to be offered.
+        // The browser keeps a selection the plan still has, so none is carried in.
+        setSelected(std::nullopt);
+        setWorkout(std::nullopt, std::nullopt);
+        setIsFreeRide(false);
+        leaveSummary(std::move(screen));
+        return;
+    }
     changeScreen(std::move(screen));
     if (m_screen.kind() != before)
         loadPlanIfMissing();

@@ -247,9 +247,14 @@ void AppModel::rideFinished(const RideOutcome& outcome)
 
 void AppModel::doneDismissed()
 {
+    leaveSummary(m_token ? Screen::today() : Screen::welcome());
+}
+
+void AppModel::leaveSummary(Screen to)
+{
     setCatalogPick(std::nullopt);
     if (!m_session)
-        changeScreen(m_token ? Screen::today() : Screen::welcome());
+        changeScreen(std::move(to));
     loadPlan();
 }
 

@@ -68,6 +68,13 @@ private:
     std::shared_ptr<bool> m_done;
 };
 
+// A ride's outcome with nothing in it: what a summary needs to show.
+inline RideOutcome outcomeOf(const QString& rideID, Instant at)
+{
+    return RideOutcome{rideID, QStringLiteral("rider-1"), QStringLiteral("Ride"), at, RideStats(), Timeline(),
+                       RideRecorder(rideID, at, Timeline()), false, true, std::nullopt, std::nullopt, std::nullopt};
+}
+
 inline QString tokenFor(const QString& rider, int serial = 1)
 {
     return StandInService::makeToken(QJsonObject{{"user_id", rider}, {"serial", serial}});

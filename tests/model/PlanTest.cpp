@@ -349,6 +349,38 @@ TEST_F(PlanTest, ClosingTheWorkoutBrowserReloadsOnlyWithNothingChosen)
     EXPECT_EQ(idOf(m.selected()), QStringLiteral("a"));
 }
 
+TEST_F(PlanTest, LeavingTheSummaryByNewRideSettlesTheChoiceAsDoneDoes)
+{
+    struct Case {
+        const char* what;
+        std::function<void(AppModel&)> leave;
+    };
+    const Case cases[] = {
+        {"Done", [](AppModel& m) { m.doneDismissed(); }},
+        // The File menu's New Ride, then Back with what the browser shows.
+        {"New Ride, then Back",
+         [this](AppModel& m) {
+             m.setScreen(Screen::chooseRide());
+             settle([&] { return !m.busy(); });
+             m.closeWorkouts();
+         }},
+    };
+    for (const Case& c : cases) {
+        planWith({session("a", today())});
+        QFile::remove(store.lastRideFile());
+        AppModel& m = signedIn();
+        ASSERT_EQ(idOf(m.selected()), QStringLiteral("a")) << c.what;
+        // Today's planned ride, ridden and filed: the summary shows.
+        m.keepForToday(finishedRide(kRider, QStringLiteral("a"), today()));
+        m.setScreen(Screen::done(outcomeOf(QStringLiteral("r"), clock.now())));
+        c.leave(m);
+        settle([&] { return !m.busy(); });
+        EXPECT_TRUE(m.screen().is(Screen::Kind::today)) << c.what;
+        EXPECT_EQ(idOf(m.selected()), std::nullopt) << c.what << ": the ridden session is no longer offered";
+        EXPECT_EQ(m.todayCard(), TodayCard::finished) << c.what;
+    }
+}
+
 TEST_F(PlanTest, ARideFinishedTodayWinsOverALoadInProgress)
 {
     AppModel& m = signedIn();

@@ -13,12 +13,6 @@ namespace {
 
 using SettingsTest = ModelTest;
 
-RideOutcome outcomeOf(const QString& rideID, Instant at)
-{
-    return RideOutcome{rideID, QStringLiteral("rider-1"), QStringLiteral("Ride"), at, RideStats(), Timeline(),
-                       RideRecorder(rideID, at, Timeline()), false, true, std::nullopt, std::nullopt, std::nullopt};
-}
-
 TEST_F(SettingsTest, SettingsOpenOnlySignedInAndReturnWhereTheyWereOpened)
 {
     AppModel& m = signedIn();
