@@ -5,6 +5,7 @@
 // its watt targets.
 
 #include "DemoWorld.h"
+#include "EndToEndTest.h"
 
 #include "../ride/Fixtures.h"
 #include "StandInService.h"
@@ -25,15 +26,8 @@ using namespace veltrano::test;
 
 namespace {
 
-class ResumedRideEndToEnd : public ::testing::Test {
+class ResumedRideEndToEnd : public EndToEndTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(base.isValid());
-        service.useAsOverride();
-        service.useDemoRider();
-    }
-    void TearDown() override { service.releaseHeld(); }
 
     size_t planRequests() const
     {
@@ -41,9 +35,6 @@ protected:
              + service.requests("GET", QStringLiteral("profile/thresholds")).size();
     }
 
-    QTemporaryDir base;
-    StandInService service;
-    const Instant start = 725803200.0;
 };
 
 TEST_F(ResumedRideEndToEnd, NewRideFromTheSummaryRidesOnTheRidersWatts)

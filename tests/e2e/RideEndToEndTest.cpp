@@ -4,6 +4,7 @@
 // toward the plan on the summary, and Today's finished card.
 
 #include "DemoWorld.h"
+#include "EndToEndTest.h"
 
 #include "StandInService.h"
 #include "platform/FakeFileReveal.h"
@@ -47,20 +48,13 @@ QJsonObject decodeFIT(const QString& path, QString* failure)
     return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
 }
 
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public EndToEndTest {
 protected:
     static std::optional<int> field(const QJsonValue& record, const char* name)
     {
         const QJsonValue value = record[QLatin1String(name)];
         return value.isUndefined() || value.isNull() ? std::nullopt : std::optional(value.toInt());
     }
-    void SetUp() override
-    {
-        ASSERT_TRUE(base.isValid());
-        service.useAsOverride();
-        service.useDemoRider();
-    }
-    void TearDown() override { service.releaseHeld(); }
 
     // A ride stopped hard at 43 s is offered again from its checkpoint of
     // second 40; resumed, it ends with the first 40 samples as they were, a gap
@@ -110,9 +104,6 @@ protected:
             EXPECT_EQ(records[i][QStringLiteral("timestamp")].toInteger() - records[i - 1][QStringLiteral("timestamp")].toInteger(), 1) << i;
     }
 
-    QTemporaryDir base;
-    StandInService service;
-    const Instant start = 725803200.0;
 };
 
 TEST_F(EndToEnd, TodaysPlannedRideFromSignInToUpload)

@@ -5,6 +5,7 @@
 // through its confirmation, and the summary.
 
 #include "DemoWorld.h"
+#include "EndToEndTest.h"
 
 #include "StandInService.h"
 #include "base/Text.h"
@@ -27,24 +28,19 @@ using namespace veltrano::test;
 
 namespace {
 
-class RideWindowEndToEnd : public ::testing::Test {
+class RideWindowEndToEnd : public EndToEndTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(base.isValid());
-        service.useAsOverride();
-        service.useDemoRider();
+        EndToEndTest::SetUp();
         ReduceMotion::shared().setOn(true);
     }
     void TearDown() override
     {
         ReduceMotion::shared().setOn(false);
-        service.releaseHeld();
+        EndToEndTest::TearDown();
     }
 
-    QTemporaryDir base;
-    StandInService service;
-    const Instant start = 725803200.0;
 };
 
 } // namespace
