@@ -48,15 +48,13 @@ bool samePlace(const QFont& font, const std::optional<QString>& from, const std:
     return from && to && RidePaint::width(font, *from, true) == RidePaint::width(font, *to, true);
 }
 
-// A roll that starts draws up to a character's height above and below where
-// its text rested: that whole room is painted once now, so that the roll's
-// frames repaint where it draws from the first on.
-void showRoll(QWidget* owner, const NumberRoll* roll, const QFont& font)
+// A roll that starts in the room of the text shown repaints that room from
+// its first frame on; the block paints it once now, as the roll begins.
+void showRoll(QWidget* owner, const NumberRoll* roll)
 {
     if (!roll->rolling() || roll->area().isEmpty())
         return;
-    const double room = 1.1 * QFontMetricsF(font).capHeight() + 1;
-    owner->update(roll->area().adjusted(0, -room, 0, room).toAlignedRect());
+    owner->update(roll->area().toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 // A block on the window's opaque background paints that background itself,
@@ -182,8 +180,8 @@ void PowerBlockView::setModel(const PowerBlockModel& model, bool animate)
     m_model = model;
     setSpoken(this, m_model.spoken);
     if (figuresOnly) {
-        showRoll(this, m_figure, RidePaint::font(m_model.figureSize, QFont::DemiBold));
-        showRoll(this, m_target, RidePaint::font(m_model.targetSize, QFont::Medium));
+        showRoll(this, m_figure);
+        showRoll(this, m_target);
         return;
     }
     setToolTip(m_model.checkpointError ? m_model.checkpointError->toHtmlEscaped() : QString());
@@ -219,7 +217,7 @@ void PowerBlockView::paintEvent(QPaintEvent* event)
     const double rowHeight = m_model.figureSize - 1;
     const QFont figure = RidePaint::font(m_model.figureSize, QFont::DemiBold);
     const double baseline = baselineIn(rowTop, rowHeight, figure);
-    // A rolling figure draws past its row: the rolls' own areas count too.
+    // A figure's line box reaches past its row: the rolls' own areas count too.
     const QRectF rolls = m_figure->area() | m_target->area();
     if (reaches(event, rowTop, rowTop + rowHeight) || event->rect().intersects(rolls.toAlignedRect())) {
         double x = 0;
@@ -311,7 +309,7 @@ void PlaceBlockView::setModel(const PlaceBlockModel& model, bool animate)
     if (timeOnly) {
         m_model = model;
         setSpoken(this, m_model.spoken);
-        showRoll(this, m_time, RidePaint::font(m_model.timeSize, QFont::DemiBold));
+        showRoll(this, m_time);
         return;
     }
     const bool chipChanges = model.intensityChip.has_value() != m_model.intensityChip.has_value();
@@ -355,7 +353,7 @@ void PlaceBlockView::paintEvent(QPaintEvent* event)
     const double rowTop = kCaptionRow + kRowSpacing;
     const double rowHeight = m_model.timeSize - 1;
     const double nextTop = rowTop + rowHeight + kRowSpacing;
-    // A rolling time draws past its row, over the rows beside it.
+    // The time's line box reaches past its row, into the rows beside it.
     const bool rolling = event->rect().intersects(m_time->area().toAlignedRect());
 
     // Caption row, right-aligned: the intensity chip, then the caption.
@@ -434,7 +432,7 @@ void ReadoutView::setModel(const ReadoutModel& model, bool animate)
     m_model = model;
     setSpoken(this, m_model.spoken);
     if (valueOnly)
-        showRoll(this, m_value, RidePaint::font(m_model.size, QFont::DemiBold));
+        showRoll(this, m_value);
     else
         update();
 }
