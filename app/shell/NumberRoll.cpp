@@ -80,18 +80,20 @@ void NumberRoll::repaint()
         m_owner->update(m_area.toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
-double NumberRoll::paint(QPainter& painter, double x, double baseline, const QFont& font, const QColor& color) const
+double NumberRoll::paint(QPainter& painter, double x, double baseline, const QFont& font, const QColor& color,
+                         const std::optional<DigitRoll::LineBox>& row) const
 {
     TextMeasure& measure = TextMeasure::of(font);
     const double end = x + measure.tabularWidth(m_text);
     const QFontMetricsF metrics(font);
     const DigitRoll::LineBox box = DigitRoll::lineBox(baseline, metrics.ascent(), metrics.descent());
     m_rise = box.height() * painter.device()->devicePixelRatioF();
-    // The figure's line, with room at its sides for glyphs whose ink reaches
-    // a little past their cells.
+    // Where the figure draws, with room at its sides for glyphs whose ink
+    // reaches a little past their cells.
+    const DigitRoll::LineBox drawn = DigitRoll::drawn(box, row);
     const double side = box.height() / 8;
     const auto line = [&](double left, double right) {
-        return QRectF(left - side, box.top, right - left + 2 * side, box.height());
+        return QRectF(left - side, drawn.top, right - left + 2 * side, drawn.height());
     };
     painter.save();
     painter.setPen(color);

@@ -89,6 +89,14 @@ LineBox lineBox(double baseline, double ascent, double descent)
     return {baseline - ascent, baseline + descent};
 }
 
+LineBox drawn(const LineBox& line, const std::optional<LineBox>& row)
+{
+    if (!row)
+        return line;
+    const double top = std::max(line.top, row->top);
+    return {top, std::max(top, std::min(line.bottom, row->bottom))};
+}
+
 double shift(const Place& place, const LineBox& box)
 {
     return place.offset * box.height();

@@ -53,6 +53,10 @@ struct LineBox {
     bool operator==(const LineBox&) const = default;
 };
 LineBox lineBox(double baseline, double ascent, double descent);
+// Where a rolling figure draws: its line box, and no more of it than `row`
+// where a layout stacks the figure's neighbours closer than its line box
+// reaches (a row smaller than the font's line, say, with its capitals centred).
+LineBox drawn(const LineBox& line, const std::optional<LineBox>& row);
 // How far below its resting place a character at `place` is drawn, in the
 // units `box` is measured in (negative is up).
 double shift(const Place& place, const LineBox& box);

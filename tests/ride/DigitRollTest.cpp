@@ -140,3 +140,19 @@ TEST(DigitRollTest, ACharacterComesAndGoesThroughTheEdgesOfItsLineBox)
         }
     }
 }
+
+TEST(DigitRollTest, ARollDrawsInNoMoreOfItsLineBoxThanTheRowItsLayoutGives)
+{
+    using DigitRoll::LineBox;
+    struct Case {
+        std::optional<LineBox> row;
+        LineBox drawn;
+    };
+    const LineBox line{10, 80};
+    for (const Case& c : {Case{std::nullopt, {10, 80}}, // no row given: the whole line box
+                          Case{LineBox{14, 73}, {14, 73}}, // the window's rows, narrower than the line
+                          Case{LineBox{0, 90}, {10, 80}},  // a roomier row: still the line box
+                          Case{LineBox{20, 100}, {20, 80}}, Case{LineBox{90, 95}, {90, 90}}}) {
+        EXPECT_EQ(DigitRoll::drawn(line, c.row), c.drawn);
+    }
+}

@@ -35,6 +35,14 @@ double baselineIn(double top, double height, const QFont& font)
     return top + (height + metrics.capHeight()) / 2;
 }
 
+// A figure's share of its stack: its row and half the spacing on either
+// side. The figure's line box reaches further, over the caption above and the
+// line below; its roll stays in this share.
+DigitRoll::LineBox figureShare(double rowTop, double rowHeight)
+{
+    return {rowTop - kRowSpacing / 2, rowTop + rowHeight + kRowSpacing / 2};
+}
+
 void setSpoken(QWidget* widget, const QString& spoken)
 {
     if (widget->accessibleName() != spoken)
@@ -222,7 +230,7 @@ void PowerBlockView::paintEvent(QPaintEvent* event)
     if (reaches(event, rowTop, rowTop + rowHeight) || event->rect().intersects(rolls.toAlignedRect())) {
         double x = 0;
         if (m_model.figure) {
-            x = m_figure->paint(painter, 0, baseline, figure, noteColor);
+            x = m_figure->paint(painter, 0, baseline, figure, noteColor, figureShare(rowTop, rowHeight));
         } else {
             const double w = 0.8 * m_model.figureSize;
             const double h = std::max(m_model.figureSize / 10, 4.0);
@@ -231,7 +239,7 @@ void PowerBlockView::paintEvent(QPaintEvent* event)
             x = w;
         }
         x = m_target->paint(painter, x + 6, baseline, RidePaint::font(m_model.targetSize, QFont::Medium),
-                            RidePaint::color(Theme::Color::secondaryText));
+                            RidePaint::color(Theme::Color::secondaryText), figureShare(rowTop, rowHeight));
         // Centred on the target's digits.
         const QFontMetricsF target(RidePaint::font(m_model.targetSize, QFont::Medium));
         RidePaint::placeBattery(this, m_mark, m_model.battery, x + 6, baseline - target.capHeight() / 2);
@@ -367,7 +375,8 @@ void PlaceBlockView::paintEvent(QPaintEvent* event)
         const double leftWidth = RidePaint::width(leftFont(), left);
         const double timeWidth = RidePaint::width(time, *m_model.timeLeft, true);
         const double baseline = baselineIn(rowTop, rowHeight, time);
-        m_time->paint(painter, right - leftWidth - 5 - timeWidth, baseline, time, RidePaint::color(m_model.timeColor));
+        m_time->paint(painter, right - leftWidth - 5 - timeWidth, baseline, time, RidePaint::color(m_model.timeColor),
+                      figureShare(rowTop, rowHeight));
         RidePaint::text(painter, right - leftWidth, baseline, leftFont(), left,
                         RidePaint::color(Theme::Color::tertiaryText));
     }
