@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPointer>
+#include <QVarLengthArray>
 #include <QWidget>
 
 #include <algorithm>
@@ -79,60 +80,74 @@ void NumberRoll::repaint()
         m_owner->update(m_area.toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
-double NumberRoll::paint(QPainter& painter, double x, double baseline, const QFont& font, const QColor& color) const
+double NumberRoll::paint(QPainter& painter, double x, double baseline, const QFont& font, const QColor& color,
+                         const std::optional<DigitRoll::LineBox>& row) const
 {
     TextMeasure& measure = TextMeasure::of(font);
     const double end = x + measure.tabularWidth(m_text);
     const QFontMetricsF metrics(font);
-    const double rise = metrics.capHeight();
-    m_rise = rise * painter.device()->devicePixelRatioF();
+    const DigitRoll::LineBox box = DigitRoll::lineBox(baseline, metrics.ascent(), metrics.descent());
+    m_rise = box.height() * painter.device()->devicePixelRatioF();
+    // Where the figure draws, with room at its sides for glyphs whose ink
+    // reaches a little past their cells.
+    const DigitRoll::LineBox drawn = DigitRoll::drawn(box, row);
+    const double side = box.height() / 8;
+    const auto line = [&](double left, double right) {
+        return QRectF(left - side, drawn.top, right - left + 2 * side, drawn.height());
+    };
     painter.save();
     painter.setPen(color);
     if (m_cells.isEmpty()) {
         measure.drawTabular(painter, QPointF(x, baseline), m_text);
         painter.restore();
-        m_area = painter.worldTransform().mapRect(
-            QRectF(x, baseline - metrics.ascent(), end - x, metrics.ascent() + metrics.descent()));
+        m_area = painter.worldTransform().mapRect(line(x, end));
         return end;
     }
 
     // Each place where the new text lays it out; a character that only
     // leaves sits just before the place that follows it.
-    double left = x;
-    double right = end;
-    const auto draw = [&](QChar c, double at, DigitRoll::Place place) {
-        const QString character(c);
-        left = std::min(left, at);
-        right = std::max(right, at + measure.tabularWidth(character));
-        if (place.opacity <= 0)
-            return;
-        painter.setOpacity(place.opacity);
-        measure.drawTabular(painter, QPointF(at, baseline + place.offset * rise), character);
+    struct Glyph {
+        QChar c;
+        double at;
+        DigitRoll::Place place;
     };
+    QVarLengthArray<Glyph, 16> glyphs;
     qsizetype index = 0; // into the new text
-    for (qsizetype i = 0; i < m_cells.size(); ++i) {
-        const DigitRoll::Cell& cell = m_cells[i];
+    for (const DigitRoll::Cell& cell : m_cells) {
         const double at = x + measure.tabularWidth(m_text.left(index));
         if (cell.move == DigitRoll::Move::stays) {
-            draw(*cell.to, at, {});
+            glyphs.append({*cell.to, at, {}});
             ++index;
             continue;
         }
         if (cell.from) {
             const double from = cell.to ? at : at - measure.tabularWidth(QString(*cell.from));
-            draw(*cell.from, from, DigitRoll::leaving(cell.move, m_progress));
+            glyphs.append({*cell.from, from, DigitRoll::leaving(cell.move, m_progress)});
         }
         if (cell.to) {
-            draw(*cell.to, at, DigitRoll::arriving(cell.move, m_progress));
+            glyphs.append({*cell.to, at, DigitRoll::arriving(cell.move, m_progress)});
             ++index;
         }
     }
+    double left = x;
+    double right = end;
+    for (const Glyph& glyph : glyphs) {
+        left = std::min(left, glyph.at);
+        right = std::max(right, glyph.at + measure.tabularWidth(QString(glyph.c)));
+    }
+    const QRectF area = line(left, right);
+    // The characters roll inside the figure's line only: they come in and go
+    // out through its edges, never over what stands above or below it.
+    painter.setClipRect(area, Qt::IntersectClip);
+    for (const Glyph& glyph : glyphs) {
+        if (glyph.place.opacity <= 0)
+            continue;
+        painter.setOpacity(glyph.place.opacity);
+        measure.drawTabular(painter, QPointF(glyph.at, baseline + DigitRoll::shift(glyph.place, box)),
+                            QString(glyph.c));
+    }
     painter.restore();
-    // Room for a character a whole height above or below its place, and a
-    // little past it where the spring overshoots.
-    const double room = 1.1 * rise;
-    m_area = painter.worldTransform().mapRect(QRectF(left, baseline - metrics.ascent() - room, right - left,
-                                                     metrics.ascent() + metrics.descent() + 2 * room));
+    m_area = painter.worldTransform().mapRect(area);
     return end;
 }
 

@@ -6,6 +6,10 @@
 // for one counting down, over the shared spring; unchanged characters stay.
 // Digits sit in fixed cells (TabularText). The text itself changes at once,
 // only the painting follows; with Reduce Motion the change shows at once.
+// The characters roll inside the figure's line box (from its font's ascent
+// above the baseline to its descent below, or the narrower row its layout
+// gives it), entering and leaving through its edges, so a roll never draws
+// over a label above the figure or a note below.
 // A roll repaints only the figure's own rectangle, and only when its
 // characters have moved by half a pixel or more, in frames of a thirtieth of
 // a second on the shared frame clock.
@@ -15,6 +19,8 @@
 #include <QObject>
 #include <QRectF>
 #include <QString>
+
+#include <optional>
 
 class QColor;
 class QFont;
@@ -40,9 +46,13 @@ public:
     double progress() const { return m_progress; }
 
     // Draws the figure from `x` on `baseline`; returns the x after it, which
-    // is where the new text ends whether it rolls or not.
-    double paint(QPainter& painter, double x, double baseline, const QFont& font, const QColor& color) const;
-    // Where the last paint drew, or could draw while the roll runs, in the
+    // is where the new text ends whether it rolls or not. A layout whose
+    // neighbours stand closer than the figure's line box reaches gives the
+    // `row` between them: the roll draws in no more of the line box than that.
+    double paint(QPainter& painter, double x, double baseline, const QFont& font, const QColor& color,
+                 const std::optional<DigitRoll::LineBox>& row = std::nullopt) const;
+    // The figure's line box (or row) as the last paint laid it out, with a
+    // little room at its sides: all a paint draws in, rolling or not, in the
     // owner's coordinates; empty before the first paint.
     QRectF area() const { return m_area; }
 
@@ -59,7 +69,7 @@ private:
     double m_shown = 1; // the progress last asked to be painted
     QObject* m_run = nullptr; // owns the running animation
     mutable QRectF m_area;
-    mutable double m_rise = 0; // a character's height in device pixels
+    mutable double m_rise = 0; // the line box's height in device pixels
 };
 
 } // namespace veltrano

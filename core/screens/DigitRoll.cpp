@@ -84,6 +84,24 @@ Place arriving(Move move, double progress)
     return {way * (progress - 1), clamped(progress)};
 }
 
+LineBox lineBox(double baseline, double ascent, double descent)
+{
+    return {baseline - ascent, baseline + descent};
+}
+
+LineBox drawn(const LineBox& line, const std::optional<LineBox>& row)
+{
+    if (!row)
+        return line;
+    const double top = std::max(line.top, row->top);
+    return {top, std::max(top, std::min(line.bottom, row->bottom))};
+}
+
+double shift(const Place& place, const LineBox& box)
+{
+    return place.offset * box.height();
+}
+
 bool frameDue(double shown, double progress, double rise, double sinceShownMs)
 {
     return sinceShownMs >= frameMs - 1 && std::abs(progress - shown) * rise >= 0.5;

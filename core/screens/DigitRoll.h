@@ -31,8 +31,8 @@ struct Cell {
 QList<Cell> cells(const QString& from, const QString& to, bool countsDown);
 
 // Where a rolling character is drawn at `progress` of the roll (0 to 1, a
-// little past 1 where the spring overshoots): its vertical offset in character
-// heights (negative is up) and its opacity.
+// little past 1 where the spring overshoots): its vertical offset in heights
+// of the figure's line box (negative is up) and its opacity.
 struct Place {
     double offset = 0;
     double opacity = 1;
@@ -41,9 +41,29 @@ struct Place {
 Place leaving(Move move, double progress);
 Place arriving(Move move, double progress);
 
+// The box of a figure's line: from its font's ascent above the baseline to its
+// descent below. A rolling figure is drawn inside it only, so its characters
+// come in and go out through its top and bottom edges and never cross the
+// labels and notes above and below the figure; a character travels the box's
+// whole height, so at either end of its way it is wholly outside.
+struct LineBox {
+    double top = 0;
+    double bottom = 0;
+    double height() const { return bottom - top; }
+    bool operator==(const LineBox&) const = default;
+};
+LineBox lineBox(double baseline, double ascent, double descent);
+// Where a rolling figure draws: its line box, and no more of it than `row`
+// where a layout stacks the figure's neighbours closer than its line box
+// reaches (a row smaller than the font's line, say, with its capitals centred).
+LineBox drawn(const LineBox& line, const std::optional<LineBox>& row);
+// How far below its resting place a character at `place` is drawn, in the
+// units `box` is measured in (negative is up).
+double shift(const Place& place, const LineBox& box);
+
 // Whether a roll last shown at progress `shown` needs a new frame at
 // `progress`: once its characters have moved half a pixel or more, `rise`
-// being a character's height in pixels. The spring's long tail moves less
+// being the height of the figure's line box in pixels. The spring's long tail moves less
 // than that from one animation step to the next, and shows nothing new.
 // Frames are also at least a thirtieth of a second apart, `sinceShownMs`
 // being the animation time since the last frame (whole milliseconds, so 33

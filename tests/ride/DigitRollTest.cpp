@@ -96,3 +96,63 @@ TEST(DigitRollTest, LeavingAndArrivingCharactersMoveTheSameWayAndCrossFade)
         EXPECT_NEAR(arriving.opacity, c.arriving.opacity, 1e-9) << c.progress;
     }
 }
+
+TEST(DigitRollTest, ACharacterComesAndGoesThroughTheEdgesOfItsLineBox)
+{
+    // Fonts' ascents, descents and cap heights at the figures' sizes: a
+    // character's ink lies from its cap height above the baseline to the baseline.
+    struct Case {
+        double ascent;
+        double descent;
+        double capHeight;
+    };
+    for (const Case& c : {Case{58.1, 14.5, 43.6}, Case{27.1, 6.8, 20.4}, Case{11.6, 2.9, 8.7}, Case{12, 0, 12}}) {
+        SCOPED_TRACE(c.ascent);
+        const double baseline = 100;
+        const DigitRoll::LineBox box = DigitRoll::lineBox(baseline, c.ascent, c.descent);
+        EXPECT_DOUBLE_EQ(box.top, baseline - c.ascent);
+        EXPECT_DOUBLE_EQ(box.bottom, baseline + c.descent);
+        const auto ink = [&](DigitRoll::Place place) {
+            const double y = baseline + DigitRoll::shift(place, box);
+            return std::pair(y - c.capHeight, y);
+        };
+        for (const Move move : {Move::up, Move::down}) {
+            SCOPED_TRACE(move == Move::up ? "up" : "down");
+            // At rest a character sits on its baseline.
+            EXPECT_EQ(ink(DigitRoll::arriving(move, 1)), std::pair(baseline - c.capHeight, baseline));
+            // Gone: wholly past the edge it left through; about to come: wholly
+            // past the other.
+            const auto [goneTop, goneBottom] = ink(DigitRoll::leaving(move, 1));
+            const auto [comingTop, comingBottom] = ink(DigitRoll::arriving(move, 0));
+            if (move == Move::up) {
+                EXPECT_LE(goneBottom, box.top);
+                EXPECT_GE(comingTop, box.bottom);
+            } else {
+                EXPECT_GE(goneTop, box.bottom);
+                EXPECT_LE(comingBottom, box.top);
+            }
+            // Halfway both are partly in the box.
+            for (const DigitRoll::Place half : {DigitRoll::leaving(move, 0.5), DigitRoll::arriving(move, 0.5)}) {
+                const auto [top, bottom] = ink(half);
+                EXPECT_LT(top, box.bottom);
+                EXPECT_GT(bottom, box.top);
+            }
+        }
+    }
+}
+
+TEST(DigitRollTest, ARollDrawsInNoMoreOfItsLineBoxThanTheRowItsLayoutGives)
+{
+    using DigitRoll::LineBox;
+    struct Case {
+        std::optional<LineBox> row;
+        LineBox drawn;
+    };
+    const LineBox line{10, 80};
+    for (const Case& c : {Case{std::nullopt, {10, 80}}, // no row given: the whole line box
+                          Case{LineBox{14, 73}, {14, 73}}, // the window's rows, narrower than the line
+                          Case{LineBox{0, 90}, {10, 80}},  // a roomier row: still the line box
+                          Case{LineBox{20, 100}, {20, 80}}, Case{LineBox{90, 95}, {90, 90}}}) {
+        EXPECT_EQ(DigitRoll::drawn(line, c.row), c.drawn);
+    }
+}

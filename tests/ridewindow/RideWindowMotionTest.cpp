@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QImage>
 
+#include <cmath>
+
 using namespace veltrano;
 
 namespace {
@@ -26,12 +28,12 @@ RideRecorder ridden(qint64 seconds) { return RideSamples::ridden(RideSamples::pl
 RideFrame frameAt(qint64 seconds) { return RideSamples::frame(ridden(seconds), 600); }
 
 struct Window {
-    Window(RideFrame frame, Motion& motion)
+    Window(RideFrame frame, Motion& motion, int width = 600)
         : source(frame)
     {
         view = new RideWindowView(source, motion, &host);
-        host.resize(640, 600);
-        view->setGeometry(0, 0, 600, view->sizeHint().height());
+        host.resize(width + 40, 600);
+        view->setGeometry(0, 0, width, view->sizeHint().height());
         host.show();
         QApplication::processEvents();
     }
@@ -85,6 +87,42 @@ TEST_F(RideWindowMotionTest, ANewSecondRollsTheFiguresWhileItsValuesShowAtOnce)
     motion.endAll();
     EXPECT_FALSE(time->rolling());
     EXPECT_EQ(w.place(), rest.place());
+}
+
+TEST_F(RideWindowMotionTest, ARollingFigureLeavesTheCaptionAboveAndTheLineBelowAlone)
+{
+    // The rows of a block above and below its figure's row and spacing: the
+    // caption, and the power note or the next step.
+    const auto around = [](const QImage& image, double rowHeight) {
+        const int below = int(std::ceil(12 + 4 + rowHeight + 4));
+        return std::pair(image.copy(0, 0, image.width(), 12),
+                         image.copy(0, below, image.width(), image.height() - below));
+    };
+    // Compact, regular and large windows.
+    for (const int width : {480, 600, 900}) {
+        SCOPED_TRACE(width);
+        SteppedMotion motion;
+        Window w(RideSamples::frame(ridden(700), width), motion, width);
+        const RideFrame next = RideSamples::frame(ridden(701), width);
+        ASSERT_NE(next.place().timeLeft, w.view->placeBlock()->model().timeLeft);
+        w.show(next);
+        ASSERT_TRUE(w.view->placeBlock()->timeRoll()->rolling());
+        FakeMotion still;
+        still.setReduceMotion(true);
+        Window rest(next, still, width);
+        const double timeRow = next.place().timeSize - 1;
+        const double powerRow = next.power().figureSize - 1;
+        for (const double progress : {0.1, 0.3, 0.5, 0.7, 0.9}) {
+            SCOPED_TRACE(progress);
+            motion.stepAll(progress);
+            EXPECT_EQ(around(w.place(), timeRow), around(rest.place(), timeRow));
+            EXPECT_EQ(around(w.view->powerBlock()->grab().toImage(), powerRow),
+                      around(rest.view->powerBlock()->grab().toImage(), powerRow));
+        }
+        // The roll did show between the rows.
+        motion.stepAll(0.5);
+        EXPECT_NE(w.place(), rest.place());
+    }
 }
 
 TEST_F(RideWindowMotionTest, OnlyANewStripStateAnimatesAndReduceMotionNever)

@@ -27,6 +27,7 @@
 
 #include <QAnimationDriver>
 #include <QApplication>
+#include <QImage>
 #include <QPaintEvent>
 
 #include <gtest/gtest.h>
@@ -246,6 +247,29 @@ TEST_F(RepaintTest, TheStripsFiguresRollAsTheWindowsDoButNotUnderReduceMotion)
         mini.show(stripAt(701, true));
         EXPECT_FALSE(strip.roll(MiniStrip::Figure::elapsed)->rolling());
     }
+}
+
+TEST_F(RepaintTest, AStripFigureRollsBetweenItsCaptionAndItsNoteOnly)
+{
+    // The power block's caption row above its figure, and its note below.
+    const auto around = [](const QImage& image) {
+        return std::pair(image.copy(0, 0, image.width(), 14), image.copy(0, 48, image.width(), image.height() - 48));
+    };
+    Strip full(stripAt(700, false), motion);
+    Strip rest(stripAt(701, false), motion);
+    full.show(stripAt(701, false));
+    const NumberRoll& figure = *full.view->powerBlock()->figureRoll();
+    ASSERT_TRUE(figure.rolling());
+    const QImage still = rest.view->powerBlock()->grab().toImage();
+    int frames = 0;
+    for (int step = 0; step < 60 && figure.rolling(); ++step) {
+        driver.step(16);
+        SCOPED_TRACE(figure.progress());
+        const QImage rolling = full.view->powerBlock()->grab().toImage();
+        EXPECT_EQ(around(rolling), around(still));
+        frames += rolling != still;
+    }
+    EXPECT_GE(frames, 3) << "the roll showed";
 }
 
 TEST_F(RepaintTest, AStripSecondRepaintsOnlyTheFiguresThatChange)

@@ -35,6 +35,14 @@ double baselineIn(double top, double height, const QFont& font)
     return top + (height + metrics.capHeight()) / 2;
 }
 
+// A figure's share of its stack: its row and half the spacing on either
+// side. The figure's line box reaches further, over the caption above and the
+// line below; its roll stays in this share.
+DigitRoll::LineBox figureShare(double rowTop, double rowHeight)
+{
+    return {rowTop - kRowSpacing / 2, rowTop + rowHeight + kRowSpacing / 2};
+}
+
 void setSpoken(QWidget* widget, const QString& spoken)
 {
     if (widget->accessibleName() != spoken)
@@ -48,15 +56,13 @@ bool samePlace(const QFont& font, const std::optional<QString>& from, const std:
     return from && to && RidePaint::width(font, *from, true) == RidePaint::width(font, *to, true);
 }
 
-// A roll that starts draws up to a character's height above and below where
-// its text rested: that whole room is painted once now, so that the roll's
-// frames repaint where it draws from the first on.
-void showRoll(QWidget* owner, const NumberRoll* roll, const QFont& font)
+// A roll that starts in the room of the text shown repaints that room from
+// its first frame on; the block paints it once now, as the roll begins.
+void showRoll(QWidget* owner, const NumberRoll* roll)
 {
     if (!roll->rolling() || roll->area().isEmpty())
         return;
-    const double room = 1.1 * QFontMetricsF(font).capHeight() + 1;
-    owner->update(roll->area().adjusted(0, -room, 0, room).toAlignedRect());
+    owner->update(roll->area().toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 // A block on the window's opaque background paints that background itself,
@@ -182,8 +188,8 @@ void PowerBlockView::setModel(const PowerBlockModel& model, bool animate)
     m_model = model;
     setSpoken(this, m_model.spoken);
     if (figuresOnly) {
-        showRoll(this, m_figure, RidePaint::font(m_model.figureSize, QFont::DemiBold));
-        showRoll(this, m_target, RidePaint::font(m_model.targetSize, QFont::Medium));
+        showRoll(this, m_figure);
+        showRoll(this, m_target);
         return;
     }
     setToolTip(m_model.checkpointError ? m_model.checkpointError->toHtmlEscaped() : QString());
@@ -219,12 +225,12 @@ void PowerBlockView::paintEvent(QPaintEvent* event)
     const double rowHeight = m_model.figureSize - 1;
     const QFont figure = RidePaint::font(m_model.figureSize, QFont::DemiBold);
     const double baseline = baselineIn(rowTop, rowHeight, figure);
-    // A rolling figure draws past its row: the rolls' own areas count too.
+    // A figure's line box reaches past its row: the rolls' own areas count too.
     const QRectF rolls = m_figure->area() | m_target->area();
     if (reaches(event, rowTop, rowTop + rowHeight) || event->rect().intersects(rolls.toAlignedRect())) {
         double x = 0;
         if (m_model.figure) {
-            x = m_figure->paint(painter, 0, baseline, figure, noteColor);
+            x = m_figure->paint(painter, 0, baseline, figure, noteColor, figureShare(rowTop, rowHeight));
         } else {
             const double w = 0.8 * m_model.figureSize;
             const double h = std::max(m_model.figureSize / 10, 4.0);
@@ -233,7 +239,7 @@ void PowerBlockView::paintEvent(QPaintEvent* event)
             x = w;
         }
         x = m_target->paint(painter, x + 6, baseline, RidePaint::font(m_model.targetSize, QFont::Medium),
-                            RidePaint::color(Theme::Color::secondaryText));
+                            RidePaint::color(Theme::Color::secondaryText), figureShare(rowTop, rowHeight));
         // Centred on the target's digits.
         const QFontMetricsF target(RidePaint::font(m_model.targetSize, QFont::Medium));
         RidePaint::placeBattery(this, m_mark, m_model.battery, x + 6, baseline - target.capHeight() / 2);
@@ -311,7 +317,7 @@ void PlaceBlockView::setModel(const PlaceBlockModel& model, bool animate)
     if (timeOnly) {
         m_model = model;
         setSpoken(this, m_model.spoken);
-        showRoll(this, m_time, RidePaint::font(m_model.timeSize, QFont::DemiBold));
+        showRoll(this, m_time);
         return;
     }
     const bool chipChanges = model.intensityChip.has_value() != m_model.intensityChip.has_value();
@@ -355,7 +361,7 @@ void PlaceBlockView::paintEvent(QPaintEvent* event)
     const double rowTop = kCaptionRow + kRowSpacing;
     const double rowHeight = m_model.timeSize - 1;
     const double nextTop = rowTop + rowHeight + kRowSpacing;
-    // A rolling time draws past its row, over the rows beside it.
+    // The time's line box reaches past its row, into the rows beside it.
     const bool rolling = event->rect().intersects(m_time->area().toAlignedRect());
 
     // Caption row, right-aligned: the intensity chip, then the caption.
@@ -369,7 +375,8 @@ void PlaceBlockView::paintEvent(QPaintEvent* event)
         const double leftWidth = RidePaint::width(leftFont(), left);
         const double timeWidth = RidePaint::width(time, *m_model.timeLeft, true);
         const double baseline = baselineIn(rowTop, rowHeight, time);
-        m_time->paint(painter, right - leftWidth - 5 - timeWidth, baseline, time, RidePaint::color(m_model.timeColor));
+        m_time->paint(painter, right - leftWidth - 5 - timeWidth, baseline, time, RidePaint::color(m_model.timeColor),
+                      figureShare(rowTop, rowHeight));
         RidePaint::text(painter, right - leftWidth, baseline, leftFont(), left,
                         RidePaint::color(Theme::Color::tertiaryText));
     }
@@ -434,7 +441,7 @@ void ReadoutView::setModel(const ReadoutModel& model, bool animate)
     m_model = model;
     setSpoken(this, m_model.spoken);
     if (valueOnly)
-        showRoll(this, m_value, RidePaint::font(m_model.size, QFont::DemiBold));
+        showRoll(this, m_value);
     else
         update();
 }
