@@ -401,6 +401,11 @@ QMargins AppDelegate::frameMargins() const
         margins = QMargins(std::max(margins.left(), own.left()), std::max(margins.top(), own.top()),
                            std::max(margins.right(), own.right()), std::max(margins.bottom(), own.bottom()));
     }
+    // Under a fractional scale the frame's pixels come rounded to the nearest
+    // whole point: a point more keeps its last pixel row on screen.
+    const double ratio = m_window->devicePixelRatioF();
+    if (ratio != std::floor(ratio) && !margins.isNull())
+        margins += QMargins(1, 1, 1, 1);
     return margins;
 }
 
