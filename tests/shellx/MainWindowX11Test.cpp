@@ -408,10 +408,12 @@ TEST_F(MainWindowX11Sizes, AResizeWithoutAButtonRightAfterTheProgramsChangeIsThe
         {"a place change", [&] { ASSERT_TRUE(world->ride()); }, 600},
         {"a fit animation after it",
          [&] {
+             // To a height the place change passed through.
+             const double today = world->delegate.content().height();
              ASSERT_TRUE(world->ride());
              animations.run(1000);
              world->advance(0.5);
-             world->model->fitWindow(300);
+             world->model->fitWindow((today + world->delegate.content().height()) / 2);
          },
          560},
     };
