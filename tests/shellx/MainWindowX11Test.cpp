@@ -1,4 +1,4 @@
-// The main window under a real window manager.
+// The main window under a real window manager: openbox, and i3 for a tiling one.
 
 #include "../shell/ShellWorld.h"
 #include "../strip/ManualAnimationDriver.h"
