@@ -382,16 +382,42 @@ void AppDelegate::fit(double height)
 {
     if (!m_window || !Sizing::sizing(m_place).fitsHeight)
         return;
-    std::optional<double> visible;
-    if (const auto frame = visibleFrame()) {
-        // The room for the content: the visible frame less the menu bar and the
-        // window's own frame.
-        const QRect outer = m_window->frameGeometry();
-        const QRect inner = m_window->geometry();
-        visible = frame->height() - menuHeight() - (outer.height() - inner.height());
-    }
-    m_content.setHeight(Sizing::contentHeight(height, visible, Sizing::sizing(m_place)));
+    m_content.setHeight(Sizing::contentHeight(height, contentRoom(), Sizing::sizing(m_place)));
     resize();
+}
+
+QMargins AppDelegate::frameMargins() const
+{
+    // The larger of Qt's two ideas of the window manager's frame: either may
+    // lag behind it for a while after the window was taken in.
+    if (!m_window)
+        return {};
+    const QRect outer = m_window->frameGeometry();
+    const QRect inner = m_window->geometry();
+    QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                     outer.bottom() - inner.bottom());
+    if (const QWindow* handle = m_window->windowHandle()) {
+        const QMargins own = handle->frameMargins();
+        margins = QMargins(std::max(margins.left(), own.left()), std::max(margins.top(), own.top()),
+                           std::max(margins.right(), own.right()), std::max(margins.bottom(), own.bottom()));
+    }
+    // Under a fractional scale the frame's pixels come rounded to the nearest
+    // whole point: a point more keeps its last pixel row on screen.
+    const double ratio = m_window->devicePixelRatioF();
+    if (ratio != std::floor(ratio) && !margins.isNull())
+        margins += QMargins(1, 1, 1, 1);
+    return margins;
+}
+
+std::optional<double> AppDelegate::contentRoom() const
+{
+    const auto frame = visibleFrame();
+    if (!m_window || !frame)
+        return std::nullopt;
+    // The visible frame less the menu bar and the window's own frame, its title
+    // bar included.
+    const QMargins margins = frameMargins();
+    return std::max(1, frame->height() - menuHeight() - margins.top() - margins.bottom());
 }
 
 void AppDelegate::setLimits(const QSizeF& minimum, const QSizeF& maximum)
@@ -411,15 +437,17 @@ void AppDelegate::resize()
     if (!m_window)
         return;
     MainWindow* window = m_window.get();
-    const Sizing::SizeLimits limits = Sizing::sizeLimits(m_place, m_content.height());
+    // No higher than the screen has room for, title bar and menu bar included:
+    // the place's minimum gives way on a low screen.
+    if (const auto room = contentRoom())
+        m_content.setHeight(std::min(m_content.height(), *room));
+    const Sizing::SizeLimits limits = placeLimits();
 
     // The client area for the content, from the current top-left corner, moved
-    // left to stay inside the visible frame (the window's frame included).
+    // as little as needed to keep the whole frame inside the visible frame.
     const QSize client = whole(m_content) + QSize(0, menuHeight());
     const QRect current = window->geometry();
-    const QRect outer = window->frameGeometry();
-    const QMargins frame(current.left() - outer.left(), current.top() - outer.top(), outer.right() - current.right(),
-                         outer.bottom() - current.bottom());
+    const QMargins frame = frameMargins();
     QRectF target = Sizing::topLeftAnchored(current, client);
     std::optional<QRectF> visible;
     if (const auto f = visibleFrame())
@@ -427,8 +455,29 @@ void AppDelegate::resize()
     target = Sizing::keptInside(target.marginsAdded(frame), visible).marginsRemoved(frame);
     const QRect to = target.toRect();
 
+    if (held()) {
+        // Limits that let the window stay at the size it is held at (Qt would
+        // pull it inside them, a request each time), and one request at most, at
+        // once, until the late reports show whether it was carried out; none to
+        // a maximised window.
+        holdLimits(current.size());
+        if (!window->isMaximized() && m_asked.empty() && to != current && to != m_heldAsked) {
+            m_heldAsked = to;
+            ask(to.size(), to.size());
+            ++m_changing;
+            window->setGeometry(to);
+            --m_changing;
+        }
+        return;
+    }
     if (!Sizing::changesSize(current.size(), to.size())) {
         setLimits(limits.minimum, limits.maximum);
+        // Brought back inside the screen.
+        if (to.topLeft() != current.topLeft()) {
+            ++m_changing;
+            window->setGeometry(QRect(to.topLeft(), current.size()));
+            --m_changing;
+        }
         return;
     }
     const bool live = m_liveResize.has_value();
@@ -448,7 +497,7 @@ void AppDelegate::resize()
             // Its sizes may still come back from the window system for a while.
             self->forgetAskedLater();
             if (--self->m_animations == 0) {
-                const auto l = Sizing::sizeLimits(self->m_place, self->m_content.height());
+                const auto l = self->placeLimits();
                 self->setLimits(l.minimum, l.maximum);
             }
         });
@@ -469,9 +518,15 @@ void AppDelegate::rememberSize()
 
 void AppDelegate::onResized(const QSize& size)
 {
-    // The program's own changes: its animations, a zoom, what its own calls
-    // cause at once.
-    if (m_animations > 0 || m_zooming)
+    if (m_correcting)
+        return;
+    // A request of the program's own goes out now: the window system's answer
+    // to it is still to come.
+    if (m_animations > 0 || m_changing > 0)
+        m_requestNotices = m_window ? configureNotices(*m_window) : std::nullopt;
+    // The program's own changes: its animations, what its own calls cause at
+    // once.
+    if (m_animations > 0)
         return;
     if (m_changing > 0) {
         ask(size, size);
@@ -480,12 +535,18 @@ void AppDelegate::onResized(const QSize& size)
     // A size the program asked for lately, which the window system reports
     // only now (on a busy server the reports of an animation come in well
     // after it ended), unless the rider is dragging the window's frame.
+    // Whether it was is decided once the late reports are over.
     if (m_asked.covers(size) && !pointerButtonHeld()) {
         forgetAskedLater();
         return;
     }
-    // The rider's: the content follows, within the place's limits (which the
-    // window's own limits already hold).
+    takeRidersSize(size);
+}
+
+void AppDelegate::takeRidersSize(const QSize& size)
+{
+    // The rider's (or the window manager's): the content follows, within the
+    // place's limits, and is remembered once the resize ends.
     const WindowSizing s = Sizing::sizing(m_place);
     m_content = s.clamp(QSizeF(size.width(), size.height() - menuHeight()), m_content.height());
     if (m_liveResize)
@@ -500,6 +561,7 @@ void AppDelegate::onResized(const QSize& size)
 void AppDelegate::ask(const QSize& from, const QSize& to)
 {
     m_asked.ask(from, to);
+    m_requestNotices = m_window ? configureNotices(*m_window) : std::nullopt;
     m_forgetWaits = 0;
     forgetAskedLater();
 }
@@ -518,28 +580,78 @@ void AppDelegate::forgetAskedLater()
 void AppDelegate::forgetAsked()
 {
     m_forgetAsked.reset();
-    // Until the window system has carried out the last size asked for, the
-    // reports of the changes are still to come.
     const auto last = m_asked.last();
-    const auto now = m_window ? windowSystemSize(*m_window) : std::nullopt;
-    if (last && now && *now != *last && ++m_forgetWaits < lateReportWaits) {
-        forgetAskedLater();
+    if (!m_window || !last) {
+        m_asked.clear();
+        return;
+    }
+    const QSize believed = m_window->size();
+    const QSize server = windowSystemSize(*m_window).value_or(believed);
+    // Whether the window system has answered the program's last request,
+    // carrying it out or not.
+    const auto notices = configureNotices(*m_window);
+    const bool answered = !notices || !m_requestNotices || *notices > *m_requestNotices;
+    if (server != *last && !answered) {
+        // A stalled window manager: the reports of the changes are still to
+        // come.
+        if (++m_forgetWaits < lateReportWaits) {
+            forgetAskedLater();
+            return;
+        }
+        m_forgetWaits = 0;
+        m_asked.clear();
         return;
     }
     m_forgetWaits = 0;
     m_asked.clear();
-    // A report that came late and out of order (a window manager's notice
-    // trailing the server's) leaves the window believing in a size it no
-    // longer has: it takes the content's size again.
-    if (!m_window || m_animations > 0 || m_zooming || m_liveResize)
+    if (m_animations > 0 || m_liveResize)
         return;
-    const QSize wanted = whole(m_content) + QSize(0, menuHeight());
-    if (m_window->size() == wanted)
+    if (server != believed) {
+        // Qt still believes in a size the window does not have: a request the
+        // window manager did not carry out (Qt drops its answer when it names
+        // the size Qt last heard of), or a report that came late and out of
+        // order. Qt is told the server's, which asks the window manager for
+        // nothing new.
+        holdLimits(server);
+        m_correcting = true;
+        m_window->resize(server);
+        m_correcting = false;
+    }
+    if (server != *last) {
+        // The window system holds the window, steadily, at a size none of the
+        // program's last: the rider's or the window manager's, which wins.
+        m_held = true;
+        takeRidersSize(server);
         return;
-    ++m_changing;
-    m_window->resize(wanted);
-    --m_changing;
+    }
+    m_held = false;
+    m_heldAsked.reset();
+    // A change held back while the window was held comes now; and a frame
+    // that the window manager made larger than the program knew (its title
+    // bar, a resize handle) is brought back inside the screen.
+    resize();
 }
+
+Sizing::SizeLimits AppDelegate::placeLimits() const
+{
+    // The place's minimum height gives way to a content the screen has no room
+    // for.
+    Sizing::SizeLimits limits = Sizing::sizeLimits(m_place, m_content.height());
+    limits.minimum.setHeight(std::min(limits.minimum.height(), m_content.height()));
+    return limits;
+}
+
+void AppDelegate::holdLimits(const QSize& size)
+{
+    // The place's limits, widened to let the window stay at `size`: Qt would
+    // pull it inside them, a request each time.
+    const Sizing::SizeLimits limits = placeLimits();
+    const QSizeF now(size.width(), size.height() - menuHeight());
+    setLimits(QSizeF(std::min(limits.minimum.width(), now.width()), std::min(limits.minimum.height(), now.height())),
+              QSizeF(std::max(limits.maximum.width(), now.width()), std::max(limits.maximum.height(), now.height())));
+}
+
+bool AppDelegate::held() const { return m_held || (m_window && m_window->isMaximized()); }
 
 void AppDelegate::endLiveResize()
 {
@@ -550,38 +662,16 @@ void AppDelegate::endLiveResize()
 
 void AppDelegate::onStateChanged(Qt::WindowStates oldState, Qt::WindowStates state)
 {
+    // The window never goes full screen. A maximised window keeps the size the
+    // window manager gives it: its size reports are the content's, as a
+    // rider's are.
     QPointer<AppDelegate> self(this);
     if ((state & Qt::WindowFullScreen) && !(oldState & Qt::WindowFullScreen)) {
-        // The window never goes full screen.
         QTimer::singleShot(0, this, [self] {
             if (self && self->m_window)
                 self->m_window->setWindowState(self->m_window->windowState() & ~Qt::WindowFullScreen);
         });
     }
-    if ((state & Qt::WindowMaximized) && !(oldState & Qt::WindowMaximized)) {
-        // Maximising is the zoom to the place's largest size.
-        QTimer::singleShot(0, this, [self] {
-            if (self)
-                self->zoom();
-        });
-    }
-}
-
-void AppDelegate::zoom()
-{
-    if (!m_window)
-        return;
-    m_window->setWindowState(m_window->windowState() & ~Qt::WindowMaximized);
-    m_zooming = true;
-    m_content = Sizing::zoomSize(m_place, m_content.height());
-    resize();
-    QPointer<AppDelegate> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (!self)
-            return;
-        self->m_zooming = false;
-        self->rememberSize();
-    });
 }
 
 } // namespace veltrano

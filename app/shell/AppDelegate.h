@@ -54,11 +54,12 @@ public:
     static constexpr double liveResizeEnd = 0.25;
     // How long the window system may still report the sizes of the program's
     // changes (on a busy server, behind a slow window manager) after the last
-    // change or the last such report, once the window has the last size asked
-    // for; the sizes asked for are forgotten then.
+    // change or the last such report. Then the size the window system holds
+    // decides: the last one asked for, or one of the rider's or the window
+    // manager's own.
     static constexpr double lateReports = 1;
-    // How many such waits a window that never reaches the last size asked for
-    // (a window manager that settled on another) is given.
+    // How many such waits a window manager that has not answered the
+    // program's last request yet (a stalled one) is given.
     static constexpr int lateReportWaits = 10;
     static constexpr double showSeconds = MainWindow::showSeconds;
     static constexpr double hideSeconds = 0.3;
@@ -81,7 +82,12 @@ public:
     Place place() const { return m_place; }
     // The wanted content size: the window's client area below the menu bar.
     QSizeF content() const { return m_content; }
-    bool zooming() const { return m_zooming; }
+    // The window system holds the window at a size of its own: maximised, or
+    // at a size that is none the program asked for last (a tiling window
+    // manager's tile, the rider's keyboard resize). The program then asks for
+    // at most one size of its own, at once, until the window system shows
+    // whether it carries that out.
+    bool held() const;
     int animations() const { return m_animations; }
     bool liveResizing() const { return m_liveResize.has_value(); }
     QuitState quitState() const { return m_quitState; }
@@ -108,10 +114,10 @@ private:
     void fit(double height);
     void resize();
     void rememberSize();
-    void zoom();
 
     void onResized(const QSize& size);
     void onStateChanged(Qt::WindowStates oldState, Qt::WindowStates state);
+    void takeRidersSize(const QSize& size);
     void endLiveResize();
     void ask(const QSize& from, const QSize& to);
     void forgetAskedLater();
@@ -122,14 +128,22 @@ private:
 
     int menuHeight() const;
     std::optional<QRect> visibleFrame() const;
+    // The highest content the visible frame has room for below the window's
+    // frame and menu bar; none without a screen.
+    std::optional<double> contentRoom() const;
+    // The window manager's frame around the window; none before it took the
+    // window in.
+    QMargins frameMargins() const;
     void setLimits(const QSizeF& minimum, const QSizeF& maximum);
+    // The place's limits for the content as it is now.
+    MainWindowSizing::SizeLimits placeLimits() const;
+    void holdLimits(const QSize& size);
 
     Services m_services;
     QPointer<AppModel> m_model;
     std::unique_ptr<MainWindow> m_window;
     Place m_place = Place::loading;
     QSizeF m_content = MainWindowSizing::contentSize;
-    bool m_zooming = false;
     int m_animations = 0;
     QuitState m_quitState = QuitState::idle;
 
@@ -140,6 +154,14 @@ private:
     // Inside the program's own calls that size the window at once.
     int m_changing = 0;
     int m_forgetWaits = 0;
+    bool m_held = false;
+    // Qt is told the window system's size of the window.
+    bool m_correcting = false;
+    // The window system's notices about the window when the program last
+    // asked it for a size.
+    std::optional<quint64> m_requestNotices;
+    // The one frame asked for while the window is held.
+    std::optional<QRect> m_heldAsked;
     std::optional<quint64> m_forgetAsked;
     std::optional<quint64> m_liveResize;
     QMetaObject::Connection m_sessionRecorder;

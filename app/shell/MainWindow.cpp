@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace veltrano {
@@ -75,12 +76,22 @@ std::unique_ptr<MainWindow> MainWindow::open(Motion& motion, ScreenFactories scr
     window->m_root = new RootView(std::move(screens), motion);
     window->setCentralWidget(window->m_root);
 
-    // The loading place's size, centred on its screen.
-    const QSize size = whole(Sizing::contentSize) + QSize(0, window->menuHeight());
-    window->setContentLimits(QSizeF(Sizing::contentWidth, Sizing::minContentHeight), Sizing::contentSize);
+    // The loading place's size, centred on its screen, no higher than the
+    // screen and with its top on it. The window manager's frame is not known
+    // before it takes the window in; the first size the delegate applies makes
+    // room for it.
+    QSize size = whole(Sizing::contentSize) + QSize(0, window->menuHeight());
+    const auto visible = window->visibleFrame();
+    if (visible)
+        size.setHeight(std::min(size.height(), visible->height()));
+    window->setContentLimits(
+        QSizeF(Sizing::contentWidth, std::min(Sizing::minContentHeight, double(size.height() - window->menuHeight()))),
+        Sizing::contentSize);
     window->resize(size);
-    if (const auto visible = window->visibleFrame())
-        window->move(visible->center() - QPoint(size.width() / 2, size.height() / 2));
+    if (visible) {
+        const QRectF centred(QPointF(visible->center()) - QPointF(size.width() / 2.0, size.height() / 2.0), size);
+        window->move(Sizing::keptInside(centred, QRectF(*visible)).topLeft().toPoint());
+    }
 
     const bool active = QGuiApplication::applicationState() == Qt::ApplicationActive;
     window->present(motion, Sizing::activatesOnShow(Place::loading, active));

@@ -128,10 +128,15 @@ QRectF topLeftAnchored(const QRectF& frame, const QSizeF& size)
 
 QRectF keptInside(const QRectF& target, std::optional<QRectF> visibleFrame)
 {
-    if (!visibleFrame || target.right() <= visibleFrame->right())
+    if (!visibleFrame)
         return target;
     QRectF moved = target;
-    moved.moveLeft(std::max(visibleFrame->left(), visibleFrame->right() - target.width()));
+    if (target.right() > visibleFrame->right())
+        moved.moveLeft(std::max(visibleFrame->left(), visibleFrame->right() - target.width()));
+    if (target.bottom() > visibleFrame->bottom())
+        moved.moveTop(std::max(visibleFrame->top(), visibleFrame->bottom() - target.height()));
+    else if (target.top() < visibleFrame->top())
+        moved.moveTop(visibleFrame->top());
     return moved;
 }
 

@@ -87,9 +87,12 @@ std::optional<double> toolbarHeight(Place place, double width);
 // A rectangle of `size` with the top-left corner of `frame`.
 QRectF topLeftAnchored(const QRectF& frame, const QSizeF& size);
 
-// `target` moved left so that its right edge meets the right edge of the visible
-// frame when it lies beyond it, but no further left than the visible frame's
-// left edge. Vertically unchanged; without a visible frame, unchanged.
+// `target` (the window's whole frame, title bar included) moved as little as
+// needed to stay inside the visible frame: left so that its right edge meets the
+// visible frame's right edge, but no further left than its left edge; up so that
+// its bottom meets the visible frame's bottom, but no higher than its top; down
+// when its top is above the visible frame's top (a title bar out of reach).
+// Without a visible frame, unchanged.
 QRectF keptInside(const QRectF& target, std::optional<QRectF> visibleFrame);
 
 // Whether a new frame size counts as a change: its width or height differs from

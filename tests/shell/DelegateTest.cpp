@@ -1,6 +1,6 @@
 // The application delegate on the real app model: window sizes per place and
-// fit, remembered sizes, zoom, full screen, level, hover, and the menu's items by
-// trigger and by shortcut through a simulated ride.
+// fit, remembered sizes, maximise, full screen, level, hover, and the menu's
+// items by trigger and by shortcut through a simulated ride.
 
 #include "ShellWorld.h"
 
@@ -137,7 +137,7 @@ TEST_F(Delegate, TheRidersSizeIsRememberedWhereTheWidthCanBeDragged)
     }
 }
 
-TEST_F(Delegate, ASizeThePlacesChangePassedThroughIsNotTheRidersForAWhile)
+TEST_F(Delegate, ASizeThePlacesChangePassedThroughIsTheRidersOnceTheLateReportsAreOver)
 {
     world.start();
     const QSize today = world.content();
@@ -148,47 +148,60 @@ TEST_F(Delegate, ASizeThePlacesChangePassedThroughIsNotTheRidersForAWhile)
     // Near its end, as the window system may report the animation after it.
     const QSize between(760, opened.height() + (today.height() > opened.height() ? 20 : -20));
 
+    // Without a button held it may be a late report: nothing is decided yet.
     drag(between);
     world.advance(AppDelegate::liveResizeEnd);
     EXPECT_EQ(delegate.content(), QSizeF(opened));
     EXPECT_EQ(stored(Place::chooseRide), QString());
+    // The window keeps it once the reports are over: the rider's.
     world.advance(AppDelegate::lateReports);
-    EXPECT_EQ(world.content(), opened) << "the window takes the content's size again";
-
-    // Once that is over, the same size is the rider's.
-    drag(between);
     world.advance(AppDelegate::liveResizeEnd);
+    EXPECT_EQ(world.content(), between) << "never set back";
     EXPECT_EQ(delegate.content(), QSizeF(between));
     EXPECT_EQ(stored(Place::chooseRide), MainWindowSizing::sizeText(between));
+    EXPECT_TRUE(delegate.held());
+
+    // The program's next change goes on, at once while the window was held,
+    // animated again once the window took it.
+    const auto animated = world.motion.animations.size();
+    world.model->setScreen(Screen::today());
+    world.settle();
+    EXPECT_EQ(world.content(), today);
+    EXPECT_EQ(world.motion.animations.size(), animated);
+    world.advance(AppDelegate::lateReports);
+    EXPECT_FALSE(delegate.held());
+    world.model->setScreen(Screen::chooseRide());
+    world.settle();
+    EXPECT_EQ(world.content(), between);
+    EXPECT_GT(world.motion.animations.size(), animated);
 }
 
-TEST_F(Delegate, MaximisingZoomsAndFullScreenIsRefused)
+TEST_F(Delegate, AMaximisedWindowKeepsItsSizeAndFullScreenIsRefused)
 {
     world.start();
     world.model->setScreen(Screen::chooseRide());
     world.settle();
     MainWindow& window = world.window();
-    // Near the right edge: the zoomed window is pushed left to stay on screen.
-    window.move(1500, 40);
-    world.settle();
-    const int frameRight = window.frameGeometry().right() - window.geometry().right();
-    const int top = window.geometry().top();
 
+    // The window manager's size wins; the content takes what the place allows.
     window.setWindowState(Qt::WindowMaximized);
     world.settle();
-    EXPECT_FALSE(window.isMaximized());
-    EXPECT_EQ(world.content(), QSize(1000, 760));
-    EXPECT_EQ(window.geometry().right() + frameRight, 1919);
-    EXPECT_EQ(window.geometry().top(), top);
+    world.advance(AppDelegate::liveResizeEnd);
+    const QSize maximised = window.size();
+    EXPECT_TRUE(window.isMaximized());
+    EXPECT_GT(maximised.width(), 1000);
+    EXPECT_EQ(delegate.content(), QSizeF(1000, 760));
     EXPECT_EQ(stored(Place::chooseRide), QStringLiteral("{1000, 760}"));
 
-    // Elsewhere the zoom keeps the width and the fitted height.
+    // A new place asks the maximised window for nothing.
+    const auto animated = world.motion.animations.size();
     world.model->setScreen(Screen::today());
     world.settle();
-    const QSize today = world.content();
-    window.setWindowState(Qt::WindowMaximized);
-    world.settle();
-    EXPECT_EQ(world.content(), today);
+    world.advance(AppDelegate::lateReports);
+    EXPECT_TRUE(window.isMaximized());
+    EXPECT_EQ(window.size(), maximised);
+    EXPECT_EQ(world.motion.animations.size(), animated);
+    EXPECT_EQ(delegate.content().width(), 760);
     EXPECT_EQ(stored(Place::today), QString());
 
     window.setWindowState(Qt::WindowFullScreen);

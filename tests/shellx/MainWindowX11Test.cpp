@@ -1,4 +1,4 @@
-// The main window under a real window manager.
+// The main window under a real window manager: openbox, and i3 for a tiling one.
 
 #include "../shell/ShellWorld.h"
 #include "../strip/ManualAnimationDriver.h"
@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QResizeEvent>
 #include <QScopeGuard>
 
 #include "XDisplay.h"
@@ -52,6 +53,35 @@ public:
         std::free(reply);
         return out;
     }
+    // The window's whole frame, title bar included, in the root's coordinates.
+    QRect frame(xcb_window_t window) const
+    {
+        auto* place = xcb_translate_coordinates_reply(
+            m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0), nullptr);
+        const QRect client = place ? QRect(QPoint(place->dst_x, place->dst_y), size(window)) : QRect();
+        std::free(place);
+        const auto extents = property(window, "_NET_FRAME_EXTENTS");
+        if (extents.size() < 4)
+            return client;
+        return client.adjusted(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
+    }
+    // What a window manager's maximise (its button, its key) asks for.
+    void maximise(xcb_window_t window) const
+    {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = atom("_NET_WM_STATE");
+        event.data.data32[0] = 1; // add
+        event.data.data32[1] = atom("_NET_WM_STATE_MAXIMIZED_VERT");
+        event.data.data32[2] = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+        event.data.data32[3] = 2; // from a pager or the like, which every window manager heeds
+        xcb_send_event(m_connection, 0, m_root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+        xcb_flush(m_connection);
+    }
     // What the window manager's close button sends.
     void askToClose(xcb_window_t window) const
     {
@@ -74,6 +104,39 @@ bool run(const QString& program, const QStringList& arguments)
     p.start(program, arguments);
     return p.waitForFinished(10000) && p.exitCode() == 0;
 }
+
+// A size the rider gives the window without the mouse: a keyboard resize, a
+// window manager's snap.
+bool resizeWithoutButton(xcb_window_t window, const QSize& size)
+{
+    return run(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QString::number(window),
+                                           QString::number(size.width()), QString::number(size.height())});
+}
+
+// Counts the sizes the program itself asks of a window other than the one the
+// X server holds: each of its own resizes reaches the window as a resize event
+// of its own at once, where the window system's reports come as spontaneous
+// ones.
+class SizeRequests final : public QObject {
+public:
+    SizeRequests(QWidget& window, const X11& x11)
+        : QObject(&window)
+        , m_x11(x11)
+    {
+        window.installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && !event->spontaneous() &&
+            static_cast<QResizeEvent*>(event)->size() != m_x11.size(xcb_window_t(static_cast<QWidget*>(watched)->winId())))
+            ++count;
+        return false;
+    }
+    int count = 0;
+
+private:
+    const X11& m_x11;
+};
 
 class MainWindowX11 : public ::testing::Test {
 protected:
@@ -106,9 +169,12 @@ TEST_F(MainWindowX11, SizeHintsPerPlaceTheKeptCornerAndTheOnTopState)
     ASSERT_TRUE(processEventsUntil([&] { return x11.managed(window()); }));
     const int menu = world->window().menuHeight();
     world->model->setScreen(Screen::chooseRide());
+    // On the test's low screen the place's lowest height gives way to the room
+    // the screen has.
     ASSERT_TRUE(processEventsUntil([&] {
-        return x11.sizeHints(window()) == std::pair(QSize(380, 480 + menu), QSize(1000, 760 + menu));
-    })) << x11.sizeHints(window()).first.width();
+        const int lowest = std::min(480, int(world->delegate.content().height()));
+        return x11.sizeHints(window()) == std::pair(QSize(380, lowest + menu), QSize(1000, 760 + menu));
+    })) << x11.sizeHints(window()).first.height() << " " << world->delegate.content().height();
     const QPoint corner = world->window().geometry().topLeft();
     world->model->setScreen(Screen::today());
     ASSERT_TRUE(processEventsUntil([&] {
@@ -169,6 +235,39 @@ TEST_F(MainWindowX11, TheWindowManagersCloseWithoutARideQuits)
     EXPECT_TRUE(world->window().isVisible()) << "the window stays until the loop ends";
 }
 
+TEST_F(MainWindowX11, AWindowHigherThanTheScreenKeepsItsTitleBarOnIt)
+{
+    // The test's screen, 640 x 480, is lower than the welcome screen's window.
+    const QRect screen(0, 0, 640, 480);
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), screen);
+    // As the program does: the delegate takes the window over once it shows.
+    world->delegate.launch();
+    ASSERT_TRUE(processEventsUntil([&] { return x11.managed(window()); }));
+    ASSERT_TRUE(processEventsUntil([&] { return x11.property(window(), "_NET_FRAME_EXTENTS").size() == 4; }));
+    world->delegate.attach(*world->model, false);
+    awaitTask(world->model->launch());
+    world->settle();
+    ASSERT_EQ(world->model->place(), Place::welcome);
+
+    const auto inside = [&](const char* where) {
+        SCOPED_TRACE(where);
+        world->settle();
+        world->advance(AppDelegate::lateReports);
+        // Once the window manager has carried out the last change.
+        const QSize wanted = world->delegate.content().toSize() + QSize(0, world->window().menuHeight());
+        ASSERT_TRUE(processEventsUntil([&] { return x11.size(window()) == wanted; })) << x11.size(window()).height();
+        const QRect frame = x11.frame(window());
+        EXPECT_GE(frame.top(), screen.top()) << "the title bar can be reached";
+        EXPECT_LE(frame.bottom(), screen.bottom());
+    };
+    inside("welcome");
+    world->model->setScreen(Screen::signIn());
+    inside("sign-in");
+    awaitTask(world->model->signIn(QStringLiteral("demo@example.org"), QStringLiteral("any")));
+    ASSERT_EQ(world->model->place(), Place::today);
+    inside("Today");
+}
+
 // The window moved by the program's own animations, on a clock of the test's,
 // in the rider's world with the demo devices connected.
 class MainWindowX11Sizes : public MainWindowX11 {
@@ -206,12 +305,19 @@ protected:
     // content's size.
     void settle()
     {
-        animations.run(1000);
-        quiet();
-        world->advance(AppDelegate::lateReports);
-        EXPECT_TRUE(processEventsUntil([&] {
-            return x11.size(window()) == wanted() && world->window().size() == wanted();
-        })) << "the window settles at its content's size";
+        // The window manager's frame may change with the size limits (a
+        // resize handle), and the window with it.
+        bool settled = false;
+        for (int i = 0; i < 3 && !settled; ++i) {
+            animations.run(1000);
+            quiet();
+            world->advance(AppDelegate::lateReports);
+            settled = processEventsUntil(
+                [&] { return x11.size(window()) == wanted() && world->window().size() == wanted(); }, 2000);
+        }
+        EXPECT_TRUE(settled) << "the window settles at its content's size " << x11.size(window()).width() << "x"
+                             << x11.size(window()).height() << " " << world->window().height() << " "
+                             << wanted().height();
         world->settle();
     }
     // The window manager stops taking requests, as on a busy server: the
@@ -290,6 +396,88 @@ TEST_F(MainWindowX11Sizes, TheProgramsOwnSizesReportedLateAreNotTheRiders)
     EXPECT_EQ(world->delegate.content(), QSizeF(600, 300));
 }
 
+TEST_F(MainWindowX11Sizes, AResizeWithoutAButtonRightAfterTheProgramsChangeIsTheRiders)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        int width;
+    };
+    // Each lands inside the span the program's change passed through.
+    const Case cases[] = {
+        {"a place change", [&] { ASSERT_TRUE(world->ride()); }, 600},
+        {"a fit animation after it",
+         [&] {
+             // To a height the place change passed through.
+             const double today = world->delegate.content().height();
+             ASSERT_TRUE(world->ride());
+             animations.run(1000);
+             world->advance(0.5);
+             world->model->fitWindow((today + world->delegate.content().height()) / 2);
+         },
+         560},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world->preferences.remove(MainWindowSizing::sizeKey(Place::riding));
+        if (world->model->session())
+            world->model->endRide();
+        world->model->setScreen(Screen::today());
+        settle();
+        c.act();
+        animations.run(1000);
+        quiet();
+        world->advance(0.2);
+        const QSize rider(c.width, world->window().height());
+        ASSERT_TRUE(resizeWithoutButton(window(), rider));
+        ASSERT_TRUE(processEventsUntil([&] { return world->window().size() == rider; }));
+        // Long after every wait for late reports.
+        for (int i = 0; i < AppDelegate::lateReportWaits + 2; ++i) {
+            world->advance(AppDelegate::lateReports);
+            quiet();
+        }
+        EXPECT_EQ(x11.size(window()), rider) << "kept";
+        EXPECT_EQ(world->window().size(), rider);
+        EXPECT_EQ(world->delegate.content().width(), c.width);
+        EXPECT_EQ(stored(Place::riding), MainWindowSizing::sizeText(world->delegate.content())) << "remembered";
+
+        // The program's own next change goes on.
+        world->model->fitWindow(world->delegate.content().height() + 20);
+        animations.run(1000);
+        quiet();
+        world->advance(AppDelegate::lateReports);
+        settle();
+        EXPECT_EQ(world->window().width(), c.width);
+    }
+}
+
+TEST_F(MainWindowX11Sizes, AMaximisedWindowGetsAtMostOneSizeRequestAcrossAPlaceChange)
+{
+    SizeRequests requests(world->window(), x11);
+    world->model->setScreen(Screen::chooseRide());
+    settle();
+    EXPECT_GT(requests.count, 1) << "a place change animates, a request a frame";
+    x11.maximise(window());
+    ASSERT_TRUE(processEventsUntil([&] { return world->window().isMaximized(); }));
+    quiet();
+    world->advance(AppDelegate::lateReports);
+    world->advance(AppDelegate::liveResizeEnd);
+    const QSize maximised = x11.size(window());
+    ASSERT_EQ(world->window().size(), maximised);
+
+    requests.count = 0;
+    world->model->setScreen(Screen::today());
+    animations.run(1000);
+    quiet();
+    for (int i = 0; i < AppDelegate::lateReportWaits + 2; ++i) {
+        world->advance(AppDelegate::lateReports);
+        quiet();
+    }
+    EXPECT_LE(requests.count, 1);
+    EXPECT_TRUE(x11.hasState(window(), "_NET_WM_STATE_MAXIMIZED_VERT")) << "still maximised";
+    EXPECT_EQ(x11.size(window()), maximised);
+}
+
 TEST_F(MainWindowX11Sizes, TheRidersDragIsRemembered)
 {
     ASSERT_TRUE(world->ride());
@@ -311,6 +499,73 @@ TEST_F(MainWindowX11Sizes, TheRidersDragIsRemembered)
     world->advance(AppDelegate::liveResizeEnd);
     EXPECT_EQ(world->delegate.content(), QSizeF(440, height));
     EXPECT_EQ(stored(Place::riding), QStringLiteral("{440, %1}").arg(height));
+}
+
+// The main window tiled by i3, which gives it its tile whatever it asks.
+class MainWindowI3 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString config = dir.filePath(QStringLiteral("i3.conf"));
+        QFile file(config);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("font pango:monospace 8\n");
+        file.close();
+        i3.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        i3.start(QStringLiteral("i3"), {QStringLiteral("-c"), config});
+        ASSERT_TRUE(i3.waitForStarted(10000));
+        ASSERT_TRUE(processEventsUntil([&] { return !x11.property(x11.root(), "_NET_SUPPORTING_WM_CHECK").empty(); },
+                                       10000))
+            << "i3 did not come up";
+        world = std::make_unique<ShellWorld>(ScreenFactories{}, &motion);
+        world->start();
+        ASSERT_TRUE(processEventsUntil([&] { return x11.managed(window()); }));
+        drain();
+    }
+    void TearDown() override
+    {
+        world.reset();
+        i3.terminate();
+        i3.waitForFinished(10000);
+    }
+    xcb_window_t window() const { return xcb_window_t(world->window().winId()); }
+    // Plays the animations, then lets every wait for late reports pass.
+    void drain()
+    {
+        animations.run(1000);
+        processEventsUntil([] { return false; }, 200);
+        for (int i = 0; i < AppDelegate::lateReportWaits + 2; ++i) {
+            world->advance(AppDelegate::lateReports);
+            processEventsUntil([] { return false; }, 20);
+        }
+    }
+
+    QTemporaryDir dir;
+    QProcess i3;
+    X11 x11;
+    ManualAnimationDriver animations;
+    QtMotion motion;
+    std::unique_ptr<ShellWorld> world;
+};
+
+TEST_F(MainWindowI3, ATiledWindowGetsAtMostOneSizeRequestAPlaceChange)
+{
+    const QSize tile = x11.size(window());
+    ASSERT_EQ(world->window().size(), tile) << "Qt knows the tile";
+    SizeRequests requests(world->window(), x11);
+    for (const Screen& screen : {Screen::chooseRide(), Screen::today()}) {
+        SCOPED_TRACE(rawValue(screen.kind()).toStdString());
+        requests.count = 0;
+        world->model->setScreen(screen);
+        drain();
+        EXPECT_LE(requests.count, 1);
+        EXPECT_EQ(x11.size(window()), tile);
+        EXPECT_EQ(world->window().size(), tile);
+    }
+    // Nothing more while the window stays in its tile.
+    requests.count = 0;
+    drain();
+    EXPECT_EQ(requests.count, 0);
 }
 
 } // namespace
