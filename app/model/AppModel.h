@@ -225,6 +225,8 @@ public:
 
     // --- plan and ride choice ---
     QCoro::Task<> loadPlan();
+    // The rider's choices (a planned session, the free ride, a built-in
+    // workout) outlast a plan load that was on its way when they were made.
     QCoro::Task<> select(PlannedSession session, bool stay);
     std::optional<FinishedRide> finishedToday() const;
     TodayCard todayCard() const;
@@ -352,10 +354,15 @@ private:
     // The last-ride file (Plan.cpp).
     std::optional<FinishedRide> readLastRide() const;
 
-    // The plan load, settling the ride choice as the screen says unless
-    // `keepChoice` and the rider has chosen a free or planned ride: that choice
-    // then stays while the plan still has it, as in the workout browser.
+    // The plan load, settling the ride choice as the screen says unless the
+    // rider has chosen a free or planned ride while the load was on its way, or
+    // before it with `keepChoice`: that choice then stays while the plan still
+    // has it, as in the workout browser.
     QCoro::Task<> loadPlan(bool keepChoice);
+    // select() without counting as the rider's choice: the load's own.
+    QCoro::Task<> selectSession(PlannedSession session, bool stay);
+    // Marks the ride choice of this moment as the rider's own.
+    void noteChoice();
     // Shows a screen, for the steps that load the plan themselves.
     void changeScreen(Screen screen);
     // Leaves the ride summary for `to` (RideLifecycle.cpp): the built-in pick
@@ -418,6 +425,13 @@ private:
     // rider of each plan load on its way.
     std::optional<quint64> m_planLoadedFor;
     std::vector<quint64> m_planLoadsRunning;
+    // Orders the rider's ride choices and the starts of plan loads: a load
+    // keeps a choice made after it started. `m_choiceOnBrowserEntry` is the
+    // moment of the choice the workout browser was entered with, which its Back
+    // puts back.
+    quint64 m_steps = 0;
+    quint64 m_choiceMadeAt = 0;
+    quint64 m_choiceOnBrowserEntry = 0;
     bool m_refreshing = false;
 
     Derived m_derived;
