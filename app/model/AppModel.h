@@ -24,7 +24,9 @@
 #include "ride/RideStore.h"
 #include "screens/Screen.h"
 #include "screens/SettingsFlow.h"
+#include "platform/WebBrowser.h"
 #include "service/APIClient.h"
+#include "service/Website.h"
 #include "ride/TodayCard.h"
 #include "workout/WorkoutCatalog.h"
 #include "workout/Zones.h"
@@ -79,6 +81,8 @@ struct AppModelServices {
     std::function<APIClient(std::optional<QString> token)> makeClient = [](std::optional<QString> token) {
         return APIClient(std::move(token));
     };
+    // Opens the service's web pages the account screens link to.
+    BrowserOpener openBrowser = openInDesktopBrowser;
 };
 
 class AppModel final : public QObject {
@@ -212,6 +216,11 @@ public:
     // unless a ride runs. The fields change at once; the task finishes when the
     // keyring has removed the token.
     QCoro::Task<> signOut(AccountNotice notice);
+    // Opens a page of the service's website in the rider's browser; nothing
+    // where the website setting forms no address for it. Where no browser
+    // could be asked, the error text says so with the page's address to open
+    // by hand. Each attempt first clears the error text, as a sign-in does.
+    void openWebPage(Website::Page page);
 
     // --- settings and devices ---
     void openSettings(SettingsFocus focus);
