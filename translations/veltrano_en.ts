@@ -49,7 +49,7 @@
         <translation>%1 in %2</translation>
     </message>
     <message>
-        <location filename="../app/screens/battery/BatteryNudgeRow.cpp" line="72"/>
+        <location filename="../app/screens/battery/BatteryNudgeRow.cpp" line="75"/>
         <source>%1 is at %2. It may drop out mid-ride.</source>
         <translation>%1 is at %2. It may drop out mid-ride.</translation>
     </message>
@@ -89,7 +89,7 @@
         <translation>%1 of %2 workouts</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="95"/>
+        <location filename="../core/screens/AccountTexts.cpp" line="107"/>
         <source>%1 stopped at %2. Pick up where you left off?</source>
         <translation>%1 stopped at %2. Pick up where you left off?</translation>
     </message>
@@ -173,7 +173,7 @@
         <translation>1 minute ago</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="262"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="260"/>
         <source>About</source>
         <translation>About</translation>
     </message>
@@ -183,7 +183,7 @@
         <translation>About Veltrano</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="298"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="296"/>
         <source>Account</source>
         <translation>Account</translation>
     </message>
@@ -193,12 +193,12 @@
         <translation>Adjusted for today</translation>
     </message>
     <message>
-        <location filename="../app/screens/workouts/BrowserControls.cpp" line="349"/>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="356"/>
         <source>All</source>
         <translation>All</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="38"/>
+        <location filename="../core/screens/AccountTexts.cpp" line="50"/>
         <source>Allow Veltrano to use Bluetooth in Settings › Bluetooth, then Retry.</source>
         <translation>Allow Veltrano to use Bluetooth in Settings › Bluetooth, then Retry.</translation>
     </message>
@@ -208,7 +208,7 @@
         <translation>Any length</translation>
     </message>
     <message>
-        <location filename="../app/model/SignIn.cpp" line="92"/>
+        <location filename="../app/model/SignIn.cpp" line="103"/>
         <source>Apple sign-in is unavailable right now.</source>
         <translation>Apple sign-in is unavailable right now.</translation>
     </message>
@@ -228,7 +228,7 @@
         <translation>Avg power</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/AccountParts.cpp" line="230"/>
+        <location filename="../app/screens/account/AccountParts.cpp" line="231"/>
         <source>Back</source>
         <translation>Back</translation>
     </message>
@@ -243,7 +243,7 @@
         <translation>Bike</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="24"/>
+        <location filename="../core/screens/AccountTexts.cpp" line="36"/>
         <source>Bluetooth is off</source>
         <translation>Bluetooth is off</translation>
     </message>
@@ -318,7 +318,7 @@
         <translation>Cannot write %1: %2</translation>
     </message>
     <message>
-        <location filename="../app/screens/today/TodayView.cpp" line="139"/>
+        <location filename="../app/screens/today/TodayView.cpp" line="93"/>
         <source>Choose another ride</source>
         <translation>Choose another ride</translation>
     </message>
@@ -328,7 +328,7 @@
         <translation>Clear filters</translation>
     </message>
     <message>
-        <location filename="../app/screens/workouts/BrowserControls.cpp" line="222"/>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="229"/>
         <source>Clear search</source>
         <translation>Clear search</translation>
     </message>
@@ -388,6 +388,16 @@
         <translation>Couldn't load this ride. Check your connection and try again.</translation>
     </message>
     <message>
+        <location filename="../core/screens/AccountTexts.cpp" line="30"/>
+        <source>Couldn't open your web browser. Open %1 to create your account.</source>
+        <translation>Couldn't open your web browser. Open %1 to create your account.</translation>
+    </message>
+    <message>
+        <location filename="../core/screens/AccountTexts.cpp" line="28"/>
+        <source>Couldn't open your web browser. Open %1 to reset your password.</source>
+        <translation>Couldn't open your web browser. Open %1 to reset your password.</translation>
+    </message>
+    <message>
         <location filename="../core/screens/RideSummary.cpp" line="22"/>
         <source>Couldn't save the ride</source>
         <translation>Couldn't save the ride</translation>
@@ -408,7 +418,7 @@
         <translation>Couldn't save the upload list: %1</translation>
     </message>
     <message>
-        <location filename="../app/model/Startup.cpp" line="132"/>
+        <location filename="../app/model/Startup.cpp" line="139"/>
         <source>Couldn't save your sign-in to the keyring.</source>
         <translation>Couldn't save your sign-in to the keyring.</translation>
     </message>
@@ -428,7 +438,7 @@
         <translation>Create a free account with email</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SignInView.cpp" line="177"/>
+        <location filename="../app/screens/account/SignInView.cpp" line="170"/>
         <source>Create account</source>
         <translation>Create account</translation>
     </message>
@@ -443,7 +453,7 @@
         <translation>Ctrl+Alt+Super+</translation>
     </message>
     <message>
-        <location filename="../app/screens/workouts/BrowserControls.cpp" line="224"/>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="231"/>
         <source>Ctrl+F</source>
         <translation>Ctrl+F</translation>
     </message>
@@ -463,7 +473,7 @@
         <translation>Delete your Corvanta account?</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="250"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="248"/>
         <source>Devices</source>
         <translation>Devices</translation>
     </message>
@@ -473,7 +483,7 @@
         <translation>Devices…</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="156"/>
+        <location filename="../core/screens/AccountTexts.cpp" line="168"/>
         <source>Do your FTP test for watt targets</source>
         <translation>Do your FTP test for watt targets</translation>
     </message>
@@ -528,7 +538,7 @@
         <translation>Elapsed, %1</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="268"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="266"/>
         <source>Email</source>
         <translation>Email</translation>
     </message>
@@ -578,7 +588,7 @@
         <translation>FIT file kept on this computer</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="243"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="241"/>
         <source>FTP</source>
         <translation>FTP</translation>
     </message>
@@ -593,7 +603,7 @@
         <translation>File</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SignInView.cpp" line="137"/>
+        <location filename="../app/screens/account/SignInView.cpp" line="130"/>
         <source>Forgot password?</source>
         <translation>Forgot password?</translation>
     </message>
@@ -603,7 +613,7 @@
         <translation>Free ride</translation>
     </message>
     <message>
-        <location filename="../app/screens/workouts/WorkoutsView.cpp" line="166"/>
+        <location filename="../app/screens/workouts/WorkoutsView.cpp" line="171"/>
         <source>From your Corvanta plan. Changes you make in the app show up here.</source>
         <translation>From your Corvanta plan. Changes you make in the app show up here.</translation>
     </message>
@@ -618,7 +628,7 @@
         <translation>Get started free</translation>
     </message>
     <message>
-        <location filename="../app/model/SignIn.cpp" line="57"/>
+        <location filename="../app/model/SignIn.cpp" line="58"/>
         <source>Google sign-in is unavailable right now.</source>
         <translation>Google sign-in is unavailable right now.</translation>
     </message>
@@ -628,7 +638,7 @@
         <translation>Heart rate</translation>
     </message>
     <message>
-        <location filename="../core/screens/RideDoneChartModel.cpp" line="127"/>
+        <location filename="../core/screens/RideDoneChartModel.cpp" line="129"/>
         <source>Heart rate over %1 minutes, average %2, maximum %3</source>
         <translation>Heart rate over %1 minutes, average %2, maximum %3</translation>
     </message>
@@ -653,7 +663,7 @@
         <translation>Hide Veltrano</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/WelcomeView.cpp" line="170"/>
+        <location filename="../app/screens/account/WelcomeView.cpp" line="167"/>
         <source>I already have an account</source>
         <translation>I already have an account</translation>
     </message>
@@ -678,7 +688,7 @@
         <translation>Intensity up</translation>
     </message>
     <message>
-        <location filename="../core/screens/RideDoneChartModel.cpp" line="132"/>
+        <location filename="../core/screens/RideDoneChartModel.cpp" line="134"/>
         <source>Intervals</source>
         <translation>Intervals</translation>
     </message>
@@ -693,7 +703,7 @@
         <translation>Last read %1</translation>
     </message>
     <message>
-        <location filename="../app/screens/today/TodayView.cpp" line="204"/>
+        <location filename="../app/screens/today/TodayView.cpp" line="159"/>
         <source>Loading</source>
         <translation>Loading</translation>
     </message>
@@ -733,7 +743,7 @@
         <translation>New Ride</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SignInView.cpp" line="176"/>
+        <location filename="../app/screens/account/SignInView.cpp" line="169"/>
         <source>New to Corvanta?</source>
         <translation>New to Corvanta?</translation>
     </message>
@@ -758,7 +768,7 @@
         <translation>Next: %1 at %2 W</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="150"/>
+        <location filename="../core/screens/AccountTexts.cpp" line="162"/>
         <source>No heart-rate strap</source>
         <translation>No heart-rate strap</translation>
     </message>
@@ -773,7 +783,7 @@
         <translation>No reading</translation>
     </message>
     <message>
-        <location filename="../app/screens/today/TodayCards.cpp" line="205"/>
+        <location filename="../app/screens/today/TodayCards.cpp" line="210"/>
         <source>No ride in your plan today</source>
         <translation>No ride in your plan today</translation>
     </message>
@@ -793,7 +803,7 @@
         <translation>No targets · resistance by gear</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="139"/>
+        <location filename="../core/screens/AccountTexts.cpp" line="151"/>
         <source>No trainer yet</source>
         <translation>No trainer yet</translation>
     </message>
@@ -853,7 +863,7 @@
         <translation>Only one app can steer the trainer</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="43"/>
+        <location filename="../core/screens/AccountTexts.cpp" line="55"/>
         <source>Open Settings</source>
         <translation>Open Settings</translation>
     </message>
@@ -863,7 +873,7 @@
         <translation>Open ZORV on your phone or at %1 to accept the terms. Your ride stays on this computer until then.</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="53"/>
+        <location filename="../core/screens/AccountTexts.cpp" line="65"/>
         <source>Open your desktop's Bluetooth settings.</source>
         <translation>Open your desktop's Bluetooth settings.</translation>
     </message>
@@ -873,7 +883,7 @@
         <translation>Pair</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SignInView.cpp" line="128"/>
+        <location filename="../app/screens/account/SignInView.cpp" line="121"/>
         <source>Password</source>
         <translation>Password</translation>
     </message>
@@ -898,7 +908,7 @@
         <translation>Paused</translation>
     </message>
     <message>
-        <location filename="../app/screens/today/TodayCards.cpp" line="206"/>
+        <location filename="../app/screens/today/TodayCards.cpp" line="211"/>
         <source>Pick another day's ride, or ride free with no targets.</source>
         <translation>Pick another day's ride, or ride free with no targets.</translation>
     </message>
@@ -938,7 +948,7 @@
         <translation>Power meter · Bluetooth · ERG unavailable</translation>
     </message>
     <message>
-        <location filename="../app/screens/workouts/BrowserControls.cpp" line="459"/>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="466"/>
         <source>Preview</source>
         <translation>Preview</translation>
     </message>
@@ -948,7 +958,7 @@
         <translation>Quit Veltrano</translation>
     </message>
     <message>
-        <location filename="../app/screens/workouts/BrowserControls.cpp" line="99"/>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="100"/>
         <source>Ready-made</source>
         <translation>Ready-made</translation>
     </message>
@@ -968,7 +978,7 @@
         <translation>Resume</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="101"/>
+        <location filename="../core/screens/AccountTexts.cpp" line="113"/>
         <source>Resume ride (paused %1 min)</source>
         <translation>Resume ride (paused %1 min)</translation>
     </message>
@@ -1028,12 +1038,12 @@
         <translation>Saved to Corvanta</translation>
     </message>
     <message>
-        <location filename="../app/screens/workouts/BrowserControls.cpp" line="213"/>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="214"/>
         <source>Search</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../app/screens/workouts/BrowserControls.cpp" line="458"/>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="465"/>
         <source>Select</source>
         <translation>Select</translation>
     </message>
@@ -1048,7 +1058,7 @@
         <translation>Selected</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/ProfileButton.cpp" line="22"/>
+        <location filename="../app/screens/account/ProfileButton.cpp" line="24"/>
         <source>Settings</source>
         <translation>Settings</translation>
     </message>
@@ -1096,12 +1106,12 @@
         </translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="278"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="276"/>
         <source>Sign out</source>
         <translation>Sign out</translation>
     </message>
     <message>
-        <location filename="../app/model/SignIn.cpp" line="114"/>
+        <location filename="../app/model/SignIn.cpp" line="125"/>
         <source>Sign-in failed. Please try again.</source>
         <translation>Sign-in failed. Please try again.</translation>
     </message>
@@ -1136,7 +1146,7 @@
         <translation>Sprint</translation>
     </message>
     <message>
-        <location filename="../app/screens/today/TodayView.cpp" line="46"/>
+        <location filename="../app/screens/common/StartButton.cpp" line="17"/>
         <source>Start ride</source>
         <translation>Start ride</translation>
     </message>
@@ -1166,7 +1176,7 @@
         <translation>Test</translation>
     </message>
     <message>
-        <location filename="../app/model/SignIn.cpp" line="32"/>
+        <location filename="../app/model/SignIn.cpp" line="33"/>
         <source>That email and password don't match a Corvanta account.</source>
         <translation>That email and password don't match a Corvanta account.</translation>
     </message>
@@ -1186,7 +1196,7 @@
         <translation>Then %1 at %2 W</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="34"/>
+        <location filename="../core/screens/AccountTexts.cpp" line="46"/>
         <source>This computer has no Bluetooth Low Energy, which smart trainers need.</source>
         <translation>This computer has no Bluetooth Low Energy, which smart trainers need.</translation>
     </message>
@@ -1201,7 +1211,7 @@
         <translation>This ride file is too large to upload (over 2 MB). It stays on this computer.</translation>
     </message>
     <message>
-        <location filename="../app/screens/workouts/BrowserControls.cpp" line="99"/>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="100"/>
         <source>This week</source>
         <translation>This week</translation>
     </message>
@@ -1241,7 +1251,7 @@
         <translation>Trainer can't hold this target</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="32"/>
+        <location filename="../core/screens/AccountTexts.cpp" line="44"/>
         <source>Turn Bluetooth on in Settings › Bluetooth, then Retry.</source>
         <translation>Turn Bluetooth on in Settings › Bluetooth, then Retry.</translation>
     </message>
@@ -1281,12 +1291,12 @@
         <translation>Veltrano</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="25"/>
+        <location filename="../core/screens/AccountTexts.cpp" line="37"/>
         <source>Veltrano needs Bluetooth</source>
         <translation>Veltrano needs Bluetooth</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="255"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="253"/>
         <source>Version</source>
         <translation>Version</translation>
     </message>
@@ -1341,7 +1351,7 @@
         <translation>Workout chart. %1, %2 elapsed.</translation>
     </message>
     <message>
-        <location filename="../app/screens/workouts/WorkoutsView.cpp" line="140"/>
+        <location filename="../app/screens/workouts/WorkoutsView.cpp" line="145"/>
         <source>Workouts</source>
         <translation>Workouts</translation>
     </message>
@@ -1356,7 +1366,7 @@
         <translation>Your Corvanta account and its data on every device are deleted within 30 days. This disconnects Garmin and Strava and removes you from any coach or team.</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SettingsView.cpp" line="299"/>
+        <location filename="../app/screens/account/SettingsView.cpp" line="297"/>
         <source>Your account and its data on every device are deleted within 30 days.</source>
         <translation>Your account and its data on every device are deleted within 30 days.</translation>
     </message>
@@ -1366,7 +1376,7 @@
         <translation>Your account has been deleted.</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="90"/>
+        <location filename="../core/screens/AccountTexts.cpp" line="102"/>
         <source>Your ride stopped</source>
         <translation>Your ride stopped</translation>
     </message>
@@ -1396,12 +1406,12 @@
         <translation>avg %1</translation>
     </message>
     <message>
-        <location filename="../core/screens/RideDoneChartModel.cpp" line="112"/>
+        <location filename="../core/screens/RideDoneChartModel.cpp" line="114"/>
         <source>avg %1 · max %2 bpm</source>
         <translation>avg %1 · max %2 bpm</translation>
     </message>
     <message>
-        <location filename="../core/screens/RideDoneChartModel.cpp" line="117"/>
+        <location filename="../core/screens/RideDoneChartModel.cpp" line="119"/>
         <source>avg %1 · max %2 rpm</source>
         <translation>avg %1 · max %2 rpm</translation>
     </message>
@@ -1436,7 +1446,7 @@
         <translation>battery read %1</translation>
     </message>
     <message>
-        <location filename="../core/screens/RideDoneChartModel.cpp" line="130"/>
+        <location filename="../core/screens/RideDoneChartModel.cpp" line="132"/>
         <source>cadence average %1, maximum %2</source>
         <translation>cadence average %1, maximum %2</translation>
     </message>
@@ -1451,7 +1461,7 @@
         <translation>from %1 W</translation>
     </message>
     <message>
-        <location filename="../core/screens/AccountTexts.cpp" line="157"/>
+        <location filename="../core/screens/AccountTexts.cpp" line="169"/>
         <source>from your Corvanta profile</source>
         <translation>from your Corvanta profile</translation>
     </message>
@@ -1481,7 +1491,7 @@
         <translation>last read %1</translation>
     </message>
     <message>
-        <location filename="../app/screens/ride/RideBlocks.cpp" line="343"/>
+        <location filename="../app/screens/ride/RideBlocks.cpp" line="344"/>
         <source>left</source>
         <translation>left</translation>
     </message>
@@ -1496,7 +1506,7 @@
         <translation>open</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SignInView.cpp" line="166"/>
+        <location filename="../app/screens/account/SignInView.cpp" line="159"/>
         <source>or</source>
         <translation>or</translation>
     </message>

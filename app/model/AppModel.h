@@ -24,7 +24,9 @@
 #include "ride/RideStore.h"
 #include "screens/Screen.h"
 #include "screens/SettingsFlow.h"
+#include "platform/WebBrowser.h"
 #include "service/APIClient.h"
+#include "service/Website.h"
 #include "ride/TodayCard.h"
 #include "workout/WorkoutCatalog.h"
 #include "workout/Zones.h"
@@ -79,6 +81,8 @@ struct AppModelServices {
     std::function<APIClient(std::optional<QString> token)> makeClient = [](std::optional<QString> token) {
         return APIClient(std::move(token));
     };
+    // Opens the service's web pages the account screens link to.
+    BrowserOpener openBrowser = openInDesktopBrowser;
 };
 
 class AppModel final : public QObject {
@@ -212,6 +216,11 @@ public:
     // unless a ride runs. The fields change at once; the task finishes when the
     // keyring has removed the token.
     QCoro::Task<> signOut(AccountNotice notice);
+    // Opens a page of the service's website in the rider's browser; nothing
+    // where the website setting forms no address for it. Where no browser
+    // could be asked, the error text says so with the page's address to open
+    // by hand. Each attempt first clears the error text, as a sign-in does.
+    void openWebPage(Website::Page page);
 
     // --- settings and devices ---
     void openSettings(SettingsFocus focus);
@@ -225,6 +234,8 @@ public:
 
     // --- plan and ride choice ---
     QCoro::Task<> loadPlan();
+    // The rider's choices (a planned session, the free ride, a built-in
+    // workout) outlast a plan load that was on its way when they were made.
     QCoro::Task<> select(PlannedSession session, bool stay);
     std::optional<FinishedRide> finishedToday() const;
     TodayCard todayCard() const;
@@ -352,10 +363,15 @@ private:
     // The last-ride file (Plan.cpp).
     std::optional<FinishedRide> readLastRide() const;
 
-    // The plan load, settling the ride choice as the screen says unless
-    // `keepChoice` and the rider has chosen a free or planned ride: that choice
-    // then stays while the plan still has it, as in the workout browser.
+    // The plan load, settling the ride choice as the screen says unless the
+    // rider has chosen a free or planned ride while the load was on its way, or
+    // before it with `keepChoice`: that choice then stays while the plan still
+    // has it, as in the workout browser.
     QCoro::Task<> loadPlan(bool keepChoice);
+    // select() without counting as the rider's choice: the load's own.
+    QCoro::Task<> selectSession(PlannedSession session, bool stay);
+    // Marks the ride choice of this moment as the rider's own.
+    void noteChoice();
     // Shows a screen, for the steps that load the plan themselves.
     void changeScreen(Screen screen);
     // Leaves the ride summary for `to` (RideLifecycle.cpp): the built-in pick
@@ -418,6 +434,13 @@ private:
     // rider of each plan load on its way.
     std::optional<quint64> m_planLoadedFor;
     std::vector<quint64> m_planLoadsRunning;
+    // Orders the rider's ride choices and the starts of plan loads: a load
+    // keeps a choice made after it started. `m_choiceOnBrowserEntry` is the
+    // moment of the choice the workout browser was entered with, which its Back
+    // puts back.
+    quint64 m_steps = 0;
+    quint64 m_choiceMadeAt = 0;
+    quint64 m_choiceOnBrowserEntry = 0;
     bool m_refreshing = false;
 
     Derived m_derived;

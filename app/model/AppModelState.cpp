@@ -105,6 +105,8 @@ void AppModel::changeScreen(Screen screen)
     // started on (welcome or sign-in): leaving that screen leaves it.
     if (m_googleWaiting && screen != m_screen)
         cancelGoogleSignIn();
+    if (screen.is(Screen::Kind::chooseRide) && !m_screen.is(Screen::Kind::chooseRide))
+        m_choiceOnBrowserEntry = m_choiceMadeAt;
     assign(m_screen, std::move(screen), &AppModel::screenChanged);
 }
 void AppModel::setCatalogPick(std::optional<CatalogWorkout> pick)

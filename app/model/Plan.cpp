@@ -38,6 +38,7 @@ QCoro::Task<> AppModel::loadPlan(bool keepChoice)
     setWindow(PlanWindow::around(m_services.clock.now()));
     setBusy(true);
     const PlanWindow window = m_window;
+    const quint64 started = ++m_steps;
 
     const APIClient service = client();
     QCoro::Task<Result<PlanCalendar, APIError>> planCall = service.planCalendar(window);
@@ -72,9 +73,12 @@ QCoro::Task<> AppModel::loadPlan(bool keepChoice)
     m_planLoadedFor = rider;
     setErrorText(std::nullopt);
 
+    // A choice the rider made while this load was on its way is theirs, not
+    // one for the load to replace.
+    const bool keep = keepChoice || m_choiceMadeAt > started;
     if (m_catalogPick) {
         // A built-in workout stays chosen.
-    } else if (m_screen.is(Screen::Kind::chooseRide) || (keepChoice && (m_isFreeRide || m_selected))) {
+    } else if (m_screen.is(Screen::Kind::chooseRide) || (keep && (m_isFreeRide || m_selected))) {
         // The workout browser is open, or the rider's own choice is kept: the
         // selection stays while the plan has it.
         std::optional<PlannedSession> again;
@@ -85,7 +89,7 @@ QCoro::Task<> AppModel::loadPlan(bool keepChoice)
                     break;
                 }
         if (again) {
-            auto selecting = select(*again, true);
+            auto selecting = selectSession(*again, true);
             co_await selecting;
             if (!self)
                 co_return;
@@ -98,7 +102,7 @@ QCoro::Task<> AppModel::loadPlan(bool keepChoice)
         if (const auto finished = finishedToday(); finished && finished->workoutID)
             ridden.insert(*finished->workoutID);
         if (const auto candidate = plan->defaultRide(window.today, ridden)) {
-            auto selecting = select(*candidate, false);
+            auto selecting = selectSession(*candidate, false);
             co_await selecting;
             if (!self)
                 co_return;
@@ -112,6 +116,12 @@ QCoro::Task<> AppModel::loadPlan(bool keepChoice)
 }
 
 QCoro::Task<> AppModel::select(PlannedSession session, bool stay)
+{
+    noteChoice();
+    return selectSession(std::move(session), stay);
+}
+
+QCoro::Task<> AppModel::selectSession(PlannedSession session, bool stay)
 {
     QPointer<AppModel> self(this);
     const quint64 rider = m_rider;
@@ -173,8 +183,11 @@ std::optional<FinishedRide> AppModel::readLastRide() const
     return std::move(*ride);
 }
 
+void AppModel::noteChoice() { m_choiceMadeAt = ++m_steps; }
+
 void AppModel::chooseFreeRide()
 {
+    noteChoice();
     setSelected(std::nullopt);
     setWorkout(std::nullopt, std::nullopt);
     setCatalogPick(std::nullopt);
@@ -190,6 +203,7 @@ AppModel::RidePick AppModel::ridePick() const
 
 void AppModel::chooseBuiltIn(CatalogWorkout workout)
 {
+    noteChoice();
     setSelected(std::nullopt);
     setWorkout(std::nullopt, std::nullopt);
     setIsFreeRide(false);
@@ -198,6 +212,9 @@ void AppModel::chooseBuiltIn(CatalogWorkout workout)
 
 void AppModel::restoreChoice(RidePick pick, std::optional<QString> workoutFor)
 {
+    // The choice put back is the one the browser was entered with, made when
+    // it was made: the rows the browser picked meanwhile were no choice.
+    m_choiceMadeAt = m_choiceOnBrowserEntry;
     setSelected(std::move(pick.selected));
     setWorkout(std::move(pick.workout), std::move(workoutFor));
     setCatalogPick(std::move(pick.catalog));

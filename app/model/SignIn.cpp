@@ -1,10 +1,11 @@
 // Sign-in by e-mail, Google or Apple, the step that follows every successful
-// sign-in, and sign-out.
+// sign-in, sign-out, and the website pages of the signed-out screens.
 
 #include "model/AppModel.h"
 
 #include "base/Text.h"
 #include "platform/TokenStore.h"
+#include "screens/AccountTexts.h"
 #include "service/SocialSignIn.h"
 #include "service/UploadService.h"
 
@@ -63,6 +64,16 @@ QCoro::Task<> AppModel::signInWithGoogle()
     }
     // No token: the rider closed the Google page; nothing to say.
     setBusy(false);
+}
+
+void AppModel::openWebPage(Website::Page page)
+{
+    const QUrl address = Website::url(page);
+    if (!address.isValid())
+        return;
+    setErrorText(std::nullopt);
+    if (!m_services.openBrowser(address))
+        setErrorText(WebPageTexts::notOpened(page, address));
 }
 
 void AppModel::cancelGoogleSignIn()

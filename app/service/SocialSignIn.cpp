@@ -4,7 +4,6 @@
 #include "platform/LoopbackListener.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -82,11 +81,6 @@ QCoro::Task<> PendingSignIn::wait()
 }
 
 } // namespace detail
-
-bool openInDesktopBrowser(const QUrl& url)
-{
-    return QDesktopServices::openUrl(url);
-}
 
 // ---------------------------------------------------------------------------
 // Google

@@ -14,6 +14,7 @@
 
 #include "service/GoogleOAuth.h"
 #include "base/Result.h"
+#include "platform/WebBrowser.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -55,10 +56,6 @@ private:
 };
 
 } // namespace detail
-
-// Opens a URL in the rider's web browser; false when no browser could be asked.
-using BrowserOpener = std::function<bool(const QUrl&)>;
-bool openInDesktopBrowser(const QUrl& url); // QDesktopServices::openUrl
 
 // ---------------------------------------------------------------------------
 // Google

@@ -18,6 +18,18 @@ SignInRules::GoogleButton SignInRules::googleButton(bool busy, bool googleWaitin
     return GoogleButton{text("Continue with Google"), true, !busy, false};
 }
 
+QString WebPageTexts::notOpened(Website::Page page, const QUrl& address)
+{
+    const QString shown = address.toString();
+    switch (page) {
+    case Website::Page::createAccount:
+        break;
+    case Website::Page::resetPassword:
+        return text("Couldn't open your web browser. Open %1 to reset your password.", shown);
+    }
+    return text("Couldn't open your web browser. Open %1 to create your account.", shown);
+}
+
 QString BluetoothBlocked::title(BluetoothBlock block)
 {
     if (block == BluetoothBlock::off)

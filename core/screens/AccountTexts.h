@@ -1,13 +1,15 @@
 #pragma once
 
-// What the account screens show, as rules: whether Sign in may be pressed, the
-// Bluetooth-blocked screen's texts and the desktop program that opens the
-// Bluetooth settings, the resume screen's texts, and the settings screen's
-// device subtitles, FTP row and profile column.
+// What the account screens show, as rules: whether Sign in may be pressed, what
+// a website link says when no browser opens it, the Bluetooth-blocked screen's
+// texts and the desktop program that opens the Bluetooth settings, the resume
+// screen's texts, and the settings screen's device subtitles, FTP row and
+// profile column.
 
 #include "ble/Battery.h"
 #include "ride/Checkpoint.h"
 #include "screens/Theme.h"
+#include "service/Website.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,6 +38,14 @@ struct GoogleButton {
 };
 GoogleButton googleButton(bool busy, bool googleWaiting);
 } // namespace SignInRules
+
+// A page of the service's website that no browser could be asked to open: what
+// happened, and the page's address (plain text) to open by hand. "Couldn't open
+// your web browser. Open <address> to create your account." or "... to reset
+// your password."
+namespace WebPageTexts {
+QString notOpened(Website::Page page, const QUrl& address);
+} // namespace WebPageTexts
 
 // Why the Bluetooth screens are blocked. Every availability that is neither off
 // nor unsupported reads as not allowed.

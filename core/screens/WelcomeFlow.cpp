@@ -6,7 +6,7 @@ namespace veltrano {
 
 QUrl WelcomeFlow::createAccountURL()
 {
-    return Website::url(QStringLiteral("register"));
+    return Website::url(Website::Page::createAccount);
 }
 
 Screen::Kind WelcomeFlow::screen(WelcomeRoute route)

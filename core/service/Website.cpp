@@ -22,4 +22,15 @@ QUrl url(const QString& path)
     return url;
 }
 
+QUrl url(Page page)
+{
+    switch (page) {
+    case Page::createAccount:
+        break;
+    case Page::resetPassword:
+        return url(QStringLiteral("forgot-password"));
+    }
+    return url(QStringLiteral("register"));
+}
+
 } // namespace veltrano::Website

@@ -18,4 +18,9 @@ QString domain();
 // and the path do not form one.
 QUrl url(const QString& path);
 
+// The pages the account screens link to.
+enum class Page { createAccount, resetPassword };
+// url("register") and url("forgot-password").
+QUrl url(Page page);
+
 } // namespace veltrano::Website

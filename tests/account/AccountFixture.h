@@ -2,13 +2,12 @@
 
 // The account screens on the real app model: the stand-in service, SimCentral,
 // the manual clock and scripted alerts of the model fixture, plus a window to
-// show a screen in and a catcher for the web pages the screens open.
+// show a screen in.
 
 #include "../model/ModelFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QTest>
 #include <QUrl>
 #include <QWidget>
@@ -16,26 +15,6 @@
 #include <memory>
 
 namespace veltrano::test {
-
-// Collects the addresses handed to the desktop's browser while it lives.
-class OpenedPages : public QObject {
-    Q_OBJECT
-public:
-    OpenedPages()
-    {
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
-    }
-    ~OpenedPages() override
-    {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-    }
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
 
 class AccountTest : public ModelTest {
 protected:

@@ -1,5 +1,5 @@
 // The sign-in screen on the real model: when Sign in may be pressed, Return,
-// the busy state, errors and the web pages it opens.
+// the busy state, errors and the web pages it opens (the welcome screen's too).
 
 #include "AccountFixture.h"
 #include "../strip/ManualAnimationDriver.h"
@@ -7,6 +7,8 @@
 #include "screens/account/AccountParts.h"
 #include "screens/account/SignInView.h"
 #include "screens/account/SocialButtons.h"
+#include "screens/account/WelcomeView.h"
+#include "screens/AccountTexts.h"
 #include "base/Text.h"
 #include "platform/ReduceMotion.h"
 #include "service/Website.h"
@@ -173,17 +175,60 @@ TEST_F(SignInViewTest, WhileGoogleWaitsForTheBrowserItsButtonCancelsAndEverythin
     EXPECT_FALSE(v.errorLine()->isVisible());
 }
 
-TEST_F(SignInViewTest, LinksOpenTheWebsitesPagesForTheApp)
+// The website links of both signed-out screens: the page opens, or, where no
+// browser can be asked, the screen's error line says so with the page's
+// address; the next attempt clears that.
+TEST_F(SignInViewTest, AWebsiteLinkThatOpensNoBrowserSaysSoWithThePagesAddress)
 {
-    OpenedPages pages;
-    AppModel& m = signedOut(Screen::signIn());
-    SignInView& v = screen(m);
-    v.forgotLink()->click();
-    v.createLink()->click();
-    ASSERT_EQ(pages.urls.size(), 2);
-    EXPECT_EQ(pages.urls.at(0).toString(), Website::base() + QStringLiteral("forgot-password?from=app"));
-    EXPECT_EQ(pages.urls.at(1).toString(), Website::base() + QStringLiteral("register?from=app"));
-    EXPECT_EQ(m.screen(), Screen::signIn());
+    struct Case {
+        const char* what;
+        Screen screen;
+        std::function<QAbstractButton*(QWidget&)> link;
+        Website::Page page;
+        const char* path;
+    };
+    const auto signInLink = [](QAbstractButton* (SignInView::*link)() const) {
+        return [link](QWidget& w) { return (static_cast<SignInView&>(w).*link)(); };
+    };
+    const Case cases[] = {
+        {"welcome, create account", Screen::welcome(),
+         [](QWidget& w) { return static_cast<WelcomeView&>(w).createLink(); }, Website::Page::createAccount,
+         "register"},
+        {"sign-in, forgot password", Screen::signIn(), signInLink(&SignInView::forgotLink),
+         Website::Page::resetPassword, "forgot-password"},
+        {"sign-in, create account", Screen::signIn(), signInLink(&SignInView::createLink),
+         Website::Page::createAccount, "register"},
+    };
+    for (const Case& c : cases) {
+        AppModel& m = signedOut(c.screen);
+        QWidget& view = c.screen == Screen::welcome() ? static_cast<QWidget&>(show(std::make_unique<WelcomeView>(m)))
+                                                      : static_cast<QWidget&>(screen(m));
+        const auto errorLine = [&] {
+            return c.screen == Screen::welcome() ? static_cast<WelcomeView&>(view).errorLine()
+                                                 : static_cast<SignInView&>(view).errorLine();
+        };
+        const QUrl page(Website::base() + QString::fromLatin1(c.path) + QStringLiteral("?from=app"));
+        ASSERT_TRUE(page.isValid()) << c.what;
+
+        browserOpens = false;
+        browserPage = QUrl();
+        c.link(view)->click();
+        EXPECT_EQ(browserPage, page) << c.what;
+        EXPECT_TRUE(errorLine()->isVisible()) << c.what;
+        EXPECT_EQ(errorLine()->message(), WebPageTexts::notOpened(c.page, page)) << c.what;
+        EXPECT_TRUE(errorLine()->message().contains(page.toString())) << c.what;
+        EXPECT_EQ(m.screen(), c.screen) << c.what;
+
+        browserOpens = true;
+        browserPage = QUrl();
+        c.link(view)->click();
+        EXPECT_EQ(browserPage, page) << c.what;
+        EXPECT_EQ(m.errorText(), std::nullopt) << c.what;
+        EXPECT_EQ(errorLine()->message(), QString()) << c.what;
+        EXPECT_EQ(m.screen(), c.screen) << c.what;
+        shown.reset();
+        retire();
+    }
 }
 
 // The error line goes as it came, fading while its height closes, and is

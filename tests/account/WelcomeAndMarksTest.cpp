@@ -11,7 +11,6 @@
 #include "screens/battery/BatteryMark.h"
 #include "screens/battery/BatteryNudgeRow.h"
 #include "screens/battery/StripBatteryMark.h"
-#include "service/Website.h"
 
 #include <QLabel>
 
@@ -24,17 +23,12 @@ class WelcomeTest : public AccountTest {};
 
 TEST_F(WelcomeTest, WaysInAndTheErrorLine)
 {
-    OpenedPages pages;
     AppModel& m = signedOut();
     WelcomeView& v = show(std::make_unique<WelcomeView>(m));
     EXPECT_FALSE(v.banner()->isVisible());
     EXPECT_FALSE(v.errorLine()->isVisible());
 
-    v.createLink()->click();
-    ASSERT_EQ(pages.urls.size(), 1);
-    EXPECT_EQ(pages.urls.front().toString(), Website::base() + QStringLiteral("register?from=app"));
-    EXPECT_EQ(m.screen(), Screen::welcome());
-
+    // The create-account link is tested with the sign-in screen's links.
     v.social()->google()->click(); // the browser cannot be opened
     settle([&] { return !m.busy(); });
     EXPECT_TRUE(v.errorLine()->isVisible());

@@ -381,6 +381,82 @@ TEST_F(PlanTest, LeavingTheSummaryByNewRideSettlesTheChoiceAsDoneDoes)
     }
 }
 
+TEST_F(PlanTest, AChoiceMadeWhileTheLoadAfterTheSummaryRunsStands)
+{
+    const CatalogWorkout builtIn = WorkoutCatalog::all().front();
+    struct Choice {
+        const char* what;
+        // In the workout browser, chosen and left before the thresholds come.
+        std::function<void(AppModel&)> choose;
+        std::optional<QString> selected;
+        bool free;
+        std::optional<CatalogWorkout> catalog;
+    };
+    const Choice choices[] = {
+        {"Free ride", [](AppModel& m) { m.chooseFreeRide(); }, std::nullopt, true, std::nullopt},
+        {"another planned ride",
+         [](AppModel& m) {
+             m.select(m.plan()->workouts.at(1), true);
+             m.closeWorkouts();
+         },
+         QStringLiteral("b"), false, std::nullopt},
+        {"built-in workout",
+         [builtIn](AppModel& m) {
+             m.chooseBuiltIn(builtIn);
+             m.closeWorkouts();
+         },
+         std::nullopt, false, builtIn},
+        // The browser picks a row as it appears; Back untouched puts the entry
+        // choice back, which is no choice of the rider's.
+        {"nothing: the browser's Back",
+         [](AppModel& m) {
+             const AppModel::RidePick entry = m.ridePick();
+             const std::optional<QString> workoutFor = m.workoutID();
+             m.select(m.plan()->workouts.at(1), true);
+             m.restoreChoice(entry, workoutFor);
+             m.closeWorkouts();
+         },
+         QStringLiteral("a"), false, std::nullopt},
+    };
+    struct Leave {
+        const char* what;
+        std::function<void(AppModel&)> leave;
+    };
+    const Leave leaves[] = {
+        {"Done",
+         [](AppModel& m) {
+             m.doneDismissed();
+             m.setScreen(Screen::chooseRide());
+         }},
+        {"New Ride", [](AppModel& m) { m.setScreen(Screen::chooseRide()); }},
+    };
+    planWith({session("a", today()), session("b", today())});
+    for (const Leave& l : leaves)
+        for (const Choice& c : choices) {
+            service.answer("GET", "profile/thresholds", StandInAnswer::json(200, {{"ftp", 250}}));
+            AppModel& m = signedIn();
+            // The ride before was a free ride.
+            m.chooseFreeRide();
+            m.setScreen(Screen::done(outcomeOf(QStringLiteral("r"), clock.now())));
+            // From here every load brings 260: the first is held.
+            service.answer("GET", "profile/thresholds", StandInAnswer::json(200, {{"ftp", 260}}));
+            service.answerOnce("GET", "profile/thresholds", held(StandInAnswer::json(200, {{"ftp", 260}})));
+            l.leave(m);
+            settle([&] { return service.heldCount() == 1; });
+            ASSERT_EQ(m.screen(), Screen::chooseRide()) << l.what << ", " << c.what;
+            c.choose(m);
+            ASSERT_EQ(m.screen(), Screen::today()) << l.what << ", " << c.what;
+            service.releaseHeld();
+            settle([&] { return !m.busy() && m.ftp() == std::optional<qint64>(260); });
+            processEventsUntil([] { return false; }, 50);
+            EXPECT_EQ(idOf(m.selected()), c.selected) << l.what << ", " << c.what;
+            EXPECT_EQ(m.isFreeRide(), c.free) << l.what << ", " << c.what;
+            EXPECT_EQ(m.catalogPick(), c.catalog) << l.what << ", " << c.what;
+            EXPECT_EQ(m.workoutID(), c.selected) << l.what << ", " << c.what;
+            retire();
+        }
+}
+
 TEST_F(PlanTest, ARideFinishedTodayWinsOverALoadInProgress)
 {
     AppModel& m = signedIn();

@@ -45,6 +45,27 @@ TEST(AccountTexts, TheGoogleButtonCancelsWhileGoogleWaitsForTheBrowser)
         EXPECT_EQ(SignInRules::googleButton(c.busy, c.waiting), c.button) << c.busy << "/" << c.waiting;
 }
 
+TEST(AccountTexts, AWebPageNoBrowserOpenedNamesItsAddressToOpenByHand)
+{
+    struct Case {
+        Website::Page page;
+        const char* path;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Website::Page::createAccount, "register",
+         "Couldn't open your web browser. Open https://www.example.org/register?from=app to create your account."},
+        {Website::Page::resetPassword, "forgot-password",
+         "Couldn't open your web browser. Open https://www.example.org/forgot-password?from=app to reset your "
+         "password."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Website::url(c.page), Website::url(QString::fromLatin1(c.path))) << c.path;
+        const QUrl address(QStringLiteral("https://www.example.org/%1?from=app").arg(QLatin1String(c.path)));
+        EXPECT_EQ(WebPageTexts::notOpened(c.page, address), QString::fromUtf8(c.message)) << c.path;
+    }
+}
+
 TEST(AccountTexts, BlockedTitlesAndMessagesNameTheLinuxSettings)
 {
     struct Case {

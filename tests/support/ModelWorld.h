@@ -26,9 +26,9 @@ namespace veltrano::test {
 // (tests, the end-to-end rides, the screenshot states): every timer on one
 // manual clock, preferences and ride files in one folder (a temporary one unless
 // given), an in-memory token store, scripted alerts, fake power events and ride
-// keys, sign-in drivers that open no browser, the upload service and the
-// Bluetooth manager on a simulated radio. Seed preferences and files first, then
-// `start` the model.
+// keys, sign-in drivers and website links that open no browser, the upload
+// service and the Bluetooth manager on a simulated radio. Seed preferences and
+// files first, then `start` the model.
 struct ModelWorld {
     explicit ModelWorld(Instant now, const QString& folder = {},
                         AppleAuthorizer::ControllerFactory appleController = AppleAuthorizer::defaultController)
@@ -74,6 +74,7 @@ struct ModelWorld {
             .power = power,
             .registrar = keys,
             .strip = strip,
+            .openBrowser = [this](const QUrl& page) { return openBrowser(page); },
         };
         if (makeClient)
             services.makeClient = std::move(makeClient);
@@ -108,17 +109,19 @@ public:
     FakePowerEvents power;
     FakeHotkeyRegistrar keys;
     QNetworkAccessManager network;
-    // Whether the sign-in driver's attempt to open the browser succeeds, and
-    // the page it last asked for.
+    // Whether an attempt to open the browser (the Google sign-in's, the
+    // website links') succeeds, and the page last asked for.
     bool browserOpens = false;
     QUrl browserPage;
+    bool openBrowser(const QUrl& page)
+    {
+        browserPage = page;
+        return browserOpens;
+    }
     GoogleSignIn google{GoogleOAuthSettings{QStringLiteral("client.apps.example.com"), QString(),
                                             QUrl(QStringLiteral("https://accounts.example.com/auth")),
                                             QUrl(QStringLiteral("http://127.0.0.1:9/token"))},
-                        network, scheduler, [this](const QUrl& page) {
-                            browserPage = page;
-                            return browserOpens;
-                        }};
+                        network, scheduler, [this](const QUrl& page) { return openBrowser(page); }};
     AppleAuthorizer apple;
     std::unique_ptr<UploadService> uploads;
     std::unique_ptr<Bluetooth> bluetooth;

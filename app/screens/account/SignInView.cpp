@@ -13,7 +13,6 @@
 #include "shell/Fonts.h"
 #include "shell/Look.h"
 
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -73,12 +72,6 @@ QLineEdit* field(const QString& placeholder)
     return edit;
 }
 
-void openPage(const QUrl& url)
-{
-    if (url.isValid())
-        QDesktopServices::openUrl(url);
-}
-
 } // namespace
 
 SignInView::SignInView(AppModel& model, QWidget* parent)
@@ -135,9 +128,9 @@ SignInView::SignInView(AppModel& model, QWidget* parent)
     auto* forgotRow = new QHBoxLayout;
     forgotRow->addStretch();
     m_forgot = new TextButton(veltrano::text("Forgot password?"), 13, QFont::Normal, Look::color(Theme::Color::accent));
-    const QUrl forgot = Website::url(QStringLiteral("forgot-password"));
-    m_forgot->setVisible(forgot.isValid());
-    connect(m_forgot, &QAbstractButton::clicked, this, [forgot] { openPage(forgot); });
+    m_forgot->setVisible(Website::url(Website::Page::resetPassword).isValid());
+    connect(m_forgot, &QAbstractButton::clicked, this,
+            [this] { m_model.openWebPage(Website::Page::resetPassword); });
     forgotRow->addWidget(m_forgot);
     column->addLayout(forgotRow);
 
@@ -175,9 +168,9 @@ SignInView::SignInView(AppModel& model, QWidget* parent)
     createRow->addStretch();
     createRow->addWidget(AccountParts::label(veltrano::text("New to Corvanta?"), 13, QFont::Normal, Theme::Color::secondaryText));
     m_create = new TextButton(veltrano::text("Create account"), 13, QFont::Normal, Look::color(Theme::Color::accent));
-    const QUrl create = WelcomeFlow::createAccountURL();
-    m_create->setVisible(create.isValid());
-    connect(m_create, &QAbstractButton::clicked, this, [create] { openPage(create); });
+    m_create->setVisible(WelcomeFlow::createAccountURL().isValid());
+    connect(m_create, &QAbstractButton::clicked, this,
+            [this] { m_model.openWebPage(Website::Page::createAccount); });
     createRow->addWidget(m_create);
     createRow->addStretch();
     column->addSpacing(8);

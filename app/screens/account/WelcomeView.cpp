@@ -5,10 +5,10 @@
 #include "screens/WelcomeFlow.h"
 #include "screens/account/AccountParts.h"
 #include "screens/account/SocialButtons.h"
+#include "service/Website.h"
 #include "shell/Fonts.h"
 #include "shell/Look.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -160,12 +160,9 @@ WelcomeView::WelcomeView(AppModel& model, QWidget* parent)
     start->addWidget(m_social);
     m_create = new TextButton(veltrano::text("Create a free account with email"), 13, QFont::Normal,
                               Look::color(Theme::Color::accent));
-    const QUrl create = WelcomeFlow::createAccountURL();
-    m_create->setVisible(create.isValid());
-    connect(m_create, &QAbstractButton::clicked, this, [create] {
-        if (create.isValid())
-            QDesktopServices::openUrl(create);
-    });
+    m_create->setVisible(WelcomeFlow::createAccountURL().isValid());
+    connect(m_create, &QAbstractButton::clicked, this,
+            [this] { m_model.openWebPage(Website::Page::createAccount); });
     start->addWidget(m_create, 0, Qt::AlignHCenter);
     m_haveAccount = new TextButton(veltrano::text("I already have an account"), 15, QFont::Normal,
                                    Look::color(Theme::Color::accent));
