@@ -47,23 +47,38 @@ class WorkoutListModel;
 
 // The browser's list: rows painted by a delegate, no selection, cursor keys or
 // type-ahead of its own (keys go on to the screen), hover by mouse tracking.
+// The list is one Tab stop, whose rows the cursor keys choose; the rows that
+// are buttons (Free ride, the filter note's "Clear filters"), which the cursor
+// keys never reach, are Tab stops of their own after it, laid over their rows.
 class BrowserList : public QListView {
     Q_OBJECT
 public:
     explicit BrowserList(QWidget* parent = nullptr);
     void keyboardSearch(const QString&) override {}
 
+    QAbstractButton* freeRideButton() const { return m_freeRide; }
+    QAbstractButton* clearFiltersButton() const { return m_clearFilters; }
+    // Lays the row buttons over their rows, or hides them without their row.
+    void placeButtons();
+
 signals:
     void rowClicked(const QModelIndex& index, const QPoint& position);
     void focused();
+    void freeRideChosen();
+    void clearFiltersChosen();
 
 protected:
+    void updateGeometries() override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+
+private:
+    QAbstractButton* m_freeRide = nullptr;
+    QAbstractButton* m_clearFilters = nullptr;
 };
 
 class WorkoutsView : public QWidget {
@@ -118,6 +133,7 @@ protected:
 private:
     WorkoutBrowser::Inputs inputs() const;
     void build();
+    void orderTabStops();
     void layoutParts();
     // The state and effects of one step, applied in order. False when the
     // screen went away meanwhile.
