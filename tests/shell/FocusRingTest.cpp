@@ -12,6 +12,7 @@
 #include "screens/workouts/BrowserControls.h"
 #include "screens/workouts/StartRideButton.h"
 #include "screens/workouts/WorkoutDetailPane.h"
+#include "screens/workouts/WorkoutListModel.h"
 #include "screens/workouts/WorkoutsView.h"
 #include "shell/AppScreens.h"
 #include "shell/CapsuleButton.h"
@@ -277,6 +278,16 @@ TEST_P(BrowserRings, EveryControlIsAStopInReadingOrder)
     controls.push_back(view.list()->clearFiltersButton());
     EXPECT_TRUE(inOrder(stops, controls));
     EXPECT_FALSE(holds(stops, start));
+
+    // A long filtered list: Tab to "Clear filters" under it scrolls it into
+    // view, where its ring shows.
+    view.editQuery(QString());
+    view.chooseKind(std::nullopt);
+    view.chooseLength(90);
+    world->settle();
+    ASSERT_GT(view.rows()->rowCount(), 10);
+    stops = tabRound();
+    EXPECT_TRUE(inOrder(stops, {view.list(), view.list()->clearFiltersButton(), start}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, BrowserRings, ::testing::Values(true, false),

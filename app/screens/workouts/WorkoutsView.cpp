@@ -59,42 +59,59 @@ BrowserList::BrowserList(QWidget* parent)
     auto* clear = new PlainButton(QSize(1, 1), paintsNothing, FocusRingView::roundedRect(4), viewport());
     clear->setAccessibleName(text("Clear filters"));
     connect(clear, &QAbstractButton::clicked, this, &BrowserList::clearFiltersChosen);
+    for (PlainButton* button : {freeRide, clear}) {
+        button->hide();
+        button->installEventFilter(this);
+    }
     m_freeRide = freeRide;
     m_clearFilters = clear;
-    m_freeRide->hide();
-    m_clearFilters->hide();
+}
+
+QAbstractButton* BrowserList::freeRideButton() const { return m_freeRide; }
+QAbstractButton* BrowserList::clearFiltersButton() const { return m_clearFilters; }
+
+int BrowserList::rowFor(const PlainButton* button) const
+{
+    const auto* rows = qobject_cast<const WorkoutListModel*>(model());
+    const BrowserRow::Type type = button == m_freeRide ? BrowserRow::Type::freeRide : BrowserRow::Type::filterNote;
+    for (int i = 0; rows && i < int(rows->rows().size()); ++i)
+        if (rows->rows()[std::size_t(i)].type == type)
+            return i;
+    return -1;
 }
 
 void BrowserList::placeButtons()
 {
     if (!m_freeRide)
         return; // still being made
-    const auto* rows = qobject_cast<const WorkoutListModel*>(model());
-    bool freeRideShown = false;
-    bool clearShown = false;
-    for (int i = 0; rows && i < int(rows->rows().size()); ++i) {
-        const BrowserRow& row = rows->rows()[std::size_t(i)];
-        auto* button = static_cast<PlainButton*>(row.type == BrowserRow::Type::freeRide     ? m_freeRide
-                                                 : row.type == BrowserRow::Type::filterNote ? m_clearFilters
-                                                                                            : nullptr);
-        if (!button)
+    for (PlainButton* button : {m_freeRide, m_clearFilters}) {
+        const int row = rowFor(button);
+        const QModelIndex index = row >= 0 ? model()->index(row, 0) : QModelIndex();
+        const auto* data = index.data(WorkoutListModel::RowRole).value<const BrowserRow*>();
+        const QRect box = data ? PickRowDelegate::buttonRect(QRectF(visualRect(index)), *data).toAlignedRect() : QRect();
+        if (box.isEmpty()) {
+            button->hide();
             continue;
-        const QRect box = PickRowDelegate::buttonRect(QRectF(visualRect(rows->index(i))), row).toAlignedRect();
-        if (box.isEmpty())
-            continue;
+        }
         button->setFixedContentSize(box.size());
         button->move(box.topLeft());
         button->show();
-        (button == m_freeRide ? freeRideShown : clearShown) = true;
     }
-    m_freeRide->setVisible(freeRideShown);
-    m_clearFilters->setVisible(clearShown);
 }
 
 void BrowserList::updateGeometries()
 {
     QListView::updateGeometries();
     placeButtons();
+}
+
+bool BrowserList::eventFilter(QObject* watched, QEvent* event)
+{
+    // Tab reaches a row button scrolled out of view: the list shows its row.
+    if (event->type() == QEvent::FocusIn && (watched == m_freeRide || watched == m_clearFilters))
+        if (const int row = rowFor(static_cast<PlainButton*>(watched)); row >= 0)
+            scrollTo(model()->index(row, 0), QAbstractItemView::EnsureVisible);
+    return QListView::eventFilter(watched, event);
 }
 
 void BrowserList::keyPressEvent(QKeyEvent* event)

@@ -40,6 +40,7 @@ class ErrorRow;
 class KindChips;
 class LengthMenu;
 class PickRowDelegate;
+class PlainButton;
 class SearchField;
 class TabSwitch;
 class WorkoutDetailPane;
@@ -56,8 +57,8 @@ public:
     explicit BrowserList(QWidget* parent = nullptr);
     void keyboardSearch(const QString&) override {}
 
-    QAbstractButton* freeRideButton() const { return m_freeRide; }
-    QAbstractButton* clearFiltersButton() const { return m_clearFilters; }
+    QAbstractButton* freeRideButton() const;
+    QAbstractButton* clearFiltersButton() const;
     // Lays the row buttons over their rows, or hides them without their row.
     void placeButtons();
 
@@ -69,6 +70,7 @@ signals:
 
 protected:
     void updateGeometries() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -77,8 +79,11 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
-    QAbstractButton* m_freeRide = nullptr;
-    QAbstractButton* m_clearFilters = nullptr;
+    // The row of the button's kind, -1 when the list has none.
+    int rowFor(const PlainButton* button) const;
+
+    PlainButton* m_freeRide = nullptr;
+    PlainButton* m_clearFilters = nullptr;
 };
 
 class WorkoutsView : public QWidget {
