@@ -11,6 +11,11 @@
 
 namespace veltrano {
 
+namespace {
+// Marks the viewport of a scroll area that hosts no rings.
+const char kRingsOut[] = "veltrano-focus-rings-out";
+} // namespace
+
 // Follows one control: shows the ring when it takes the focus, moves it with
 // the control and everything between it and the ring's host, takes it away
 // when the focus leaves or the control goes.
@@ -84,7 +89,7 @@ private:
             if (w->isWindow())
                 return w;
             const auto* area = qobject_cast<QAbstractScrollArea*>(w->parentWidget());
-            if (area && area->viewport() == w)
+            if (area && area->viewport() == w && !w->property(kRingsOut).toBool())
                 return w;
         }
         return nullptr;
@@ -169,6 +174,11 @@ FocusRingView::FocusRingView(QWidget* host)
 void FocusRingView::attach(QWidget* control, Outline outline, Shows shows)
 {
     new FocusRingWatch(control, std::move(outline), shows);
+}
+
+void FocusRingView::letRingsOut(QAbstractScrollArea* area)
+{
+    area->viewport()->setProperty(kRingsOut, true);
 }
 
 FocusRingView::Outline FocusRingView::capsule()

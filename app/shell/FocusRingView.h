@@ -5,11 +5,14 @@
 // it. The ring lies outside the control, where the control's own painting
 // cannot reach, so it is drawn by one light frame above the control, hosted by
 // the scrolled page or the window the control is in (clipped where they clip).
+// A strip that scrolls with no room around its controls lets their rings out
+// over itself.
 // As a focus frame it never takes a click or the focus, and assistive
 // technology passes over it.
 
 #include "screens/FocusRing.h"
 
+#include <QAbstractScrollArea>
 #include <QFocusFrame>
 #include <QPointer>
 
@@ -33,6 +36,10 @@ public:
 
     // Gives `control` the ring while it has the focus. Once per control.
     static void attach(QWidget* control, Outline outline, Shows shows = Shows::always);
+    // The rings of the controls in `area` stand over it, unclipped by it, for
+    // a strip as high as its controls. The strip keeps the focused control in
+    // view, so no ring stands where its control is scrolled away.
+    static void letRingsOut(QAbstractScrollArea* area);
     // Outlines of the whole control.
     static Outline capsule();
     static Outline circle();

@@ -6,7 +6,16 @@
 
 #include "platform/FakeFileReveal.h"
 #include "platform/ReduceMotion.h"
+#include "screens/devices/DeviceRow.h"
+#include "screens/devices/DevicesView.h"
+#include "screens/devices/LinkStatus.h"
+#include "screens/workouts/BrowserControls.h"
+#include "screens/workouts/StartRideButton.h"
+#include "screens/workouts/WorkoutDetailPane.h"
+#include "screens/workouts/WorkoutListModel.h"
+#include "screens/workouts/WorkoutsView.h"
 #include "shell/AppScreens.h"
+#include "shell/CapsuleButton.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +138,26 @@ bool holds(const std::vector<QWidget*>& stops, const QWidget* w)
     return std::find(stops.begin(), stops.end(), w) != stops.end();
 }
 
+// True when every one of `controls` is a stop, in the order given, going round
+// from the first.
+::testing::AssertionResult inOrder(std::vector<QWidget*> stops, const std::vector<const QWidget*>& controls)
+{
+    const auto first = std::find(stops.begin(), stops.end(), controls.front());
+    if (first != stops.end())
+        std::rotate(stops.begin(), first, stops.end());
+    std::ptrdiff_t last = -1;
+    for (const QWidget* w : controls) {
+        const auto at = std::find(stops.begin(), stops.end(), w);
+        if (at == stops.end())
+            return ::testing::AssertionFailure() << "no stop at " << (w ? w->metaObject()->className() : "null") << " \""
+                                                 << (w ? w->accessibleName().toStdString() : "") << "\"";
+        if (at - stops.begin() < last)
+            return ::testing::AssertionFailure() << "out of reading order: " << w->accessibleName().toStdString();
+        last = at - stops.begin();
+    }
+    return ::testing::AssertionSuccess();
+}
+
 template<typename T>
 T* find(QWidget& window, const QString& text)
 {
@@ -201,6 +230,122 @@ TEST_F(FocusRings, TheBrowsersListShowsItsRingOnlyWhenTabBringsTheFocus)
     const std::vector<QWidget*> stops = tabRound();
     EXPECT_TRUE(holds(stops, list));
     EXPECT_GE(stops.size(), 2u);
+}
+
+// Tabs round the browser in one layout: every control is a stop with its ring,
+// in reading order, and a disabled Start ride is none.
+class BrowserRings : public FocusRings, public ::testing::WithParamInterface<bool> {
+protected:
+    WorkoutsView& open(bool wide)
+    {
+        world->start();
+        show(Screen::chooseRide());
+        world->window().resize(wide ? 900 : 560, world->window().height());
+        world->settle();
+        auto* view = world->window().findChild<WorkoutsView*>();
+        EXPECT_TRUE(view);
+        EXPECT_EQ(view->isWide(), wide);
+        return *view;
+    }
+};
+
+TEST_P(BrowserRings, EveryControlIsAStopInReadingOrder)
+{
+    const bool wide = GetParam();
+    WorkoutsView& view = open(wide);
+    ASSERT_EQ(view.state().tab, WorkoutBrowser::Tab::week) << "the demo plan's ride is chosen";
+    QAbstractButton* start = wide ? view.pane()->startButton() : view.bottomBar()->startButton();
+    ASSERT_TRUE(start->isEnabled());
+    std::vector<QWidget*> stops = tabRound();
+    EXPECT_TRUE(inOrder(stops, {view.backButton(), view.tabs()->button(WorkoutBrowser::Tab::week),
+                                view.tabs()->button(WorkoutBrowser::Tab::ready), view.searchField()->edit(),
+                                view.list(), view.list()->freeRideButton(), start}));
+
+    // The built-in workouts, filtered down to none: the filters and "Clear
+    // filters" are stops; Start ride, with nothing to start, is none.
+    view.chooseTab(WorkoutBrowser::Tab::ready);
+    view.chooseKind(WorkoutKind::threshold);
+    view.chooseLength(45);
+    view.editQuery(QStringLiteral("zzz"));
+    world->settle();
+    ASSERT_FALSE(start->isEnabled());
+    stops = tabRound();
+    std::vector<const QWidget*> controls{view.searchField()->edit(), view.searchField()->clearButton(),
+                                         view.lengthMenu()};
+    for (QAbstractButton* chip : view.chips()->chipButtons())
+        controls.push_back(chip);
+    controls.push_back(view.list());
+    controls.push_back(view.list()->clearFiltersButton());
+    EXPECT_TRUE(inOrder(stops, controls));
+    EXPECT_FALSE(holds(stops, start));
+
+    // A long filtered list: Tab to "Clear filters" under it scrolls it into
+    // view, where its ring shows.
+    view.editQuery(QString());
+    view.chooseKind(std::nullopt);
+    view.chooseLength(90);
+    world->settle();
+    ASSERT_GT(view.rows()->rowCount(), 10);
+    stops = tabRound();
+    EXPECT_TRUE(inOrder(stops, {view.list(), view.list()->clearFiltersButton(), start}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, BrowserRings, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "wide" : "narrow"; });
+
+// Space presses the focused control: the This week tab, then the Free ride row,
+// which the cursor keys never reach. In the list itself Space stays the preview.
+TEST_F(FocusRings, SpaceOnThisWeekThenOnFreeRideChoosesTheFreeRide)
+{
+    world->start();
+    show(Screen::chooseRide());
+    auto* view = world->window().findChild<WorkoutsView*>();
+    ASSERT_TRUE(view);
+    view->chooseTab(WorkoutBrowser::Tab::ready);
+    world->settle();
+    const auto tabTo = [this](const QWidget* target) {
+        for (int i = 0; i < 40 && QApplication::focusWidget() != target; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            world->settle();
+        }
+        return QApplication::focusWidget() == target;
+    };
+    ASSERT_TRUE(tabTo(view->tabs()->button(WorkoutBrowser::Tab::week)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    world->settle();
+    ASSERT_EQ(view->state().tab, WorkoutBrowser::Tab::week);
+    ASSERT_FALSE(world->model->isFreeRide());
+
+    ASSERT_TRUE(tabTo(view->list()->freeRideButton()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    world->settle();
+    EXPECT_TRUE(world->model->isFreeRide());
+    EXPECT_TRUE(world->model->screen().is(Screen::Kind::today));
+}
+
+TEST_F(FocusRings, EveryStopOfDevicesShowsItsRing)
+{
+    world->start();
+    show(Screen::devices());
+    // Two devices found beside the remembered ones: each row offers Connect.
+    world->sim->addDevice(SimDevice::trainer(QStringLiteral("5E:00:00:00:00:11"), QStringLiteral("Other Trainer")));
+    world->sim->addDevice(SimDevice::heartRateStrap(QStringLiteral("5E:00:00:00:00:12"), QStringLiteral("Other Strap")));
+    world->advance(1);
+    auto* view = world->window().findChild<DevicesView*>();
+    ASSERT_TRUE(view);
+    std::vector<QWidget*> connects;
+    for (DeviceRow* row : view->rows())
+        if (row->linkStatus()->pairButton()->isVisible())
+            connects.push_back(row->linkStatus()->pairButton());
+    ASSERT_EQ(connects.size(), 2u);
+
+    // Round twice, so that a ring that only fails on the way back shows.
+    for (int round = 0; round < 2; ++round) {
+        const std::vector<QWidget*> stops = tabRound();
+        EXPECT_TRUE(holds(stops, view->doneButton()));
+        EXPECT_TRUE(holds(stops, connects[0]));
+        EXPECT_TRUE(holds(stops, connects[1]));
+    }
 }
 
 } // namespace

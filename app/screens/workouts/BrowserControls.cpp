@@ -42,14 +42,15 @@ void drawCentred(QPainter& painter, const QRectF& rect, const QFont& font, const
 
 // --- PlainButton ---
 
-PlainButton::PlainButton(QSize size, Paint paint, QWidget* parent)
+PlainButton::PlainButton(QSize size, Paint paint, FocusRingView::Outline ring, QWidget* parent)
     : QAbstractButton(parent)
     , m_size(size)
     , m_paint(std::move(paint))
 {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setFixedSize(size);
     setCursor(Qt::PointingHandCursor);
+    FocusRingView::attach(this, std::move(ring));
 }
 
 void PlainButton::setFixedContentSize(QSize size)
@@ -87,7 +88,7 @@ PlainButton* makeBackButton(QWidget* parent)
         p.setBrush(Look::white(0.1));
         p.drawEllipse(r);
         drawCentred(p, r, Fonts::symbol(13), Look::color(Theme::Color::primaryText), Symbols::glyph(u"chevron.left"));
-    }, parent);
+    }, FocusRingView::circle(), parent);
     button->setToolTip(text("Back"));
     button->setAccessibleName(text("Back"));
     return button;
@@ -110,7 +111,7 @@ TabSwitch::TabSwitch(QWidget* parent)
                 p.fillPath(Look::continuousRect(r, 6), Look::color(Theme::Color::thumb));
             drawCentred(p, r, tabFont(current),
                         Look::color(current ? Theme::Color::primaryText : Theme::Color::secondaryText), tabTitle(tab));
-        }, this);
+        }, FocusRingView::roundedRect(6), this);
         b->setAccessibleName(tabTitle(tab));
         b->setCheckable(true);
         connect(b, &QAbstractButton::clicked, this, [this, tab] { emit tabChosen(tab); });
@@ -225,7 +226,7 @@ SearchField::SearchField(QWidget* parent)
     m_clear = new PlainButton(QSize(16, 16), [](QPainter& p, const QRectF& r, bool) {
         drawCentred(p, r, Fonts::symbol(13), Look::color(Theme::Color::tertiaryText),
                     Symbols::glyph(u"xmark.circle.fill"));
-    });
+    }, FocusRingView::circle());
     m_clear->setAccessibleName(text("Clear search"));
     row->addWidget(m_clear);
     m_hint = BrowserLook::label(text("Ctrl+F"), 11, Theme::Color::tertiaryText, QFont::Medium);
@@ -235,12 +236,17 @@ SearchField::SearchField(QWidget* parent)
         emit queryEdited(t);
     });
     connect(m_clear, &QAbstractButton::clicked, this, [this] {
+        // Pressed from the keyboard, the button goes: the keys go back to the text.
+        if (m_clear->hasFocus())
+            m_edit->setFocus(Qt::OtherFocusReason);
         m_edit->clear();
         refresh();
         emit queryEdited(QString());
     });
     refresh();
 }
+
+QAbstractButton* SearchField::clearButton() const { return m_clear; }
 
 void SearchField::setQuery(const QString& query)
 {
@@ -275,7 +281,8 @@ QFont lengthFont() { return Fonts::text(12, QFont::Medium); }
 LengthMenu::LengthMenu(QWidget* parent)
     : QToolButton(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
+    FocusRingView::attach(this, FocusRingView::roundedRect(8));
     setPopupMode(QToolButton::InstantPopup);
     setFixedHeight(28);
     auto* menu = new QMenu(this);
@@ -363,9 +370,10 @@ KindChips::KindChips(QWidget* parent)
             p.fillPath(Look::capsule(r), current ? Look::color(Theme::Color::accent) : Look::white(0.1));
             drawCentred(p, r, chipFont(current), current ? QColor(Qt::white) : Look::color(Theme::Color::secondaryText),
                         title);
-        });
+        }, FocusRingView::capsule());
         chip->setAccessibleName(title);
         chip->setCheckable(true);
+        chip->installEventFilter(this);
         connect(chip, &QAbstractButton::clicked, this, [this, kind] { emit kindChosen(kind); });
         row->addWidget(chip);
         m_chips.emplace_back(kind, chip);
@@ -375,7 +383,26 @@ KindChips::KindChips(QWidget* parent)
     setWidgetResizable(false);
     strip->adjustSize();
     viewport()->setAutoFillBackground(false);
+    // The strip is as high as its chips: their rings stand over it, and the
+    // chip Tab reaches is scrolled into view.
+    FocusRingView::letRingsOut(this);
     setKind(std::nullopt);
+}
+
+bool KindChips::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn)
+        if (auto* chip = qobject_cast<QWidget*>(watched))
+            ensureWidgetVisible(chip, 8, 0);
+    return QScrollArea::eventFilter(watched, event);
+}
+
+std::vector<QAbstractButton*> KindChips::chipButtons() const
+{
+    std::vector<QAbstractButton*> out;
+    for (const auto& [kind, button] : m_chips)
+        out.push_back(button);
+    return out;
 }
 
 QAbstractButton* KindChips::chip(std::optional<WorkoutKind> kind) const
@@ -439,7 +466,8 @@ ErrorRow::ErrorRow(QWidget* parent)
     m_retry = new PlainButton(QSize(ceilInt(QFontMetricsF(f).horizontalAdvance(retry)) + 2, 18),
                               [retry, f](QPainter& p, const QRectF& r, bool) {
                                   drawCentred(p, r, f, Look::color(Theme::Color::link), retry);
-                              });
+                              },
+                              FocusRingView::roundedRect(4));
     m_retry->setAccessibleName(retry);
     connect(m_retry, &QAbstractButton::clicked, this, &ErrorRow::retry);
     row->addWidget(m_retry);

@@ -7,6 +7,7 @@
 
 #include "screens/WorkoutBrowser.h"
 #include "screens/WorkoutPick.h"
+#include "shell/FocusRingView.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -27,12 +28,13 @@ namespace BrowserLook {
 class TagView;
 }
 
-// A plain painted button that never takes the keyboard focus.
+// A plain painted button. Tab brings it the keyboard, with the focus ring
+// around `ring`; a click does not, so the list keeps the keys.
 class PlainButton : public QAbstractButton {
     Q_OBJECT
 public:
     using Paint = std::function<void(QPainter&, const QRectF&, bool hovered)>;
-    PlainButton(QSize size, Paint paint, QWidget* parent = nullptr);
+    PlainButton(QSize size, Paint paint, FocusRingView::Outline ring, QWidget* parent = nullptr);
     QSize sizeHint() const override { return m_size; }
     void setFixedContentSize(QSize size);
 
@@ -95,6 +97,7 @@ class SearchField : public QWidget {
 public:
     explicit SearchField(QWidget* parent = nullptr);
     SearchLineEdit* edit() const { return m_edit; }
+    QAbstractButton* clearButton() const;
     void setQuery(const QString& query);
 
 signals:
@@ -137,6 +140,8 @@ public:
     explicit KindChips(QWidget* parent = nullptr);
     void setKind(std::optional<WorkoutKind> kind);
     QAbstractButton* chip(std::optional<WorkoutKind> kind) const;
+    // The chips in the strip's order, "All" first.
+    std::vector<QAbstractButton*> chipButtons() const;
 
 signals:
     void kindChosen(std::optional<WorkoutKind> kind);
@@ -144,6 +149,7 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void centreCurrent();

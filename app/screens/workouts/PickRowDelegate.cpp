@@ -162,6 +162,19 @@ QRectF PickRowDelegate::clearFiltersRect(const QRectF& rect, const BrowserRow& r
     return QRectF(x, content.top(), w, content.height());
 }
 
+QRectF PickRowDelegate::buttonRect(const QRectF& rect, const BrowserRow& row)
+{
+    switch (row.type) {
+    case BrowserRow::Type::workout:
+        return {};
+    case BrowserRow::Type::freeRide:
+        return rect.adjusted(listPadding, 0, -listPadding, -rowSpacing);
+    case BrowserRow::Type::filterNote:
+        return clearFiltersRect(rect, row);
+    }
+    return {};
+}
+
 void PickRowDelegate::paintRow(QPainter& painter, const QRectF& rect, const BrowserRow& row, bool hovered)
 {
     painter.save();

@@ -28,6 +28,10 @@ public:
     static double rowHeight(const BrowserRow& row);
     // Where the filter note's "Clear filters" button lies in a row of `rect`.
     static QRectF clearFiltersRect(const QRectF& rect, const BrowserRow& row);
+    // The button a row of `rect` is or holds: the Free ride row's painted
+    // rectangle, the filter note's "Clear filters"; empty for a workout row,
+    // which the list's keys reach.
+    static QRectF buttonRect(const QRectF& rect, const BrowserRow& row);
 };
 
 } // namespace veltrano

@@ -10,7 +10,6 @@ StartRideButton::StartRideButton(AppModel& model, QWidget* parent)
     : StartButton(parent)
     , m_model(model)
 {
-    setFocusPolicy(Qt::NoFocus);
     setShowsReturnKeyHint(true);
     connect(this, &QAbstractButton::clicked, this, &StartRideButton::start);
     connect(&m_model, &AppModel::startingChanged, this, &StartRideButton::refresh);

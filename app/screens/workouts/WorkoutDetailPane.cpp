@@ -337,7 +337,6 @@ WorkoutDetailPane::WorkoutDetailPane(AppModel& model, const Clock& clock, bool c
     bottom->addWidget(m_devices, 1);
     if (closable) {
         m_done = new CapsuleButton(text("Done"), CapsuleButton::Kind::secondary, CapsuleButton::Size::large);
-        m_done->setFocusPolicy(Qt::NoFocus);
         connect(m_done, &QAbstractButton::clicked, this, &WorkoutDetailPane::closeRequested);
         bottom->addWidget(m_done);
     }

@@ -13,6 +13,7 @@
 #include "shell/Fonts.h"
 #include "shell/Look.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -46,6 +47,71 @@ BrowserList::BrowserList(QWidget* parent)
                           FocusRingView::Shows::fromKeyboard);
     setStyleSheet(QStringLiteral("QListView { background: transparent; outline: none; }"));
     viewport()->setAutoFillBackground(false);
+
+    // The row buttons paint nothing: the delegate paints their rows.
+    const auto paintsNothing = [](QPainter&, const QRectF&, bool) {};
+    auto* freeRide = new PlainButton(QSize(1, 1), paintsNothing,
+                                     FocusRingView::roundedRect(9, FocusRing::Placement::inside), viewport());
+    BrowserRow freeRow;
+    freeRow.type = BrowserRow::Type::freeRide;
+    freeRide->setAccessibleName(WorkoutListModel::accessibleText(freeRow));
+    connect(freeRide, &QAbstractButton::clicked, this, &BrowserList::freeRideChosen);
+    auto* clear = new PlainButton(QSize(1, 1), paintsNothing, FocusRingView::roundedRect(4), viewport());
+    clear->setAccessibleName(text("Clear filters"));
+    connect(clear, &QAbstractButton::clicked, this, &BrowserList::clearFiltersChosen);
+    for (PlainButton* button : {freeRide, clear}) {
+        button->hide();
+        button->installEventFilter(this);
+    }
+    m_freeRide = freeRide;
+    m_clearFilters = clear;
+}
+
+QAbstractButton* BrowserList::freeRideButton() const { return m_freeRide; }
+QAbstractButton* BrowserList::clearFiltersButton() const { return m_clearFilters; }
+
+int BrowserList::rowFor(const PlainButton* button) const
+{
+    const auto* rows = qobject_cast<const WorkoutListModel*>(model());
+    const BrowserRow::Type type = button == m_freeRide ? BrowserRow::Type::freeRide : BrowserRow::Type::filterNote;
+    for (int i = 0; rows && i < int(rows->rows().size()); ++i)
+        if (rows->rows()[std::size_t(i)].type == type)
+            return i;
+    return -1;
+}
+
+void BrowserList::placeButtons()
+{
+    if (!m_freeRide)
+        return; // still being made
+    for (PlainButton* button : {m_freeRide, m_clearFilters}) {
+        const int row = rowFor(button);
+        const QModelIndex index = row >= 0 ? model()->index(row, 0) : QModelIndex();
+        const auto* data = index.data(WorkoutListModel::RowRole).value<const BrowserRow*>();
+        const QRect box = data ? PickRowDelegate::buttonRect(QRectF(visualRect(index)), *data).toAlignedRect() : QRect();
+        if (box.isEmpty()) {
+            button->hide();
+            continue;
+        }
+        button->setFixedContentSize(box.size());
+        button->move(box.topLeft());
+        button->show();
+    }
+}
+
+void BrowserList::updateGeometries()
+{
+    QListView::updateGeometries();
+    placeButtons();
+}
+
+bool BrowserList::eventFilter(QObject* watched, QEvent* event)
+{
+    // Tab reaches a row button scrolled out of view: the list shows its row.
+    if (event->type() == QEvent::FocusIn && (watched == m_freeRide || watched == m_clearFilters))
+        if (const int row = rowFor(static_cast<PlainButton*>(watched)); row >= 0)
+            scrollTo(model()->index(row, 0), QAbstractItemView::EnsureVisible);
+    return QListView::eventFilter(watched, event);
 }
 
 void BrowserList::keyPressEvent(QKeyEvent* event)
@@ -195,6 +261,23 @@ void WorkoutsView::build()
     connect(m_chips, &KindChips::kindChosen, this, &WorkoutsView::chooseKind);
     connect(m_list, &BrowserList::focused, this, [this] { m_state.focus = Focus::list; });
     connect(m_list, &BrowserList::rowClicked, this, &WorkoutsView::rowClicked);
+    connect(m_list, &BrowserList::freeRideChosen, this, [this] {
+        m_model.chooseFreeRide(); // shows Today: this screen goes
+    });
+    connect(m_list, &BrowserList::clearFiltersChosen, this, [this] {
+        // The note goes with the filters; the keys go back to the list.
+        const bool keyed = m_list->clearFiltersButton()->hasFocus();
+        QPointer<WorkoutsView> self(this);
+        clearFilters();
+        if (self && keyed)
+            setFocusTo(Focus::list);
+    });
+    // Another control of the screen took the keys: neither the list nor the
+    // search field has them.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now != m_list && now != m_search->edit() && isAncestorOf(now))
+            m_state.focus.reset();
+    });
     connect(m_error, &ErrorRow::retry, this, [this] { m_model.loadPlan(); });
 
     // The screen's keys. Up, Down and Ctrl+F work from the search field too:
@@ -214,6 +297,32 @@ void WorkoutsView::build()
     shortcut(QKeySequence(Qt::Key_Enter), Key::enter);
     // Space reaches the screen from the list (which takes no keys itself).
     installEventFilter(this);
+    orderTabStops();
+}
+
+void WorkoutsView::orderTabStops()
+{
+    // As the screen reads: the toolbar; the list column from its header down
+    // to the error row; then the pane beside it (wide) or the bar below it
+    // (narrow). Hidden and disabled stops are passed over.
+    std::vector<QWidget*> chain{m_back};
+    for (TabSwitch* t : {m_narrowTabs, m_wideTabs}) {
+        chain.push_back(t->button(Tab::week));
+        chain.push_back(t->button(Tab::ready));
+    }
+    chain.push_back(m_search->edit());
+    chain.push_back(m_search->clearButton());
+    chain.push_back(m_length);
+    for (QAbstractButton* chip : m_chips->chipButtons())
+        chain.push_back(chip);
+    chain.push_back(m_list);
+    chain.push_back(m_list->freeRideButton());
+    chain.push_back(m_list->clearFiltersButton());
+    chain.push_back(m_error->retryButton());
+    chain.push_back(m_pane->startButton());
+    chain.push_back(m_bottom->startButton());
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void WorkoutsView::showEvent(QShowEvent* event)
@@ -416,6 +525,7 @@ void WorkoutsView::render()
         rows.push_back(std::move(free));
     }
     m_rows->setRows(std::move(rows));
+    m_list->placeButtons();
     m_error->setError(m_model.errorText());
 
     m_pane->setPick(shown);

@@ -40,6 +40,7 @@ class ErrorRow;
 class KindChips;
 class LengthMenu;
 class PickRowDelegate;
+class PlainButton;
 class SearchField;
 class TabSwitch;
 class WorkoutDetailPane;
@@ -47,23 +48,42 @@ class WorkoutListModel;
 
 // The browser's list: rows painted by a delegate, no selection, cursor keys or
 // type-ahead of its own (keys go on to the screen), hover by mouse tracking.
+// The list is one Tab stop, whose rows the cursor keys choose; the rows that
+// are buttons (Free ride, the filter note's "Clear filters"), which the cursor
+// keys never reach, are Tab stops of their own after it, laid over their rows.
 class BrowserList : public QListView {
     Q_OBJECT
 public:
     explicit BrowserList(QWidget* parent = nullptr);
     void keyboardSearch(const QString&) override {}
 
+    QAbstractButton* freeRideButton() const;
+    QAbstractButton* clearFiltersButton() const;
+    // Lays the row buttons over their rows, or hides them without their row.
+    void placeButtons();
+
 signals:
     void rowClicked(const QModelIndex& index, const QPoint& position);
     void focused();
+    void freeRideChosen();
+    void clearFiltersChosen();
 
 protected:
+    void updateGeometries() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+
+private:
+    // The row of the button's kind, -1 when the list has none.
+    int rowFor(const PlainButton* button) const;
+
+    PlainButton* m_freeRide = nullptr;
+    PlainButton* m_clearFilters = nullptr;
 };
 
 class WorkoutsView : public QWidget {
@@ -118,6 +138,7 @@ protected:
 private:
     WorkoutBrowser::Inputs inputs() const;
     void build();
+    void orderTabStops();
     void layoutParts();
     // The state and effects of one step, applied in order. False when the
     // screen went away meanwhile.
