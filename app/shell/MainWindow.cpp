@@ -65,12 +65,15 @@ private:
 // size the window already had, Qt sees no change and leaves the widget at the
 // asked size, so that it paints only part of its window and the rest keeps
 // whatever was drawn there before. On each of the window manager's answers the
-// widget takes the size its window has.
+// widget takes the size its window has, and `held` tells whether the window
+// manager kept the window at its own size against the program's asking, until
+// it gives the window another size of its own accord.
 class FollowsWindowSystem final : public QObject, public QAbstractNativeEventFilter {
 public:
-    explicit FollowsWindowSystem(QWidget& window)
+    explicit FollowsWindowSystem(QWidget& window, bool& held)
         : QObject(&window)
         , m_window(window)
+        , m_held(held)
     {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
@@ -102,14 +105,22 @@ private:
         if (!handle || !m_window.isVisible())
             return;
         const QSize size = handle->geometry().size();
-        if (size.isEmpty() || size == m_window.size())
+        if (size.isEmpty())
             return;
+        if (size != m_answered)
+            m_held = false;
+        m_answered = size;
+        if (size == m_window.size())
+            return;
+        m_held = true;
         QResizeEvent event(size, m_window.size());
         QCoreApplication::sendEvent(handle, &event);
     }
 
     QWidget& m_window;
+    bool& m_held;
     bool m_pending = false;
+    QSize m_answered;
 };
 
 } // namespace
@@ -119,7 +130,7 @@ MainWindow::MainWindow(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Veltrano"));
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        new FollowsWindowSystem(*this);
+        new FollowsWindowSystem(*this, m_sizeHeld);
 }
 
 std::unique_ptr<MainWindow> MainWindow::open(Motion& motion, ScreenFactories screens)
@@ -167,8 +178,20 @@ std::optional<QRect> MainWindow::visibleFrame() const
 void MainWindow::setContentLimits(const QSizeF& minimum, const QSizeF& maximum)
 {
     const QSize extra(0, menuHeight());
+    QWindow* handle = windowHandle();
+    if (m_sizeHeld && handle) {
+        // The hints still go to the window manager, but the widget stays as
+        // large as the window it holds.
+        handle->setMinimumSize(whole(minimum) + extra);
+        handle->setMaximumSize(whole(maximum) + extra);
+        return;
+    }
     setMinimumSize(whole(minimum) + extra);
     setMaximumSize(whole(maximum) + extra);
+    if (handle) {
+        handle->setMinimumSize(minimumSize());
+        handle->setMaximumSize(maximumSize());
+    }
 }
 
 void MainWindow::present(Motion& motion, bool activate)
