@@ -412,6 +412,12 @@ void AppDelegate::resize()
         return;
     MainWindow* window = m_window.get();
     const Sizing::SizeLimits limits = Sizing::sizeLimits(m_place, m_content.height());
+    // A window manager that keeps the window at its own size wins: asking
+    // again would only paint frames at sizes the window never takes.
+    if (window->sizeHeld()) {
+        setLimits(limits.minimum, limits.maximum);
+        return;
+    }
 
     // The client area for the content, from the current top-left corner, moved
     // left to stay inside the visible frame (the window's frame included).
