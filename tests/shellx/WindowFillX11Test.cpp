@@ -215,8 +215,16 @@ TEST_F(WindowFillX11, EveryScreenPaintsAllOfATiledWindow)
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
+        // The window manager holds the window at its tile: the program paints
+        // no frame at a size of its own asking.
+        int resizes = 0;
+        const auto counting = QObject::connect(&world->window(), &MainWindow::resized, [&] { ++resizes; });
         step.act();
         settle();
+        animations.run(1000);
+        world->settle();
+        QObject::disconnect(counting);
+        EXPECT_EQ(resizes, 0);
         ASSERT_EQ(world->model->place(), step.place);
         EXPECT_EQ(x11.size(window()), tile) << "the window keeps its tile";
         expectNoStrays(allowed(), step.name);
