@@ -442,6 +442,12 @@ void AppDelegate::resize()
     if (const auto room = contentRoom())
         m_content.setHeight(std::min(m_content.height(), *room));
     const Sizing::SizeLimits limits = placeLimits();
+    // A window manager that keeps the window at its own size wins: asking
+    // again would only paint frames at sizes the window never takes.
+    if (window->sizeHeld()) {
+        setLimits(limits.minimum, limits.maximum);
+        return;
+    }
 
     // The client area for the content, from the current top-left corner, moved
     // as little as needed to keep the whole frame inside the visible frame.

@@ -6,13 +6,17 @@
 #include "shell/MainMenu.h"
 #include "shell/RootView.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMetaMethod>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cmath>
@@ -56,12 +60,78 @@ private:
     std::function<void()> m_then;
 };
 
+// Keeps a top-level widget as large as its window on the X server. Qt gives the
+// widget the size the program asks for at once; when the window manager keeps
+// the window at another size instead (a tiling one does) and answers with the
+// size the window already had, Qt sees no change and leaves the widget at the
+// asked size, so that it paints only part of its window and the rest keeps
+// whatever was drawn there before. On each of the window manager's answers the
+// widget takes the size its window has, and `held` tells whether the window
+// manager kept the window at its own size against the program's asking, until
+// it gives the window another size of its own accord.
+class FollowsWindowSystem final : public QObject, public QAbstractNativeEventFilter {
+public:
+    explicit FollowsWindowSystem(QWidget& window, bool& held)
+        : QObject(&window)
+        , m_window(window)
+        , m_held(held)
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~FollowsWindowSystem() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t" || m_pending)
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CONFIGURE_NOTIFY)
+            return false;
+        const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+        if (!m_window.internalWinId() || configure->window != xcb_window_t(m_window.internalWinId()))
+            return false;
+        // Once Qt has taken the answer in.
+        m_pending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_pending = false;
+            follow();
+        });
+        return false;
+    }
+
+private:
+    void follow()
+    {
+        QWindow* handle = m_window.windowHandle();
+        if (!handle || !m_window.isVisible())
+            return;
+        const QSize size = handle->geometry().size();
+        if (size.isEmpty())
+            return;
+        if (size != m_answered)
+            m_held = false;
+        m_answered = size;
+        if (size == m_window.size())
+            return;
+        m_held = true;
+        QResizeEvent event(size, m_window.size());
+        QCoreApplication::sendEvent(handle, &event);
+    }
+
+    QWidget& m_window;
+    bool& m_held;
+    bool m_pending = false;
+    QSize m_answered;
+};
+
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Veltrano"));
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        new FollowsWindowSystem(*this, m_sizeHeld);
 }
 
 std::unique_ptr<MainWindow> MainWindow::open(Motion& motion, ScreenFactories screens)
@@ -119,8 +189,20 @@ std::optional<QRect> MainWindow::visibleFrame() const
 void MainWindow::setContentLimits(const QSizeF& minimum, const QSizeF& maximum)
 {
     const QSize extra(0, menuHeight());
+    QWindow* handle = windowHandle();
+    if (m_sizeHeld && handle) {
+        // The hints still go to the window manager, but the widget stays as
+        // large as the window it holds.
+        handle->setMinimumSize(whole(minimum) + extra);
+        handle->setMaximumSize(whole(maximum) + extra);
+        return;
+    }
     setMinimumSize(whole(minimum) + extra);
     setMaximumSize(whole(maximum) + extra);
+    if (handle) {
+        handle->setMinimumSize(minimumSize());
+        handle->setMaximumSize(maximumSize());
+    }
 }
 
 void MainWindow::present(Motion& motion, bool activate)

@@ -44,6 +44,9 @@ public:
     int menuHeight() const;
     // The part of the window's screen (else the primary one's) that windows may use.
     std::optional<QRect> visibleFrame() const;
+    // The window manager keeps the window at a size of its own (a tiling one
+    // does), and refused the last size the program asked for.
+    bool sizeHeld() const { return m_sizeHeld; }
     // The window's size limits for the given content limits, its menu bar added.
     void setContentLimits(const QSizeF& minimum, const QSizeF& maximum);
     // Shows the window (taking the keyboard when `activate`, else without
@@ -74,6 +77,7 @@ protected:
 private:
     MainMenu* m_menu = nullptr;
     RootView* m_root = nullptr;
+    bool m_sizeHeld = false;
 };
 
 } // namespace veltrano

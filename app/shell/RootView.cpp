@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 #include "platform/Motion.h"
+#include "screens/MainWindowSizing.h"
 #include "screens/ScreenTransition.h"
 #include "shell/Fonts.h"
 #include "shell/HeadingLabel.h"
@@ -136,8 +137,6 @@ RootView::RootView(ScreenFactories factories, Motion& motion, QWidget* parent)
     m_title->setAccessibleName(m_title->text());
     m_title->hide();
 
-    new QVBoxLayout(m_stage);
-    m_stage->layout()->setContentsMargins(0, 0, 0, 0);
     enter(facts());
 }
 
@@ -172,6 +171,8 @@ void RootView::refresh()
     const RouteFacts f = facts();
     if (RootRoute::screenID(f) != m_screenID)
         enter(f);
+    // The blocked view keeps its identity from one place to the next, not its part of the window.
+    m_place = f.place;
     const auto title = RootRoute::summaryTitle(f.place, RootRoute::safeTop);
     m_title->setVisible(title.has_value());
     if (title) {
@@ -204,11 +205,11 @@ void RootView::enter(const RouteFacts& f)
 
     m_screenID = RootRoute::screenID(f);
     m_route = RootRoute::route(f);
+    m_place = f.place;
     if (m_container) {
         // Deleted from the event loop: the change may come from inside the
         // outgoing screen (a button's click).
         m_container->hide();
-        m_stage->layout()->removeWidget(m_container);
         m_container->deleteLater();
     }
     m_scroll = nullptr;
@@ -259,9 +260,10 @@ void RootView::enter(const RouteFacts& f)
     }
     m_container = container;
     m_screen = screen;
-    m_stage->layout()->addWidget(container);
+    container->setParent(m_stage);
     screen->installEventFilter(this);
     layoutChildren();
+    container->show();
     // Keys go to the new screen (its Return and Escape act only while the focus
     // is inside it), unless it already put the focus on one of its fields. The
     // screen shows from the event loop, so this waits until it has.
@@ -272,9 +274,7 @@ void RootView::enter(const RouteFacts& f)
     });
 
     if (animate) {
-        // The layout shows the new screen only from the event loop: shown and
-        // laid out now, it is in the picture.
-        container->show();
+        // Laid out now, the new screen is in the picture.
         QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QPixmap to = stagePicture();
         m_transition->start(std::move(from), std::move(to));
@@ -346,7 +346,7 @@ void RootView::measure()
     const bool ride = m_route.placement == Placement::ownHeight && m_route.view == View::rideWindow;
     if (!scrolled && !ride)
         return;
-    const int width = scrolled && m_scroll ? m_scroll->viewport()->width() : this->width();
+    const int width = scrolled && m_scroll ? m_scroll->viewport()->width() : m_container ? m_container->width() : 0;
     const int wanted = m_screen->hasHeightForWidth() && width > 0 ? m_screen->heightForWidth(width)
                                                                    : m_screen->sizeHint().height();
     const double height = std::max({wanted, m_screen->minimumHeight(), m_screen->minimumSizeHint().height(), 0});
@@ -384,9 +384,13 @@ double RootView::contentTop() const
 
 void RootView::layoutChildren()
 {
+    // The stage and the transition cover all of the window, whatever size the
+    // window manager gave it; the screen takes its place's part of it.
     const QRect content = rect().adjusted(0, int(contentTop()), 0, 0);
     m_stage->setGeometry(content);
     m_transition->setGeometry(content);
+    if (m_container)
+        m_container->setGeometry(MainWindowSizing::placeArea(m_place, QSizeF(content.size())).toRect());
     m_title->setGeometry(0, 0, width(), m_title->height());
     // The window takes the new screen's size while the transition plays: each
     // frame draws the incoming screen as laid out at the size of that frame.

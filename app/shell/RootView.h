@@ -114,6 +114,8 @@ private:
     QPointer<QWidget> m_screen;
     QPointer<QScrollArea> m_scroll;
     RootRoute::Route m_route;
+    // The place of the shown screen: where in the window it lies.
+    Place m_place = Place::loading;
     Transition* m_transition;
     QLabel* m_title;
 

@@ -104,6 +104,17 @@ bool activatesOnShow(Place place, bool applicationActive)
     return place != Place::riding || applicationActive;
 }
 
+QRectF placeArea(Place place, const QSizeF& area)
+{
+    const WindowSizing s = sizing(place);
+    const QSizeF room(std::max(0.0, area.width()), std::max(0.0, area.height()));
+    if (s.resizesWidth())
+        return QRectF(QPointF(0, 0), room);
+    const double width = std::min(room.width(), s.maxWidth);
+    const double height = std::min(room.height(), s.maxHeight);
+    return QRectF(std::floor((room.width() - width) / 2), 0, width, height);
+}
+
 std::optional<double> toolbarHeight(Place place, double width)
 {
     switch (place) {

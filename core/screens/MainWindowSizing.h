@@ -80,6 +80,15 @@ bool staysOnTop(Place place, bool windowOnTop);
 // ride coming back from the strip does not take the keyboard).
 bool activatesOnShow(Place place, bool applicationActive);
 
+// Where a place's screen lies in the window's content area of `area` (below the
+// menu bar), when the window manager gave the window another size than the
+// place asked for. A place whose width the rider may drag takes the whole area.
+// Any other takes its own width and at most its tallest height, never more than
+// the area, centred across and at the top: its content starts where it would in
+// a window of the place's size, and the screens of the fixed width line up on
+// one column as one gives way to the next. Whole points.
+QRectF placeArea(Place place, const QSizeF& area);
+
 // The height of the title bar a place asks for: chooseRide 44; riding 34 when
 // the content is narrower than 520, else 40; elsewhere none (the standard one).
 std::optional<double> toolbarHeight(Place place, double width);

@@ -176,6 +176,29 @@ TEST(MainWindowSizing, TitleBarHeightPerPlace)
     }
 }
 
+TEST(MainWindowSizing, AFixedPlaceSitsTopCentredInALargerWindowAndTheOthersFillIt)
+{
+    struct Case {
+        const char* what;
+        Place place;
+        QSizeF area;
+        QRectF placed;
+    };
+    const Case cases[] = {
+        {"its own size: all of it", Place::today, {760, 412}, {0, 0, 760, 412}},
+        {"wider and taller: top centred at its largest", Place::today, {1436, 860}, {338, 0, 760, 720}},
+        {"odd room: the extra point on the right", Place::welcome, {1437, 700}, {338, 0, 760, 700}},
+        {"narrower: the area's width", Place::signIn, {600, 900}, {0, 0, 600, 720}},
+        {"every fixed place alike", Place::loading, {1000, 500}, {120, 0, 760, 500}},
+        {"the browser fills it", Place::chooseRide, {1436, 860}, {0, 0, 1436, 860}},
+        {"the ride window beyond its widest", Place::riding, {1436, 860}, {0, 0, 1436, 860}},
+        {"the summary", Place::done, {1200, 300}, {0, 0, 1200, 300}},
+        {"no area", Place::settings, {0, 0}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sizing::placeArea(c.place, c.area), c.placed) << c.what;
+}
+
 TEST(MainWindowSizing, FramesGrowFromTheTopLeftAndStayInsideTheScreen)
 {
     const QRectF visible(0, 0, 1920, 1040); // a panel along the bottom

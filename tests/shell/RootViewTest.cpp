@@ -145,6 +145,21 @@ TEST_F(Root, TheBlockedViewStandsInWithoutATransitionBetweenTheScreensItCovers)
     EXPECT_EQ(world->motion.runs.size(), before + 2) << "Reduce Motion: the new screen at once";
 }
 
+TEST_F(Root, TheBlockedViewTakesThePartOfTheWindowOfEachPlaceItStandsIn)
+{
+    radio(BleRadioState::poweredOff);
+    ASSERT_EQ(root->screenID(), QStringLiteral("bluetooth"));
+    // A window wider than Today's place: Today's fixed width, top centred.
+    root->resize(1200, 600);
+    EXPECT_EQ(root->scrollArea()->geometry(), QRect(220, 0, 760, 600));
+
+    // The same view at the browser's place follows the width.
+    show(Screen::chooseRide());
+    ASSERT_EQ(root->screenID(), QStringLiteral("bluetooth"));
+    root->resize(1200, 600);
+    EXPECT_EQ(root->scrollArea()->geometry(), QRect(0, 0, 1200, 600));
+}
+
 TEST_F(Root, TheSummaryCarriesItsTitle)
 {
     ASSERT_TRUE(world->ride());
