@@ -193,7 +193,7 @@
         <translation>Adjusted for today</translation>
     </message>
     <message>
-        <location filename="../app/screens/workouts/BrowserControls.cpp" line="356"/>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="363"/>
         <source>All</source>
         <translation>All</translation>
     </message>
@@ -328,7 +328,7 @@
         <translation>Clear filters</translation>
     </message>
     <message>
-        <location filename="../app/screens/workouts/BrowserControls.cpp" line="229"/>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="230"/>
         <source>Clear search</source>
         <translation>Clear search</translation>
     </message>
@@ -453,7 +453,7 @@
         <translation>Ctrl+Alt+Super+</translation>
     </message>
     <message>
-        <location filename="../app/screens/workouts/BrowserControls.cpp" line="231"/>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="232"/>
         <source>Ctrl+F</source>
         <translation>Ctrl+F</translation>
     </message>
@@ -613,7 +613,7 @@
         <translation>Free ride</translation>
     </message>
     <message>
-        <location filename="../app/screens/workouts/WorkoutsView.cpp" line="171"/>
+        <location filename="../app/screens/workouts/WorkoutsView.cpp" line="237"/>
         <source>From your Corvanta plan. Changes you make in the app show up here.</source>
         <translation>From your Corvanta plan. Changes you make in the app show up here.</translation>
     </message>
@@ -948,7 +948,7 @@
         <translation>Power meter · Bluetooth · ERG unavailable</translation>
     </message>
     <message>
-        <location filename="../app/screens/workouts/BrowserControls.cpp" line="466"/>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="494"/>
         <source>Preview</source>
         <translation>Preview</translation>
     </message>
@@ -958,7 +958,7 @@
         <translation>Quit Veltrano</translation>
     </message>
     <message>
-        <location filename="../app/screens/workouts/BrowserControls.cpp" line="100"/>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="101"/>
         <source>Ready-made</source>
         <translation>Ready-made</translation>
     </message>
@@ -1038,12 +1038,12 @@
         <translation>Saved to Corvanta</translation>
     </message>
     <message>
-        <location filename="../app/screens/workouts/BrowserControls.cpp" line="214"/>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="215"/>
         <source>Search</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../app/screens/workouts/BrowserControls.cpp" line="465"/>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="493"/>
         <source>Select</source>
         <translation>Select</translation>
     </message>
@@ -1211,7 +1211,7 @@
         <translation>This ride file is too large to upload (over 2 MB). It stays on this computer.</translation>
     </message>
     <message>
-        <location filename="../app/screens/workouts/BrowserControls.cpp" line="100"/>
+        <location filename="../app/screens/workouts/BrowserControls.cpp" line="101"/>
         <source>This week</source>
         <translation>This week</translation>
     </message>
@@ -1351,7 +1351,7 @@
         <translation>Workout chart. %1, %2 elapsed.</translation>
     </message>
     <message>
-        <location filename="../app/screens/workouts/WorkoutsView.cpp" line="145"/>
+        <location filename="../app/screens/workouts/WorkoutsView.cpp" line="211"/>
         <source>Workouts</source>
         <translation>Workouts</translation>
     </message>
@@ -1491,7 +1491,7 @@
         <translation>last read %1</translation>
     </message>
     <message>
-        <location filename="../app/screens/ride/RideBlocks.cpp" line="344"/>
+        <location filename="../app/screens/ride/RideBlocks.cpp" line="350"/>
         <source>left</source>
         <translation>left</translation>
     </message>
