@@ -14,6 +14,7 @@
 #include <QResizeEvent>
 #include <QScopeGuard>
 
+#include "I3.h"
 #include "XDisplay.h"
 
 #include <xcb/xcb.h>
@@ -44,14 +45,6 @@ public:
         if (hints.size() < 9)
             return {};
         return {QSize(int(hints[5]), int(hints[6])), QSize(int(hints[7]), int(hints[8]))};
-    }
-    // The window's size as the X server has it.
-    QSize size(xcb_window_t window) const
-    {
-        auto* reply = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
-        const QSize out = reply ? QSize(reply->width, reply->height) : QSize();
-        std::free(reply);
-        return out;
     }
     // The window's whole frame, title bar included, in the root's coordinates.
     QRect frame(xcb_window_t window) const
@@ -454,9 +447,14 @@ TEST_F(MainWindowX11Sizes, AResizeWithoutAButtonRightAfterTheProgramsChangeIsThe
 TEST_F(MainWindowX11Sizes, AMaximisedWindowGetsAtMostOneSizeRequestAcrossAPlaceChange)
 {
     SizeRequests requests(world->window(), x11);
+    // The window manager held still, so that no request is carried out before
+    // it is counted, however slow the program.
+    pauseWindowManager();
     world->model->setScreen(Screen::chooseRide());
-    settle();
+    animations.run(1000);
     EXPECT_GT(requests.count, 1) << "a place change animates, a request a frame";
+    resumeWindowManager();
+    settle();
     x11.maximise(window());
     ASSERT_TRUE(processEventsUntil([&] { return world->window().isMaximized(); }));
     quiet();
@@ -506,17 +504,7 @@ class MainWindowI3 : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QString config = dir.filePath(QStringLiteral("i3.conf"));
-        QFile file(config);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("font pango:monospace 8\n");
-        file.close();
-        i3.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        i3.start(QStringLiteral("i3"), {QStringLiteral("-c"), config});
-        ASSERT_TRUE(i3.waitForStarted(10000));
-        ASSERT_TRUE(processEventsUntil([&] { return !x11.property(x11.root(), "_NET_SUPPORTING_WM_CHECK").empty(); },
-                                       10000))
-            << "i3 did not come up";
+        ASSERT_TRUE(startI3(i3, QDir(dir.path()), x11)) << "i3 did not come up";
         world = std::make_unique<ShellWorld>(ScreenFactories{}, &motion);
         world->start();
         ASSERT_TRUE(processEventsUntil([&] { return x11.managed(window()); }));

@@ -21,6 +21,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "I3.h"
 #include "XDisplay.h"
 
 #include <xcb/xcb.h>
@@ -40,13 +41,6 @@ public:
     {
     }
 
-    QSize size(xcb_window_t window) const
-    {
-        auto* reply = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
-        const QSize out = reply ? QSize(reply->width, reply->height) : QSize();
-        std::free(reply);
-        return out;
-    }
     // What the server shows of the window (which lies wholly on the screen).
     QImage image(xcb_window_t window) const
     {
@@ -77,16 +71,7 @@ protected:
         const QSize screen = QGuiApplication::primaryScreen()->size();
         if (screen.width() < 1200 || screen.height() < 860)
             GTEST_SKIP() << "needs a screen of at least 1200 x 860";
-        QFile config(dir.filePath(QStringLiteral("i3.config")));
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write("# i3 config file (v4)\nfont pango:DejaVu Sans 8\n");
-        config.close();
-        i3.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        i3.start(QStringLiteral("i3"), {QStringLiteral("-c"), config.fileName()});
-        ASSERT_TRUE(i3.waitForStarted(10000));
-        ASSERT_TRUE(processEventsUntil([&] { return !x11.property(x11.root(), "_NET_SUPPORTING_WM_CHECK").empty(); },
-                                       10000))
-            << "i3 did not come up";
+        ASSERT_TRUE(startI3(i3, QDir(dir.path()), x11)) << "i3 did not come up";
         // The program's own look: its palette fills the scrolled pages.
         applyDarkAppearance(*qApp);
         world = std::make_unique<ShellWorld>(ScreenFactories{}, &motion);

@@ -1,9 +1,10 @@
 #pragma once
 
 // A connection to the test's X server, and the questions the X tests ask it:
-// atoms, a window's 32-bit properties, its window-manager state, focus and
-// stacking. Each X test adds what only it needs.
+// atoms, a window's 32-bit properties, its size, its window-manager state,
+// focus and stacking. Each X test adds what only it needs.
 
+#include <QSize>
 #include <QtGlobal>
 
 #include <xcb/xcb.h>
@@ -54,6 +55,15 @@ public:
             const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply));
             out.assign(values, values + xcb_get_property_value_length(reply) / 4);
         }
+        std::free(reply);
+        return out;
+    }
+
+    // The window's size as the X server has it.
+    QSize size(xcb_window_t window) const
+    {
+        auto* reply = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
+        const QSize out = reply ? QSize(reply->width, reply->height) : QSize();
         std::free(reply);
         return out;
     }
