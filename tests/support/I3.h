@@ -19,7 +19,9 @@ inline bool startI3(QProcess& i3, const QDir& folder, const XDisplay& x11)
     QFile config(folder.filePath(QStringLiteral("i3.config")));
     if (!config.open(QIODevice::WriteOnly))
         return false;
-    config.write("# i3 config file (v4)\nfont pango:DejaVu Sans 8\n");
+    // Every window tiled, also one whose size hints fix its size (i3 would
+    // float it), as a tiling window manager set to tile everything does.
+    config.write("# i3 config file (v4)\nfont pango:DejaVu Sans 8\nfor_window [class=\".*\"] floating disable\n");
     config.close();
     i3.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     i3.start(QStringLiteral("i3"), {QStringLiteral("-c"), config.fileName()});
