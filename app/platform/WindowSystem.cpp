@@ -1,9 +1,6 @@
 #include "platform/WindowSystem.h"
 
-#include <QAbstractNativeEventFilter>
-#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QHash>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -32,40 +29,6 @@ bool pointerButtonHeld()
         }
     }
     return QGuiApplication::mouseButtons() != Qt::NoButton;
-}
-
-namespace {
-
-// Counts the configure notices of every window, as the connection sees them.
-class ConfigureNotices final : public QAbstractNativeEventFilter {
-public:
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
-    {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY)
-            ++counts[reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window];
-        return false;
-    }
-    QHash<xcb_window_t, quint64> counts;
-};
-
-} // namespace
-
-std::optional<quint64> configureNotices(const QWidget& window)
-{
-    if (!x11Connection() || !window.isWindow() || !window.testAttribute(Qt::WA_WState_Created))
-        return std::nullopt;
-    // Installed for the life of the program from the first question on; the
-    // window is created, and its notices counted, long before any answer
-    // matters.
-    static ConfigureNotices* notices = [] {
-        auto* filter = new ConfigureNotices;
-        QCoreApplication::instance()->installNativeEventFilter(filter);
-        return filter;
-    }();
-    return notices->counts.value(xcb_window_t(window.winId()));
 }
 
 std::optional<QSize> windowSystemSize(const QWidget& window)

@@ -529,7 +529,7 @@ void AppDelegate::onResized(const QSize& size)
     // A request of the program's own goes out now: the window system's answer
     // to it is still to come.
     if (m_animations > 0 || m_changing > 0)
-        m_requestNotices = m_window ? configureNotices(*m_window) : std::nullopt;
+        m_requestNotices = m_window ? m_window->configureNotices() : std::nullopt;
     // The program's own changes: its animations, what its own calls cause at
     // once.
     if (m_animations > 0)
@@ -567,7 +567,7 @@ void AppDelegate::takeRidersSize(const QSize& size)
 void AppDelegate::ask(const QSize& from, const QSize& to)
 {
     m_asked.ask(from, to);
-    m_requestNotices = m_window ? configureNotices(*m_window) : std::nullopt;
+    m_requestNotices = m_window ? m_window->configureNotices() : std::nullopt;
     m_forgetWaits = 0;
     forgetAskedLater();
 }
@@ -595,7 +595,7 @@ void AppDelegate::forgetAsked()
     const QSize server = windowSystemSize(*m_window).value_or(believed);
     // Whether the window system has answered the program's last request,
     // carrying it out or not.
-    const auto notices = configureNotices(*m_window);
+    const auto notices = m_window->configureNotices();
     const bool answered = !notices || !m_requestNotices || *notices > *m_requestNotices;
     if (server != *last && !answered) {
         // A stalled window manager: the reports of the changes are still to

@@ -68,13 +68,15 @@ private:
 // whatever was drawn there before. On each of the window manager's answers the
 // widget takes the size its window has, and `held` tells whether the window
 // manager kept the window at its own size against the program's asking, until
-// it gives the window another size of its own accord.
+// it gives the window another size of its own accord. `notices` counts the
+// answers, every one of them, also those Qt drops.
 class FollowsWindowSystem final : public QObject, public QAbstractNativeEventFilter {
 public:
-    explicit FollowsWindowSystem(QWidget& window, bool& held)
+    FollowsWindowSystem(QWidget& window, bool& held, quint64& notices)
         : QObject(&window)
         , m_window(window)
         , m_held(held)
+        , m_notices(notices)
     {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
@@ -82,13 +84,16 @@ public:
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
-        if (type != "xcb_generic_event_t" || m_pending)
+        if (type != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         if ((event->response_type & 0x7f) != XCB_CONFIGURE_NOTIFY)
             return false;
         const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
         if (!m_window.internalWinId() || configure->window != xcb_window_t(m_window.internalWinId()))
+            return false;
+        ++m_notices;
+        if (m_pending)
             return false;
         // Once Qt has taken the answer in.
         m_pending = true;
@@ -120,6 +125,7 @@ private:
 
     QWidget& m_window;
     bool& m_held;
+    quint64& m_notices;
     bool m_pending = false;
     QSize m_answered;
 };
@@ -130,8 +136,10 @@ MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Veltrano"));
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        new FollowsWindowSystem(*this, m_sizeHeld);
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        m_configureNotices = 0;
+        new FollowsWindowSystem(*this, m_sizeHeld, *m_configureNotices);
+    }
 }
 
 std::unique_ptr<MainWindow> MainWindow::open(Motion& motion, ScreenFactories screens)

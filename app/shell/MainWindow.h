@@ -47,6 +47,11 @@ public:
     // The window manager keeps the window at a size of its own (a tiling one
     // does), and refused the last size the program asked for.
     bool sizeHeld() const { return m_sizeHeld; }
+    // How many configure notices about the window have reached the program so
+    // far: the server's of each change carried out, and the window manager's
+    // own answer to a request it does not carry out (which Qt drops when the
+    // size it names is the one Qt last heard of). None off X11.
+    std::optional<quint64> configureNotices() const { return m_configureNotices; }
     // The window's size limits for the given content limits, its menu bar added.
     void setContentLimits(const QSizeF& minimum, const QSizeF& maximum);
     // Shows the window (taking the keyboard when `activate`, else without
@@ -78,6 +83,7 @@ private:
     MainMenu* m_menu = nullptr;
     RootView* m_root = nullptr;
     bool m_sizeHeld = false;
+    std::optional<quint64> m_configureNotices;
 };
 
 } // namespace veltrano
