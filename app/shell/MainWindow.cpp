@@ -207,6 +207,8 @@ void MainWindow::setContentLimits(const QSizeF& minimum, const QSizeF& maximum)
     }
     setMinimumSize(whole(minimum) + extra);
     setMaximumSize(whole(maximum) + extra);
+    // After a hold the window's limits may differ from the widget's, which Qt
+    // passes on only when they change.
     if (handle) {
         handle->setMinimumSize(minimumSize());
         handle->setMaximumSize(maximumSize());
