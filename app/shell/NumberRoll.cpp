@@ -7,10 +7,10 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPointer>
-#include <QVarLengthArray>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace veltrano {
 
@@ -33,7 +33,9 @@ void NumberRoll::set(const QString& text, bool animate)
         settle();
         return;
     }
-    m_cells = DigitRoll::cells(before, text, m_countsDown);
+    m_from = before;
+    m_fromAt = m_at;
+    m_rolling = true;
     m_progress = 0;
     m_shown = 0;
     m_run = new QObject(this);
@@ -65,19 +67,27 @@ void NumberRoll::set(const QString& text, bool animate)
 
 void NumberRoll::settle()
 {
-    m_cells.clear();
+    m_rolling = false;
+    m_from.clear();
     m_progress = 1;
     m_shown = 1;
+    // What followed a moving end comes to rest with it.
     repaint();
+    m_slides = false;
 }
 
 void NumberRoll::repaint()
 {
     // Before its first paint the figure's place is unknown: the whole owner.
-    if (m_area.isEmpty())
+    if (m_area.isEmpty()) {
         m_owner->update();
-    else
-        m_owner->update(m_area.toAlignedRect().adjusted(-1, -1, 1, 1));
+        return;
+    }
+    QRect area = m_area.toAlignedRect().adjusted(-1, -1, 1, 1);
+    // What follows a figure whose end moves moves with it.
+    if (m_slides)
+        area.setRight(m_owner->width());
+    m_owner->update(area);
 }
 
 double NumberRoll::paint(QPainter& painter, double x, double baseline, const QFont& font, const QColor& color,
@@ -95,60 +105,51 @@ double NumberRoll::paint(QPainter& painter, double x, double baseline, const QFo
     const auto line = [&](double left, double right) {
         return QRectF(left - side, drawn.top, right - left + 2 * side, drawn.height());
     };
+    const QTransform toDevice = painter.worldTransform();
+    m_at = toDevice.map(QPointF(x, baseline)).x();
     painter.save();
     painter.setPen(color);
-    if (m_cells.isEmpty()) {
+    if (!m_rolling) {
         measure.drawTabular(painter, QPointF(x, baseline), m_text);
         painter.restore();
-        m_area = painter.worldTransform().mapRect(line(x, end));
+        m_area = toDevice.mapRect(line(x, end));
         return end;
     }
 
-    // Each place where the new text lays it out; a character that only
-    // leaves sits just before the place that follows it.
-    struct Glyph {
-        QChar c;
-        double at;
-        DigitRoll::Place place;
+    // The old text where it stood (where the new one starts, when that is
+    // not known), the new one where it stands.
+    const double from = m_fromAt ? toDevice.inverted().map(QPointF(*m_fromAt, baseline)).x() : x;
+    const auto places = [&](const QString& text, double left) {
+        QList<double> at;
+        at.reserve(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i)
+            at.append(left + measure.tabularWidth(text.left(i)));
+        return at;
     };
-    QVarLengthArray<Glyph, 16> glyphs;
-    qsizetype index = 0; // into the new text
-    for (const DigitRoll::Cell& cell : m_cells) {
-        const double at = x + measure.tabularWidth(m_text.left(index));
-        if (cell.move == DigitRoll::Move::stays) {
-            glyphs.append({*cell.to, at, {}});
-            ++index;
-            continue;
-        }
-        if (cell.from) {
-            const double from = cell.to ? at : at - measure.tabularWidth(QString(*cell.from));
-            glyphs.append({*cell.from, from, DigitRoll::leaving(cell.move, m_progress)});
-        }
-        if (cell.to) {
-            glyphs.append({*cell.to, at, DigitRoll::arriving(cell.move, m_progress)});
-            ++index;
-        }
-    }
-    double left = x;
-    double right = end;
-    for (const Glyph& glyph : glyphs) {
-        left = std::min(left, glyph.at);
+    const QList<DigitRoll::Glyph> glyphs
+        = DigitRoll::glyphs(m_from, places(m_from, from), m_text, places(m_text, x), m_countsDown);
+    const double fromEnd = from + measure.tabularWidth(m_from);
+    m_slides = std::abs(fromEnd - end) >= 0.01;
+    double left = std::min(x, from);
+    double right = std::max(end, fromEnd);
+    for (const DigitRoll::Glyph& glyph : glyphs)
         right = std::max(right, glyph.at + measure.tabularWidth(QString(glyph.c)));
-    }
     const QRectF area = line(left, right);
     // The characters roll inside the figure's line only: they come in and go
     // out through its edges, never over what stands above or below it.
     painter.setClipRect(area, Qt::IntersectClip);
-    for (const Glyph& glyph : glyphs) {
-        if (glyph.place.opacity <= 0)
+    for (const DigitRoll::Glyph& glyph : glyphs) {
+        const DigitRoll::Place place = glyph.leaves ? DigitRoll::leaving(glyph.move, m_progress)
+                                                    : DigitRoll::arriving(glyph.move, m_progress);
+        if (place.opacity <= 0)
             continue;
-        painter.setOpacity(glyph.place.opacity);
-        measure.drawTabular(painter, QPointF(glyph.at, baseline + DigitRoll::shift(glyph.place, box)),
-                            QString(glyph.c));
+        painter.setOpacity(place.opacity);
+        measure.drawTabular(painter, QPointF(glyph.at, baseline + DigitRoll::shift(place, box)), QString(glyph.c));
     }
     painter.restore();
-    m_area = painter.worldTransform().mapRect(area);
-    return end;
+    m_area = toDevice.mapRect(area);
+    // What follows the figure moves from the old text's end to the new one's.
+    return DigitRoll::end(fromEnd, end, m_progress);
 }
 
 } // namespace veltrano

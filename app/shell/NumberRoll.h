@@ -10,7 +10,12 @@
 // above the baseline to its descent below, or the narrower row its layout
 // gives it), entering and leaving through its edges, so a roll never draws
 // over a label above the figure or a note below.
-// A roll repaints only the figure's own rectangle, and only when its
+// The old characters leave from where the old text stood (wherever its
+// owner put it) and the new ones arrive where the new text stands; a figure
+// whose width changes hands its neighbours an end that moves from the old
+// text's end to the new one's as it rolls.
+// A roll repaints only the figure's own rectangle (and the rest of its line
+// where its end moves), and only when its
 // characters have moved by half a pixel or more, in frames of a thirtieth of
 // a second on the shared frame clock.
 
@@ -41,12 +46,13 @@ public:
     // the characters that change roll from the text shown before.
     void set(const QString& text, bool animate);
     const QString& text() const { return m_text; }
-    bool rolling() const { return !m_cells.isEmpty(); }
+    bool rolling() const { return m_rolling; }
     // How far the running roll has come, 1 at rest.
     double progress() const { return m_progress; }
 
-    // Draws the figure from `x` on `baseline`; returns the x after it, which
-    // is where the new text ends whether it rolls or not. A layout whose
+    // Draws the figure from `x` on `baseline`; returns the x after it: where
+    // the new text ends, or while a roll changes the figure's width, a place
+    // on the way there from where the old text ended. A layout whose
     // neighbours stand closer than the figure's line box reaches gives the
     // `row` between them: the roll draws in no more of the line box than that.
     double paint(QPainter& painter, double x, double baseline, const QFont& font, const QColor& color,
@@ -64,7 +70,11 @@ private:
     Motion& m_motion;
     bool m_countsDown;
     QString m_text;
-    QList<DigitRoll::Cell> m_cells; // empty at rest
+    QString m_from; // the text a roll leaves
+    std::optional<double> m_fromAt; // where that text stood, in device pixels
+    mutable std::optional<double> m_at; // where the last paint drew the text, in device pixels
+    bool m_rolling = false;
+    mutable bool m_slides = false; // a roll whose end moves
     double m_progress = 1;
     double m_shown = 1; // the progress last asked to be painted
     QObject* m_run = nullptr; // owns the running animation

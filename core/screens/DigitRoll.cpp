@@ -7,65 +7,39 @@ namespace veltrano::DigitRoll {
 
 namespace {
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
-// A text as what comes before its first digit, the run from its first to its
-// last digit, and what follows.
-struct Parts {
-    QStringView head;
-    QStringView number;
-    QStringView tail;
-};
-
-Parts split(const QString& text)
-{
-    qsizetype first = 0;
-    while (first < text.size() && !isDigit(text[first]))
-        ++first;
-    if (first == text.size())
-        return {QStringView(text), {}, {}};
-    qsizetype last = text.size() - 1;
-    while (!isDigit(text[last]))
-        --last;
-    const QStringView all(text);
-    return {all.first(first), all.mid(first, last - first + 1), all.mid(last + 1)};
-}
-
-// `from` and `to` aligned at their right ends.
-void alignRight(QList<Cell>& cells, QStringView from, QStringView to, Move move)
-{
-    const qsizetype n = std::max(from.size(), to.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        Cell cell;
-        const qsizetype f = i - (n - from.size());
-        const qsizetype t = i - (n - to.size());
-        if (f >= 0)
-            cell.from = from[f];
-        if (t >= 0)
-            cell.to = to[t];
-        cell.move = cell.from == cell.to ? Move::stays : move;
-        cells.append(cell);
-    }
-}
-
 double clamped(double value) { return std::clamp(value, 0.0, 1.0); }
 
 } // namespace
 
-QList<Cell> cells(const QString& from, const QString& to, bool countsDown)
+QList<Glyph> glyphs(const QString& from, const QList<double>& fromAt, const QString& to, const QList<double>& toAt,
+                    bool countsDown)
 {
     const Move move = countsDown ? Move::down : Move::up;
-    QList<Cell> out;
-    const Parts a = split(from);
-    const Parts b = split(to);
-    if (a.head == b.head && a.tail == b.tail) {
-        alignRight(out, a.head, b.head, move);
-        alignRight(out, a.number, b.number, move);
-        alignRight(out, a.tail, b.tail, move);
-    } else {
-        alignRight(out, QStringView(from), QStringView(to), move);
+    // Closer than this is the same place: a hundredth of a pixel.
+    const auto same = [](double a, double b) { return std::abs(a - b) < 0.01; };
+    const auto staysAt = [&](qsizetype i, const QString& other, const QList<double>& otherAt, const QString& text,
+                             const QList<double>& at) {
+        for (qsizetype j = 0; j < other.size(); ++j) {
+            if (other[j] == text[i] && same(otherAt[j], at[i]))
+                return true;
+        }
+        return false;
+    };
+    QList<Glyph> out;
+    for (qsizetype i = 0; i < from.size(); ++i) {
+        const bool stays = staysAt(i, to, toAt, from, fromAt);
+        out.append({from[i], fromAt[i], stays ? Move::stays : move, !stays});
+    }
+    for (qsizetype i = 0; i < to.size(); ++i) {
+        if (!staysAt(i, from, fromAt, to, toAt))
+            out.append({to[i], toAt[i], move, false});
     }
     return out;
+}
+
+double end(double from, double to, double progress)
+{
+    return from + (to - from) * clamped(progress);
 }
 
 Place leaving(Move move, double progress)

@@ -1,8 +1,11 @@
 #pragma once
 
-// Which characters of a changing number roll, and how: the old text and the
-// new one are laid side by side, the characters that differ roll (the old one
-// leaves, the new one arrives, both moving the same way) and the others stay.
+// Which characters of a changing number roll, and how: each character of the
+// old text leaves from where it stood, each of the new one arrives where it
+// will stand, both moving the same way, and a character that stands at the
+// same place in both texts stays. So every frame shows the old characters at
+// their places, characters on their way, or the new ones at theirs, never a
+// figure that is neither (the old digits at the new figure's places, say).
 // A figure counting up rolls upward, one counting down rolls downward, whatever
 // the values do.
 
@@ -16,19 +19,27 @@ namespace veltrano::DigitRoll {
 
 enum class Move { stays, up, down };
 
-// One character place of the change.
-struct Cell {
-    std::optional<QChar> from; // none where the old text is shorter
-    std::optional<QChar> to;   // none where the new text is shorter
+// One character of a roll, at its left edge `at`: an old one leaving, a new
+// one arriving, or one that stays.
+struct Glyph {
+    QChar c;
+    double at = 0;
     Move move = Move::stays;
-    bool operator==(const Cell&) const = default;
+    bool leaves = false;
+    bool operator==(const Glyph&) const = default;
 };
 
-// The places from left to right. Numbers line up by place value: the digits
-// between an unchanged leading and trailing text ("/ ", " W", " %") are
-// aligned at their right ends; texts whose surroundings differ are aligned
-// whole at their right ends.
-QList<Cell> cells(const QString& from, const QString& to, bool countsDown);
+// The glyphs of a roll from `from` to `to`, given the left edge of each of
+// their characters where the figure draws them at rest (`fromAt` where the old
+// text stood, `toAt` where the new one stands): the old text's, staying or
+// leaving, in its order, then the new text's arriving ones.
+QList<Glyph> glyphs(const QString& from, const QList<double>& fromAt, const QString& to, const QList<double>& toAt,
+                    bool countsDown);
+
+// Where what follows a figure whose width changes starts at `progress` of its
+// roll: on the way from the old text's end `from` to the new one's `to`,
+// never past it.
+double end(double from, double to, double progress);
 
 // Where a rolling character is drawn at `progress` of the roll (0 to 1, a
 // little past 1 where the spring overshoots): its vertical offset in heights

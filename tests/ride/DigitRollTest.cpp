@@ -2,66 +2,196 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace veltrano;
 using DigitRoll::Move;
 
 namespace {
 
-// The cells as two aligned lines ("_" where a text has no character) and one
-// mark per cell: "=" stays, "^" rolls up, "v" rolls down.
-struct Shown {
-    QString from;
-    QString to;
-    QString moves;
+// A stand-in for the figures' fonts: digits in cells of 10, the rest narrower.
+double advance(QChar c)
+{
+    if (c.isDigit())
+        return 10;
+    return c == u'W' || c == u'%' ? 12 : 4;
+}
+
+enum class Anchor { left, right, centre };
+
+// The left edge of each character of `text` drawn from `x`.
+QList<double> places(const QString& text, double x)
+{
+    QList<double> at;
+    for (const QChar c : text) {
+        at.append(x);
+        x += advance(c);
+    }
+    return at;
+}
+
+double width(const QString& text)
+{
+    double w = 0;
+    for (const QChar c : text)
+        w += advance(c);
+    return w;
+}
+
+// Where a figure held at `anchor` inside a room from 0 to 100 starts.
+double start(const QString& text, Anchor anchor)
+{
+    switch (anchor) {
+    case Anchor::left:
+        return 0;
+    case Anchor::right:
+        return 100 - width(text);
+    case Anchor::centre:
+        return (100 - width(text)) / 2;
+    }
+    return 0;
+}
+
+QList<DigitRoll::Glyph> glyphs(const QString& from, const QString& to, bool countsDown, Anchor anchor)
+{
+    return DigitRoll::glyphs(from, places(from, start(from, anchor)), to, places(to, start(to, anchor)), countsDown);
+}
+
+QChar mark(Move move) { return move == Move::stays ? u'=' : move == Move::up ? u'^' : u'v'; }
+
+// A character drawn whole where it rests: its text and left edge.
+using Whole = std::pair<QChar, double>;
+
+QList<Whole> atRest(const QString& text, Anchor anchor)
+{
+    QList<Whole> out;
+    const QList<double> at = places(text, start(text, anchor));
+    for (qsizetype i = 0; i < text.size(); ++i)
+        out.append({text[i], at[i]});
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// What a frame at `progress` shows: every character drawn at all, each with
+// whether it is whole and at rest (not moved, not faded).
+struct Frame {
+    QList<Whole> whole;
+    QList<Whole> drawn;
 };
 
-Shown show(const QList<DigitRoll::Cell>& cells)
+Frame frame(const QList<DigitRoll::Glyph>& glyphs, double progress)
 {
-    Shown out;
-    for (const DigitRoll::Cell& cell : cells) {
-        out.from += cell.from.value_or(u'_');
-        out.to += cell.to.value_or(u'_');
-        out.moves += cell.move == Move::stays ? u'=' : cell.move == Move::up ? u'^' : u'v';
+    Frame out;
+    for (const DigitRoll::Glyph& g : glyphs) {
+        const DigitRoll::Place place
+            = g.leaves ? DigitRoll::leaving(g.move, progress) : DigitRoll::arriving(g.move, progress);
+        if (place.opacity <= 0)
+            continue;
+        out.drawn.append({g.c, g.at});
+        if (place.offset == 0 && place.opacity == 1)
+            out.whole.append({g.c, g.at});
     }
+    std::sort(out.whole.begin(), out.whole.end());
+    std::sort(out.drawn.begin(), out.drawn.end());
     return out;
 }
 
 } // namespace
 
-TEST(DigitRollTest, ChangedCharactersRollTheFiguresWayAndTheOthersStay)
+TEST(DigitRollTest, OldCharactersLeaveFromTheirPlacesNewOnesArriveAtTheirsAndSharedOnesStay)
+{
+    // Each text with one mark per character: "=" stays, "^" rolls up, "v"
+    // rolls down (leaving for the old text, arriving for the new).
+    struct Case {
+        const char* from;
+        const char* to;
+        bool countsDown;
+        Anchor anchor;
+        const char* fromMoves;
+        const char* toMoves;
+    };
+    const Case cases[] = {
+        {"185", "186", false, Anchor::left, "==^", "==^"},
+        // The way is the figure's, not the values': a falling power still rolls up.
+        {"186", "185", false, Anchor::left, "==^", "==^"},
+        {"4:00", "3:59", true, Anchor::right, "v=vv", "v=vv"},
+        // A figure losing or gaining a digit: what moves to another place rolls.
+        {"100", "99", false, Anchor::left, "^^^", "^^"},
+        {"99", "100", false, Anchor::left, "^^", "^^^"},
+        {"9", "10", false, Anchor::left, "^", "^^"},
+        {"10", "100", false, Anchor::left, "==", "==^"},
+        // Held at its right end, a countdown keeps its colons and the digits beside them.
+        {"10:00", "9:59", true, Anchor::right, "vv=vv", "v=vv"},
+        {"1:00:00", "59:59", true, Anchor::right, "vvvv=vv", "vv=vv"},
+        {"/ 95 W", "/ 100 W", false, Anchor::left, "==^^^^", "==^^^^^"},
+        {"95 %", "100 %", false, Anchor::centre, "^^^^", "^^^^^"},
+        {"", "12", false, Anchor::left, "", "^^"},
+        {"250", "250", true, Anchor::left, "===", "==="},
+    };
+    for (const Case& c : cases) {
+        const QString from = QString::fromUtf8(c.from);
+        const QString to = QString::fromUtf8(c.to);
+        SCOPED_TRACE(std::string(c.from) + " > " + c.to);
+        const QList<DigitRoll::Glyph> all = glyphs(from, to, c.countsDown, c.anchor);
+        // The old text's glyphs come first, one for each of its characters.
+        QString fromMoves;
+        for (qsizetype i = 0; i < from.size(); ++i)
+            fromMoves += mark(all[i].move);
+        // The new text's: an arriving or staying glyph at each of its places.
+        QString ordered;
+        const QList<double> toAt = places(to, start(to, c.anchor));
+        for (qsizetype i = 0; i < to.size(); ++i) {
+            const auto g = std::find_if(all.begin(), all.end(), [&](const DigitRoll::Glyph& g) {
+                return !g.leaves && g.c == to[i] && std::abs(g.at - toAt[i]) < 1e-9;
+            });
+            ordered += g == all.end() ? u'?' : mark(g->move);
+        }
+        EXPECT_EQ(fromMoves, QString::fromUtf8(c.fromMoves));
+        EXPECT_EQ(ordered, QString::fromUtf8(c.toMoves));
+    }
+}
+
+TEST(DigitRollTest, EveryFrameShowsTheOldFigureCharactersOnTheirWayOrTheNewFigure)
 {
     struct Case {
         const char* from;
         const char* to;
         bool countsDown;
-        const char* alignedFrom;
-        const char* alignedTo;
-        const char* moves;
+        Anchor anchor;
     };
-    const Case cases[] = {
-        {"185", "186", false, "185", "186", "==^"},
-        // The way is the figure's, not the values': a falling power still rolls up.
-        {"186", "185", false, "186", "185", "==^"},
-        {"4:05", "4:04", true, "4:05", "4:04", "===v"},
-        {"4:00", "3:59", true, "4:00", "3:59", "v=vv"},
-        // Place values line up: a new leading digit arrives, a lost one leaves.
-        {"9", "10", false, "_9", "10", "^^"},
-        {"10", "100", false, "_10", "100", "^^="},
-        {"100", "99", false, "100", "_99", "^^^"},
-        {"1:00:00", "59:59", true, "1:00:00", "__59:59", "vvvv=vv"},
-        // Unchanged text around the digits stays where it is.
-        {"/ 95 W", "/ 100 W", false, "/ _95 W", "/ 100 W", "==^^^=="},
-        {"99 %", "100 %", false, "_99 %", "100 %", "^^^=="},
-        // Different surroundings: the texts are aligned whole.
-        {"W", "/ 250 W", false, "______W", "/ 250 W", "^^^^^^="},
-        {"", "12", false, "__", "12", "^^"},
-        {"250", "250", true, "250", "250", "==="},
-    };
-    for (const Case& c : cases) {
-        const Shown shown = show(DigitRoll::cells(QString::fromUtf8(c.from), QString::fromUtf8(c.to), c.countsDown));
-        EXPECT_EQ(shown.from, QString::fromUtf8(c.alignedFrom)) << c.from << " > " << c.to;
-        EXPECT_EQ(shown.to, QString::fromUtf8(c.alignedTo)) << c.from << " > " << c.to;
-        EXPECT_EQ(shown.moves, QString::fromUtf8(c.moves)) << c.from << " > " << c.to;
+    for (const Case& c : {Case{"100", "99", false, Anchor::left}, Case{"99", "100", false, Anchor::left},
+                          Case{"9", "10", false, Anchor::left}, Case{"1:00", "0:59", true, Anchor::right},
+                          Case{"100", "99", false, Anchor::right}, Case{"99", "100", false, Anchor::centre},
+                          Case{"/ 100 W", "/ 99 W", false, Anchor::left}}) {
+        const QString from = QString::fromUtf8(c.from);
+        const QString to = QString::fromUtf8(c.to);
+        SCOPED_TRACE(std::string(c.from) + " > " + c.to);
+        const QList<DigitRoll::Glyph> all = glyphs(from, to, c.countsDown, c.anchor);
+        Frame first = frame(all, 0);
+        EXPECT_EQ(first.drawn, first.whole) << "nothing on its way yet";
+        EXPECT_EQ(first.whole, atRest(from, c.anchor));
+        // What follows the figure starts where the old one ended and comes to
+        // rest where the new one ends, the spring's overshoot aside.
+        const double fromEnd = start(from, c.anchor) + width(from);
+        const double toEnd = start(to, c.anchor) + width(to);
+        EXPECT_DOUBLE_EQ(DigitRoll::end(fromEnd, toEnd, 0), fromEnd);
+        EXPECT_DOUBLE_EQ(DigitRoll::end(fromEnd, toEnd, 1), toEnd);
+        EXPECT_DOUBLE_EQ(DigitRoll::end(fromEnd, toEnd, 1.04), toEnd);
+        Frame last = frame(all, 1);
+        EXPECT_EQ(last.drawn, last.whole);
+        EXPECT_EQ(last.whole, atRest(to, c.anchor));
+        // In between, only what both figures have at the same place stands whole.
+        QList<Whole> shared;
+        for (const Whole& w : atRest(from, c.anchor)) {
+            if (atRest(to, c.anchor).contains(w))
+                shared.append(w);
+        }
+        for (const double progress : {0.01, 0.25, 0.5, 0.75, 0.99, 1.04}) {
+            SCOPED_TRACE(progress);
+            for (const Whole& w : frame(all, progress).whole)
+                EXPECT_TRUE(shared.contains(w)) << QString(w.first).toStdString() << " at " << w.second;
+        }
     }
 }
 

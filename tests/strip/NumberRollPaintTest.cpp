@@ -1,6 +1,7 @@
 // A rolling figure painted frame by frame on the real frame clock: it draws
 // only inside its line box, never over the label above it or the note below,
-// and at rest it is the plain tabular text.
+// at rest it is the plain tabular text, and a figure changing its length
+// starts as the old text where it stood and ends as the new one.
 
 #include "ManualAnimationDriver.h"
 
@@ -118,5 +119,85 @@ TEST(NumberRollPaint, ARollStaysInItsLineBoxAndRestsAsPlainText)
             TabularText::draw(painter, QPointF(kLeft, baseline), font, QString::fromUtf8(c.to));
         }
         EXPECT_EQ(rest.image, plain.image) << "at rest";
+    }
+}
+
+namespace {
+
+QImage rest(const QString& text, double x, double baseline, const QFont& font, const QColor& color)
+{
+    Canvas canvas(2 * baseline);
+    QPainter painter(&canvas.image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(color);
+    TabularText::draw(painter, QPointF(x, baseline), font, text);
+    return canvas.image;
+}
+
+} // namespace
+
+TEST(NumberRollPaint, AFigureChangingItsLengthRollsFromTheOldTextWhereItStoodToTheNewOneNeverANumberBetween)
+{
+    ManualAnimationDriver driver;
+    QtMotion motion;
+    QWidget owner;
+    owner.resize(360, 200);
+    owner.show();
+    const QColor ink(20, 20, 20);
+    const QFont font = Fonts::text(28, QFont::DemiBold);
+    const double baseline = QFontMetricsF(font).ascent() + 8;
+
+    struct Case {
+        const char* from;
+        const char* to;
+        bool countsDown;
+        bool right; // held at its right end, as a countdown before its "left"
+    };
+    for (const Case& c : {Case{"100", "99", false, false}, Case{"99", "100", false, false},
+                          Case{"9", "10", false, false}, Case{"1:00", "0:59", true, true},
+                          Case{"10:00", "9:59", true, true}}) {
+        const QString from = QString::fromUtf8(c.from);
+        const QString to = QString::fromUtf8(c.to);
+        SCOPED_TRACE(std::string(c.from) + " > " + c.to);
+        const auto start = [&](const QString& text) { return c.right ? 300 - TabularText::width(font, text) : 60.0; };
+        const auto paint = [&](const NumberRoll& roll, double* end = nullptr) {
+            Canvas canvas(2 * baseline);
+            QPainter painter(&canvas.image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const double after = roll.paint(painter, start(roll.text()), baseline, font, ink);
+            if (end)
+                *end = after;
+            return canvas.image;
+        };
+
+        NumberRoll roll(&owner, motion, c.countsDown);
+        roll.set(from, false);
+        paint(roll);
+        roll.set(to, true);
+        ASSERT_TRUE(roll.rolling());
+        double end = 0;
+        EXPECT_TRUE(paint(roll, &end) == rest(from, start(from), baseline, font, ink)) << "the first frame";
+        EXPECT_DOUBLE_EQ(end, start(from) + TabularText::width(font, from)) << "what follows starts where it stood";
+
+        // Figures a frame must never show: either text, or either without its
+        // first or last character, where either text stands.
+        QList<QImage> neither;
+        for (const QString& text : {from, to, from.mid(1), from.chopped(1), to.mid(1), to.chopped(1)}) {
+            for (const double x : {start(from), start(to)}) {
+                if ((text == from && x == start(from)) || (text == to && x == start(to)) || text.isEmpty())
+                    continue;
+                neither.append(rest(text, x, baseline, font, ink));
+            }
+        }
+        for (int ms = 0; roll.rolling() && ms < 2000; ms += 16) {
+            driver.step(16);
+            const QImage frame = paint(roll);
+            SCOPED_TRACE(roll.progress());
+            for (const QImage& figure : neither)
+                EXPECT_FALSE(frame == figure) << "a figure that is neither";
+        }
+        ASSERT_FALSE(roll.rolling());
+        EXPECT_TRUE(paint(roll, &end) == rest(to, start(to), baseline, font, ink)) << "at rest";
+        EXPECT_DOUBLE_EQ(end, start(to) + TabularText::width(font, to));
     }
 }

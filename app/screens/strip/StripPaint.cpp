@@ -33,9 +33,12 @@ double drawRun(QPainter& painter, const std::vector<Piece>& pieces, double spaci
         const Piece& piece = pieces[i];
         x += (i > 0 ? spacing : 0) + piece.leading;
         painter.setPen(piece.color);
+        // A rolling figure's end moves from its old text's to its new one's.
         if (piece.roll) {
-            piece.roll->paint(painter, x, baseline, piece.font, piece.color);
-        } else if (piece.tabular) {
+            x = piece.roll->paint(painter, x, baseline, piece.font, piece.color);
+            continue;
+        }
+        if (piece.tabular) {
             TextMeasure::of(piece.font).drawTabular(painter, QPointF(x, baseline), piece.text);
         } else {
             painter.setFont(piece.font);
