@@ -6,8 +6,10 @@
 
 #include "screens/account/AccountParts.h"
 #include "screens/stats/PlainLabel.h"
+#include "screens/workouts/BrowserLook.h"
 #include "screens/workouts/PickStat.h"
 #include "screens/workouts/StartRideButton.h"
+#include "shell/Caption.h"
 #include "workout/WorkoutCatalog.h"
 
 #include <QAccessible>
@@ -153,4 +155,75 @@ TEST_F(BrowserTest, DeviceLinesAreSpokenAsTheDevicesChangeWithoutAPaint)
     m.bluetooth().remember(QStringLiteral("AA:00:00:00:00:02"), DeviceKind::heartRate, QStringLiteral("<b>HRM</b>"));
     EXPECT_EQ(pane.deviceLines()->accessibleName(),
               QString("Kickr \u00B7 Connecting\u2026\n<b>HRM</b> \u00B7 Connecting\u2026"));
+}
+
+TEST_F(BrowserTest, PaneTextsStayWholeAndApartAtEveryWidthThePaneShowsAt)
+{
+    AppModel& m = world();
+    auto view = open(m, int(WorkoutBrowser::wideWidth), 620);
+    settle([&] { return view->state().details.contains("later"); });
+    WorkoutDetailPane* pane = view->pane();
+    QScrollArea* scroll = pane->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+
+    // Today's planned ride as the browser shows it, then every built-in
+    // workout with its structure rows.
+    std::vector<std::optional<WorkoutPick>> picks{pane->pick()};
+    for (const CatalogWorkout& workout : WorkoutCatalog::all())
+        picks.push_back(WorkoutPick::of(workout, m.ftp()));
+
+    for (int width = int(WorkoutBrowser::wideWidth); width <= int(WorkoutBrowser::maxWidth); width += 20) {
+        view->resize(width, 620);
+        QApplication::processEvents();
+        ASSERT_TRUE(pane->isVisible()) << width;
+        for (const std::optional<WorkoutPick>& pick : picks) {
+            ASSERT_TRUE(pick);
+            pane->setPick(pick);
+            QApplication::processEvents();
+            SCOPED_TRACE(std::to_string(width) + " " + pick->name.toStdString());
+            QWidget* viewport = scroll->viewport();
+            EXPECT_LE(scroll->widget()->width(), viewport->width()) << "wider than the pane";
+
+            // Every text of the body, where it stands in the pane.
+            struct Text {
+                QString what;
+                QRect rect;
+            };
+            std::vector<Text> texts;
+            for (QWidget* w : scroll->widget()->findChildren<QWidget*>()) {
+                if (!w->isVisibleTo(scroll->widget()))
+                    continue;
+                QString what;
+                bool whole = true;
+                if (auto* l = qobject_cast<QLabel*>(w)) {
+                    if (l->text().isEmpty())
+                        continue;
+                    what = l->text();
+                    whole = l->wordWrap() ? l->heightForWidth(l->width()) <= l->height()
+                                          : l->sizeHint().width() <= l->width();
+                } else if (auto* stat = qobject_cast<PickStat*>(w)) {
+                    what = stat->stat().label;
+                    whole = !stat->fit().truncated && stat->fit().scale >= WorkoutBrowserText::statMinimumScale;
+                } else if (qobject_cast<TabularLabel*>(w) || qobject_cast<Caption*>(w)
+                           || w->objectName() == QStringLiteral("pickAxis")
+                           || w->objectName() == QStringLiteral("pickChart")
+                           || dynamic_cast<BrowserLook::TagView*>(w)) {
+                    what = w->objectName().isEmpty() ? w->accessibleName() : w->objectName();
+                    whole = w->sizeHint().width() <= w->width() || w->objectName().startsWith("pick");
+                } else {
+                    continue;
+                }
+                const QRect rect(w->mapTo(viewport, QPoint(0, 0)), w->size());
+                EXPECT_TRUE(whole) << what.toStdString() << " cut short";
+                EXPECT_GE(rect.left(), 0) << what.toStdString();
+                EXPECT_LE(rect.right(), viewport->width() - 1) << what.toStdString() << " clipped";
+                texts.push_back({what, rect});
+            }
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                for (std::size_t j = i + 1; j < texts.size(); ++j)
+                    EXPECT_FALSE(texts[i].rect.intersects(texts[j].rect))
+                        << texts[i].what.toStdString() << " over " << texts[j].what.toStdString();
+            }
+        }
+    }
 }

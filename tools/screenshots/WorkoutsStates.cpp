@@ -282,7 +282,7 @@ void addWorkoutsStates(States& states, const Context& context)
                           auto shot = std::make_unique<Shot>(context, kWide);
                           return std::unique_ptr<QWidget>(std::move(shot));
                       }});
-    // The narrowest wide layout: the pane's statistics shrink to their room.
+    // The narrowest wide layout: the pane's statistics stand two to a row.
     states.push_back({QStringLiteral("workouts-ready-640"), [context] {
                           auto shot = std::make_unique<Shot>(context, QSize(640, 620));
                           shot->view->chooseTab(WorkoutBrowser::Tab::ready);

@@ -4,6 +4,7 @@
 #include "bluetooth/Bluetooth.h"
 #include "model/AppModel.h"
 #include "platform/Clock.h"
+#include "screens/PickLayout.h"
 #include "screens/RideChart.h"
 #include "screens/Symbols.h"
 #include "screens/WorkoutBrowserTexts.h"
@@ -212,6 +213,174 @@ private:
     const Clock& m_clock;
 };
 
+// As high as its width needs.
+QSizePolicy followsWidth()
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    return policy;
+}
+
+// The statistics: in one row spread over the pane while they fit in it, else
+// in rows of two, else one under the other.
+class PickStats : public QWidget {
+public:
+    PickStats(const std::vector<Text::Stat>& stats, QWidget* parent)
+        : QWidget(parent)
+    {
+        for (const Text::Stat& stat : stats)
+            m_stats.append(new PickStat(stat, this));
+        setSizePolicy(followsWidth());
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const QList<PickLayout::StatPlace> places = this->places(width);
+        if (places.isEmpty())
+            return 0;
+        const int rows = places.back().row + 1;
+        return rows * statHeight() + (rows - 1) * int(PickLayout::statRowGap);
+    }
+    QSize sizeHint() const override
+    {
+        double w = 0;
+        for (const PickStat* stat : m_stats)
+            w += stat->idealWidth() + PickLayout::statGap;
+        return QSize(int(std::ceil(w)), heightForWidth(int(std::ceil(w))));
+    }
+    QSize minimumSizeHint() const override
+    {
+        double w = 0;
+        for (const PickStat* stat : m_stats)
+            w = std::max(w, stat->idealWidth());
+        // Its height follows its width: a minimum of its own would hold the
+        // pane's body at its narrowest form's height.
+        return QSize(int(std::ceil(w)), statHeight());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        const QList<PickLayout::StatPlace> places = this->places(width());
+        for (qsizetype i = 0; i < places.size(); ++i) {
+            const PickLayout::StatPlace& place = places[i];
+            m_stats[i]->setGeometry(int(std::floor(place.x)), place.row * (statHeight() + int(PickLayout::statRowGap)),
+                                    int(std::floor(place.width)), statHeight());
+        }
+    }
+
+private:
+    int statHeight() const { return m_stats.isEmpty() ? 0 : m_stats.front()->sizeHint().height(); }
+    QList<PickLayout::StatPlace> places(int width) const
+    {
+        QList<double> ideals;
+        for (const PickStat* stat : m_stats)
+            ideals.append(std::ceil(stat->idealWidth()));
+        return PickLayout::stats(ideals, width, PickLayout::statGap, WorkoutBrowserText::statMinimumScale);
+    }
+
+    QList<PickStat*> m_stats;
+};
+
+// One row of a built-in workout's structure: its colour bar, duration, label
+// and target; the duration column narrows and the target goes under the
+// label where the pane is narrow.
+class StructureRow : public QWidget {
+public:
+    StructureRow(const CatalogRow& row, std::optional<qint64> ftp, QWidget* parent)
+        : QWidget(parent)
+        , m_bar(new ColorBar(ChartPainter::color(RideChart::color(row.intensity)), this))
+        , m_duration(label(Formats::lookedUp(row.duration), 12, Theme::Color::primaryText, QFont::DemiBold, this))
+        , m_label(label(Formats::lookedUp(row.label), 12, Theme::Color::secondaryText, QFont::Normal, this))
+        , m_target(label(WorkoutText::target(row, ftp), 12, Theme::Color::secondaryText, QFont::Medium, this))
+    {
+        m_label->setWordWrap(true);
+        setSizePolicy(followsWidth());
+    }
+
+    double durationWidth() const { return m_duration->sizeHint().width(); }
+    // The label on one line and its target after it.
+    double restWidth() const { return labelWhole() + PickLayout::trailing(targetWidth()); }
+    // The widest duration and rest among the structure's rows, which share
+    // their duration column.
+    void setStructure(double durations, double rest)
+    {
+        m_durations = durations;
+        m_rest = rest;
+        updateGeometry();
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return place(width, false); }
+    QSize sizeHint() const override
+    {
+        const int w = int(std::ceil(PickLayout::barWidth + 2 * PickLayout::rowSpacing + PickLayout::durationColumn
+                                    + restWidth()));
+        return QSize(w, heightForWidth(w));
+    }
+    QSize minimumSizeHint() const override
+    {
+        const int w = int(std::ceil(PickLayout::barWidth + 2 * PickLayout::rowSpacing
+                                    + std::min(m_durations, PickLayout::durationColumn)
+                                    + std::max(labelWord(), targetWidth())));
+        return QSize(w, m_duration->sizeHint().height());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(width(), true); }
+
+private:
+    double targetWidth() const { return m_target->sizeHint().width(); }
+    // The label on one line.
+    double labelWhole() const
+    {
+        return std::ceil(QFontMetricsF(m_label->font()).horizontalAdvance(m_label->text())) + 1;
+    }
+    // The label's longest word, which it cannot wrap.
+    double labelWord() const
+    {
+        const QFontMetricsF metrics(m_label->font());
+        double widest = 0;
+        for (const QString& word : m_label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+        return std::ceil(widest) + 1;
+    }
+
+    // The row's height at `width`; with `apply`, its parts placed there.
+    int place(int width, bool apply) const
+    {
+        const double duration = std::ceil(PickLayout::durationWidth(width, m_durations, m_rest));
+        const PickLayout::RowColumns columns = PickLayout::structureRow(width, duration, labelWord(), targetWidth());
+        const int labelWidth = int(std::floor(columns.label));
+        const int labelHeight = m_label->heightForWidth(labelWidth);
+        const int line = m_duration->sizeHint().height();
+        const int targetHeight = m_target->sizeHint().height();
+        const int textHeight = columns.targetBelow ? labelHeight + targetHeight : std::max(labelHeight, targetHeight);
+        const int height = std::max({m_bar->height(), line, textHeight});
+        if (apply) {
+            const int durationLeft = int(PickLayout::barWidth + PickLayout::rowSpacing);
+            const int labelLeft = durationLeft + int(duration) + int(PickLayout::rowSpacing);
+            m_bar->move(0, (height - m_bar->height()) / 2);
+            m_duration->setGeometry(durationLeft, (height - line) / 2, int(duration), line);
+            m_label->setGeometry(labelLeft, (height - textHeight) / 2, labelWidth, labelHeight);
+            const int tw = int(std::ceil(targetWidth()));
+            if (columns.targetBelow)
+                m_target->setGeometry(labelLeft, (height - textHeight) / 2 + labelHeight, tw, targetHeight);
+            else
+                m_target->setGeometry(width - tw, (height - targetHeight) / 2, tw, targetHeight);
+        }
+        return height;
+    }
+
+    ColorBar* m_bar;
+    QLabel* m_duration;
+    QLabel* m_label;
+    QLabel* m_target;
+    double m_durations = PickLayout::durationColumn;
+    double m_rest = 0;
+};
+
 } // namespace detail
 
 QWidget* makePickDetail(const WorkoutPick& pick, std::optional<qint64> ftp)
@@ -267,21 +436,15 @@ QWidget* makePickDetail(const WorkoutPick& pick, std::optional<qint64> ftp)
         chart->setFixedHeight(90);
         chart->setObjectName(QStringLiteral("pickChart"));
         chartBlock->addWidget(chart);
-        chartBlock->addWidget(new detail::MinuteAxis(seconds / 60, body));
+        auto* axis = new detail::MinuteAxis(seconds / 60, body);
+        axis->setObjectName(QStringLiteral("pickAxis"));
+        chartBlock->addWidget(axis);
         column->addLayout(chartBlock);
     }
 
     // The statistics spread over the full width, at least 4 points apart.
-    auto* stats = new QHBoxLayout;
-    stats->setSpacing(0);
-    bool first = true;
-    for (const Text::Stat& stat : Text::stats(pick)) {
-        if (!first)
-            stats->addSpacerItem(new QSpacerItem(4, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
-        first = false;
-        stats->addWidget(new PickStat(stat, body), 0, Qt::AlignTop);
-    }
-    column->addLayout(stats);
+    if (const auto stats = Text::stats(pick); !stats.empty())
+        column->addWidget(new detail::PickStats(stats, body));
 
     auto* divider = new QWidget;
     divider->setFixedHeight(1);
@@ -294,20 +457,17 @@ QWidget* makePickDetail(const WorkoutPick& pick, std::optional<qint64> ftp)
     auto* structure = new QVBoxLayout;
     structure->setSpacing(7);
     structure->addWidget(new Caption(text("Structure"), {}, Look::color(Theme::Color::tertiaryText)));
+    QList<detail::StructureRow*> rows;
+    double durations = 0;
+    double rest = 0;
     for (const CatalogRow& row : pick.rows) {
-        auto* line = new QHBoxLayout;
-        line->setSpacing(10);
-        line->addWidget(new detail::ColorBar(ChartPainter::color(RideChart::color(row.intensity)), body));
-        auto* duration = label(Formats::lookedUp(row.duration), 12, Theme::Color::primaryText, QFont::DemiBold);
-        duration->setFixedWidth(96);
-        line->addWidget(duration);
-        auto* what = label(Formats::lookedUp(row.label), 12, Theme::Color::secondaryText);
-        what->setWordWrap(true);
-        line->addWidget(what, 1);
-        line->addSpacing(4);
-        line->addWidget(label(WorkoutText::target(row, ftp), 12, Theme::Color::secondaryText, QFont::Medium));
-        structure->addLayout(line);
+        rows.append(new detail::StructureRow(row, ftp, body));
+        durations = std::max(durations, rows.back()->durationWidth());
+        rest = std::max(rest, rows.back()->restWidth());
+        structure->addWidget(rows.back());
     }
+    for (detail::StructureRow* row : rows)
+        row->setStructure(durations, rest);
     for (const StepLine& stepLine : pick.lines) {
         auto* l = stepLine.isRepeat ? label(stepLine.text, 12, Theme::Color::primaryText, QFont::DemiBold)
                                     : label(stepLine.text, 12, Theme::Color::secondaryText);
