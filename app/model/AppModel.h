@@ -219,8 +219,10 @@ public:
     // Opens a page of the service's website in the rider's browser; nothing
     // where the website setting forms no address for it. Where no browser
     // could be asked, the error text says so with the page's address to open
-    // by hand. Each attempt first clears the error text, as a sign-in does.
-    void openWebPage(Website::Page page);
+    // by hand, once the opener has answered, and only while the rider is still
+    // on the screen of the link and has pressed no other link since. Each
+    // attempt first clears the error text, as a sign-in does.
+    QCoro::Task<> openWebPage(Website::Page page);
 
     // --- settings and devices ---
     void openSettings(SettingsFocus focus);
@@ -427,6 +429,10 @@ private:
     // Counts Google sign-ins started and cancelled: an attempt the rider
     // cancelled finds the count moved on and leaves the model alone.
     quint64 m_googleAttempts = 0;
+    // Counts the screens shown and the web pages asked for: the opener's
+    // answer concerns the screen and the link it was asked from.
+    quint64 m_screenVisits = 0;
+    quint64 m_pageAsks = 0;
     RideSession* m_session = nullptr;
     bool m_starting = false;
     std::optional<RideCheckpoint> m_pendingResume;

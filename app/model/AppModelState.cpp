@@ -107,6 +107,13 @@ void AppModel::changeScreen(Screen screen)
         cancelGoogleSignIn();
     if (screen.is(Screen::Kind::chooseRide) && !m_screen.is(Screen::Kind::chooseRide))
         m_choiceOnBrowserEntry = m_choiceMadeAt;
+    if (screen == m_screen)
+        return;
+    ++m_screenVisits;
+    // What the welcome and sign-in screens said (a page that did not open, a
+    // sign-in that failed) belongs to them: it goes as the rider leaves.
+    if (m_screen.is(Screen::Kind::welcome) || m_screen.is(Screen::Kind::signIn))
+        setErrorText(std::nullopt);
     assign(m_screen, std::move(screen), &AppModel::screenChanged);
 }
 void AppModel::setCatalogPick(std::optional<CatalogWorkout> pick)

@@ -76,28 +76,31 @@ QCoro::Task<> AppModel::loadPlan(bool keepChoice)
     // A choice the rider made while this load was on its way is theirs, not
     // one for the load to replace.
     const bool keep = keepChoice || m_choiceMadeAt > started;
+    const bool browsing = m_screen.is(Screen::Kind::chooseRide);
+    std::optional<PlannedSession> again;
+    if (m_selected && (browsing || keep))
+        for (const PlannedSession& session : plan->bikeSessions())
+            if (session.id == m_selected->id) {
+                again = session;
+                break;
+            }
     if (m_catalogPick) {
         // A built-in workout stays chosen.
-    } else if (m_screen.is(Screen::Kind::chooseRide) || (keep && (m_isFreeRide || m_selected))) {
+    } else if (again) {
         // The workout browser is open, or the rider's own choice is kept: the
         // selection stays while the plan has it.
-        std::optional<PlannedSession> again;
-        if (m_selected)
-            for (const PlannedSession& session : plan->bikeSessions())
-                if (session.id == m_selected->id) {
-                    again = session;
-                    break;
-                }
-        if (again) {
-            auto selecting = selectSession(*again, true);
-            co_await selecting;
-            if (!self)
-                co_return;
-        } else {
-            setSelected(std::nullopt);
-            setWorkout(std::nullopt, std::nullopt);
-        }
+        auto selecting = selectSession(*again, true);
+        co_await selecting;
+        if (!self)
+            co_return;
+    } else if (browsing || (keep && m_isFreeRide)) {
+        // The browser picks a row of the new plan itself; a kept free ride
+        // stays.
+        setSelected(std::nullopt);
+        setWorkout(std::nullopt, std::nullopt);
     } else {
+        // Nothing to keep, or a planned ride the new plan no longer holds:
+        // today's default ride.
         QSet<QString> ridden;
         if (const auto finished = finishedToday(); finished && finished->workoutID)
             ridden.insert(*finished->workoutID);

@@ -66,14 +66,20 @@ QCoro::Task<> AppModel::signInWithGoogle()
     setBusy(false);
 }
 
-void AppModel::openWebPage(Website::Page page)
+QCoro::Task<> AppModel::openWebPage(Website::Page page)
 {
     const QUrl address = Website::url(page);
     if (!address.isValid())
-        return;
+        co_return;
+    QPointer<AppModel> self(this);
     setErrorText(std::nullopt);
-    if (!m_services.openBrowser(address))
-        setErrorText(WebPageTexts::notOpened(page, address));
+    const quint64 visit = m_screenVisits;
+    const quint64 ask = ++m_pageAsks;
+    auto opening = m_services.openBrowser(address);
+    const bool opened = co_await opening;
+    if (!self || opened || visit != m_screenVisits || ask != m_pageAsks)
+        co_return;
+    setErrorText(WebPageTexts::notOpened(page, address));
 }
 
 void AppModel::cancelGoogleSignIn()

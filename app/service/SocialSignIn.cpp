@@ -110,6 +110,7 @@ public:
     std::optional<Scheduler::TimerId> timer;
     std::optional<QUrl> callback; // the redirect the listener approved
     bool cancelled = false;
+    bool unopened = false; // no browser could be asked
     QPointer<QNetworkReply> reply;
 };
 
@@ -175,8 +176,16 @@ QCoro::Task<GoogleSignIn::Outcome> GoogleSignIn::idToken()
             guard->cancel();
     });
 
-    if (!m_openBrowser(oauth.authorizeURL()))
-        co_return fail(Failure::unavailable);
+    // The opener answers while the listener waits: one that could not ask a
+    // browser ends the wait.
+    const auto watchOpener = [](QCoro::Task<bool> opening, QPointer<Attempt> watched) -> QCoro::Task<> {
+        const bool opened = co_await opening;
+        if (!opened && watched) {
+            watched->unopened = true;
+            watched->finish();
+        }
+    };
+    watchOpener(m_openBrowser(oauth.authorizeURL()), attempt);
     co_await attempt->wait();
     if (!self || !attempt)
         co_return std::optional<QString>();
@@ -184,7 +193,11 @@ QCoro::Task<GoogleSignIn::Outcome> GoogleSignIn::idToken()
     m_scheduler.cancel(*attempt->timer);
     attempt->timer.reset();
     attempt->listener->close();
-    if (attempt->cancelled || !attempt->callback)
+    if (attempt->cancelled)
+        co_return std::optional<QString>();
+    if (attempt->unopened && !attempt->callback)
+        co_return fail(Failure::unavailable);
+    if (!attempt->callback)
         co_return std::optional<QString>();
 
     const auto code = oauth.code(*attempt->callback);

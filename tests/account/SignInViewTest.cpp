@@ -2,6 +2,7 @@
 // the busy state, errors and the web pages it opens (the welcome screen's too).
 
 #include "AccountFixture.h"
+#include "OpenerOnPath.h"
 #include "../strip/ManualAnimationDriver.h"
 
 #include "screens/account/AccountParts.h"
@@ -14,8 +15,13 @@
 #include "service/Website.h"
 #include "shell/SpringHeight.h"
 
-#include <QLabel>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QWindow>
 
 using namespace veltrano;
 using namespace veltrano::test;
@@ -100,11 +106,9 @@ TEST_F(SignInViewTest, ErrorsShowAsPlainTextAndEndTheBusyState)
     service.answer("POST", "auth/login", StandInAnswer::json(500, {{"message", html}}));
     v.signInButton()->click();
     settle([&] { return !m.busy() && m.errorText() == html; });
-    const auto labels = v.errorLine()->findChildren<QLabel*>();
-    ASSERT_EQ(labels.size(), 1);
-    EXPECT_EQ(labels.front()->textFormat(), Qt::PlainText);
-    // Shown literally, with break chances in the run too long to be a word.
-    EXPECT_EQ(labels.front()->text().remove(QChar(0x200B)), html);
+    // Shown literally.
+    EXPECT_EQ(v.errorLine()->text()->toPlainText(), html);
+    EXPECT_FALSE(v.errorLine()->text()->acceptRichText());
     EXPECT_EQ(v.errorLine()->accessibleName(), html);
 }
 
@@ -229,6 +233,135 @@ TEST_F(SignInViewTest, AWebsiteLinkThatOpensNoBrowserSaysSoWithThePagesAddress)
         shown.reset();
         retire();
     }
+}
+
+// A message belongs to the screen it was said on: moving between the welcome
+// and sign-in screens leaves none behind.
+TEST_F(SignInViewTest, AMessageGoesWhenTheRiderMovesBetweenWelcomeAndSignIn)
+{
+    service.answer("POST", "auth/login", StandInAnswer::json(401, {{"error", "invalid_credentials"}}));
+    struct Case {
+        const char* what;
+        Screen from;
+        std::function<void(QWidget&)> say;
+        std::function<void(QWidget&)> leave;
+    };
+    const auto welcome = [](QWidget& w) -> WelcomeView& { return static_cast<WelcomeView&>(w); };
+    const auto signIn = [](QWidget& w) -> SignInView& { return static_cast<SignInView&>(w); };
+    const auto haveAccount = [welcome](QWidget& w) { welcome(w).haveAccount()->click(); };
+    const auto back = [signIn](QWidget& w) { signIn(w).backButton()->click(); };
+    const Case cases[] = {
+        {"welcome, create account", Screen::welcome(), [welcome](QWidget& w) { welcome(w).createLink()->click(); },
+         haveAccount},
+        {"welcome, Google", Screen::welcome(), [welcome](QWidget& w) { welcome(w).social()->google()->click(); },
+         haveAccount},
+        {"sign-in, forgot password", Screen::signIn(), [signIn](QWidget& w) { signIn(w).forgotLink()->click(); },
+         back},
+        {"sign-in, refused", Screen::signIn(),
+         [signIn](QWidget& w) {
+             signIn(w).email()->setText(QStringLiteral("rider@example.org"));
+             signIn(w).password()->setText(QStringLiteral("wrong"));
+             signIn(w).signInButton()->click();
+         },
+         back},
+    };
+    for (const Case& c : cases) {
+        AppModel& m = signedOut(c.from);
+        QWidget& from = c.from == Screen::welcome() ? static_cast<QWidget&>(show(std::make_unique<WelcomeView>(m)))
+                                                    : static_cast<QWidget&>(screen(m));
+        c.say(from);
+        settle([&] { return !m.busy() && m.errorText(); });
+        c.leave(from);
+        EXPECT_NE(m.screen(), c.from) << c.what;
+        EXPECT_EQ(m.errorText(), std::nullopt) << c.what;
+        ErrorLine* line = m.screen() == Screen::welcome() ? show(std::make_unique<WelcomeView>(m)).errorLine()
+                                                          : screen(m).errorLine();
+        EXPECT_FALSE(line->isVisible()) << c.what;
+        shown.reset();
+        retire();
+    }
+}
+
+// The desktop's opener, run for real, fails (a script first on PATH that
+// exits 1): the message shows once it has answered, on the screen of the
+// link; an answer that comes after the rider moved on shows nowhere.
+TEST_F(SignInViewTest, AFailingDesktopOpenerIsToldOnTheScreenOfTheLink)
+{
+    const OpenerOnPath opener("exit 1");
+    browser = openInDesktopBrowser;
+    const QUrl page = Website::url(Website::Page::createAccount);
+    AppModel& m = signedOut();
+    WelcomeView& v = show(std::make_unique<WelcomeView>(m));
+    v.createLink()->click();
+    EXPECT_EQ(m.errorText(), std::nullopt) << "nothing before the opener answers";
+    settle([&] { return m.errorText().has_value(); });
+    EXPECT_EQ(opener.asked(), page.toEncoded() + "\n");
+    EXPECT_TRUE(v.errorLine()->isVisible());
+    EXPECT_EQ(v.errorLine()->message(), WebPageTexts::notOpened(Website::Page::createAccount, page));
+    EXPECT_EQ(m.screen(), Screen::welcome());
+
+    v.createLink()->click();
+    EXPECT_EQ(m.errorText(), std::nullopt);
+    v.haveAccount()->click();
+    settle(OpenerOnPath::allEnded);
+    processEventsUntil([] { return false; }, 50);
+    EXPECT_EQ(m.screen(), Screen::signIn());
+    EXPECT_EQ(m.errorText(), std::nullopt);
+}
+
+// The page's address as the rider selects and copies it from the message: by
+// mouse then Ctrl+C, and by the context menu's Select All and Copy. What is
+// copied is what the message says, with nothing invisible in it; the line
+// wraps the address where the screen is too narrow for it.
+TEST_F(SignInViewTest, TheMessageOfAPageNotOpenedCopiesExactly)
+{
+    AppModel& m = signedOut(Screen::signIn());
+    SignInView& v = show(std::make_unique<SignInView>(m), QSize(320, 760));
+    // The line at once, whole.
+    ReduceMotion::shared().setOn(true);
+    const auto motion = qScopeGuard([] { ReduceMotion::shared().setOn(false); });
+    v.forgotLink()->click();
+    const QString address = Website::url(Website::Page::resetPassword).toString();
+    const QString message = WebPageTexts::notOpened(Website::Page::resetPassword, Website::url(Website::Page::resetPassword));
+    ASSERT_EQ(v.errorLine()->message(), message);
+    QApplication::processEvents();
+    SelectableText* text = v.errorLine()->text();
+    ASSERT_EQ(text->toPlainText(), message);
+    EXPECT_LE(v.errorLine()->width(), v.width());
+
+    // Where a character of the message starts, in the window: the mouse goes
+    // through the window as the rider's does.
+    const auto at = [text](int position) {
+        QTextCursor cursor(text->document());
+        cursor.setPosition(position);
+        return text->viewport()->mapTo(text->window(), text->cursorRect(cursor).center());
+    };
+    QWindow* window = v.window()->windowHandle();
+    const int start = int(message.indexOf(address));
+    ASSERT_GE(start, 0);
+    QTest::mousePress(window, Qt::LeftButton, {}, at(start));
+    QTest::mouseMove(window, at(start + int(address.size())));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at(start + int(address.size())));
+    EXPECT_EQ(QApplication::focusWidget(), text) << "clicked into, it takes Ctrl+C";
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), address);
+
+    QGuiApplication::clipboard()->clear();
+    std::unique_ptr<QMenu> menu(text->createStandardContextMenu());
+    const auto action = [&](const char* name) { return menu->findChild<QAction*>(QString::fromLatin1(name)); };
+    ASSERT_NE(action("select-all"), nullptr);
+    action("select-all")->trigger();
+    ASSERT_NE(action("edit-copy"), nullptr);
+    action("edit-copy")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), message);
+
+    // An address longer than the line is wide wraps inside itself.
+    const QString longer = QStringLiteral("Open https://corvanta.example/") + QString(120, QLatin1Char('x'));
+    text->setText(longer);
+    const int oneLine = text->heightForWidth(10000);
+    EXPECT_GT(text->heightForWidth(200), 2 * oneLine);
+    EXPECT_LT(text->minimumSizeHint().width(), 200);
 }
 
 // The error line goes as it came, fading while its height closes, and is

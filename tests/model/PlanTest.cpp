@@ -391,6 +391,8 @@ TEST_F(PlanTest, AChoiceMadeWhileTheLoadAfterTheSummaryRunsStands)
         std::optional<QString> selected;
         bool free;
         std::optional<CatalogWorkout> catalog;
+        // The plan the load brings, when it is not the one the rider chose from.
+        std::optional<QJsonArray> newPlan = std::nullopt;
     };
     const Choice choices[] = {
         {"Free ride", [](AppModel& m) { m.chooseFreeRide(); }, std::nullopt, true, std::nullopt},
@@ -400,6 +402,17 @@ TEST_F(PlanTest, AChoiceMadeWhileTheLoadAfterTheSummaryRunsStands)
              m.closeWorkouts();
          },
          QStringLiteral("b"), false, std::nullopt},
+        // Gone from the plan the load brings: today's default ride instead.
+        {"a planned ride the new plan no longer holds",
+         [this](AppModel& m) {
+             // As the rider saw it: the new plan may be in already.
+             const QString day = today();
+             m.select(PlannedSession{"b", "Session b", "bike", std::nullopt, day + "T06:00:00", "planned", std::nullopt,
+                                     std::nullopt},
+                      true);
+             m.closeWorkouts();
+         },
+         QStringLiteral("a"), false, std::nullopt, QJsonArray{session("a", today()), session("c", today())}},
         {"built-in workout",
          [builtIn](AppModel& m) {
              m.chooseBuiltIn(builtIn);
@@ -430,14 +443,16 @@ TEST_F(PlanTest, AChoiceMadeWhileTheLoadAfterTheSummaryRunsStands)
          }},
         {"New Ride", [](AppModel& m) { m.setScreen(Screen::chooseRide()); }},
     };
-    planWith({session("a", today()), session("b", today())});
     for (const Leave& l : leaves)
         for (const Choice& c : choices) {
+            planWith({session("a", today()), session("b", today())});
             service.answer("GET", "profile/thresholds", StandInAnswer::json(200, {{"ftp", 250}}));
             AppModel& m = signedIn();
             // The ride before was a free ride.
             m.chooseFreeRide();
             m.setScreen(Screen::done(outcomeOf(QStringLiteral("r"), clock.now())));
+            if (c.newPlan)
+                planWith(*c.newPlan);
             // From here every load brings 260: the first is held.
             service.answer("GET", "profile/thresholds", StandInAnswer::json(200, {{"ftp", 260}}));
             service.answerOnce("GET", "profile/thresholds", held(StandInAnswer::json(200, {{"ftp", 260}})));

@@ -2,6 +2,7 @@
 
 #include "service/APIClient.h"
 #include "platform/ManualClock.h"
+#include "OpenerOnPath.h"
 #include "StandInService.h"
 #include "TestHelpers.h"
 
@@ -30,9 +31,10 @@ struct ScriptedBrowser {
     {
         return [this](const QUrl& url) {
             opened = url;
-            return canOpen;
+            return answer(canOpen);
         };
     }
+    static QCoro::Task<bool> answer(bool opens) { co_return opens; }
 
     QString item(const char* name) const
     {
@@ -159,16 +161,29 @@ TEST_F(GoogleSignInFlow, EndsAsCancelledAfterFiveMinutes)
     EXPECT_EQ(scheduler.pendingCount(), 0u);
 }
 
+// No browser could be asked, answered at once or by the desktop's opener
+// once it has failed (a script first on PATH that exits 1): the sign-in ends
+// then, not at its time-out.
 TEST_F(GoogleSignInFlow, NoBrowserIsUnavailable)
 {
-    browser.canOpen = false;
-    GoogleSignIn signIn(settings, network, scheduler, browser.opener());
-    auto result = start(signIn);
-    ASSERT_TRUE(finished(result));
-    EXPECT_EQ(**result, kUnavailable);
-    EXPECT_FALSE(signIn.isRunning());
-    EXPECT_TRUE(refusesConnections(browser.redirectURI()));
-    EXPECT_EQ(scheduler.pendingCount(), 0u);
+    for (const bool desktop : {false, true}) {
+        browser.canOpen = false;
+        const test::OpenerOnPath opener("exit 1");
+        BrowserOpener open = browser.opener();
+        if (desktop)
+            open = [this](const QUrl& url) {
+                browser.opened = url;
+                return openInDesktopBrowser(url);
+            };
+        GoogleSignIn signIn(settings, network, scheduler, open);
+        auto result = start(signIn);
+        ASSERT_TRUE(finished(result)) << desktop;
+        EXPECT_EQ(**result, kUnavailable) << desktop;
+        EXPECT_FALSE(signIn.isRunning()) << desktop;
+        EXPECT_TRUE(refusesConnections(browser.redirectURI())) << desktop;
+        EXPECT_EQ(scheduler.pendingCount(), 0u) << desktop;
+        EXPECT_EQ(opener.asked().isEmpty(), !desktop) << desktop;
+    }
 }
 
 // The token exchange, against the stand-in service playing Google's token endpoint.

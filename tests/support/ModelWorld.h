@@ -110,13 +110,17 @@ public:
     FakeHotkeyRegistrar keys;
     QNetworkAccessManager network;
     // Whether an attempt to open the browser (the Google sign-in's, the
-    // website links') succeeds, and the page last asked for.
+    // website links') succeeds, answered at once, and the page last asked for;
+    // a test may have the pages go to another opener (the desktop's) instead.
     bool browserOpens = false;
     QUrl browserPage;
-    bool openBrowser(const QUrl& page)
+    BrowserOpener browser;
+    QCoro::Task<bool> openBrowser(QUrl page)
     {
         browserPage = page;
-        return browserOpens;
+        if (browser)
+            co_return co_await browser(page);
+        co_return browserOpens;
     }
     GoogleSignIn google{GoogleOAuthSettings{QStringLiteral("client.apps.example.com"), QString(),
                                             QUrl(QStringLiteral("https://accounts.example.com/auth")),

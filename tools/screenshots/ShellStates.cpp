@@ -50,6 +50,12 @@ namespace veltrano::screenshots {
 
 namespace {
 
+// No browser is asked for a picture.
+QCoro::Task<bool> noBrowser()
+{
+    co_return false;
+}
+
 // The opaque window background every screen stands on.
 class Sheet : public QWidget {
 public:
@@ -291,7 +297,7 @@ public:
         , m_google(GoogleOAuthSettings{QStringLiteral("client.example.com"), QString(),
                                        QUrl(QStringLiteral("https://accounts.example.com/auth")),
                                        QUrl(QStringLiteral("http://127.0.0.1:9/token"))},
-                   m_network, context.scheduler, [](const QUrl&) { return false; })
+                   m_network, context.scheduler, [](const QUrl&) { return noBrowser(); })
         , m_model(AppModelServices{
               .bluetooth = m_bluetooth,
               .uploads = m_uploads,

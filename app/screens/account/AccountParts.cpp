@@ -3,7 +3,6 @@
 #include "base/Text.h"
 #include "platform/Motion.h"
 #include "platform/ReduceMotion.h"
-#include "screens/ErrorText.h"
 #include "screens/Symbols.h"
 #include "shell/FocusRingView.h"
 #include "shell/Fonts.h"
@@ -14,10 +13,14 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QTextDocument>
+#include <QWheelEvent>
 #include <QVariantAnimation>
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace veltrano {
 
@@ -365,6 +368,69 @@ QSize WrapLabel::sizeHint() const
     return QSize(w, heightForWidth(w));
 }
 
+// --- SelectableText ---
+
+SelectableText::SelectableText(QWidget* parent)
+    : QTextEdit(parent)
+{
+    setReadOnly(true);
+    setAcceptRichText(false);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Clicked into, it takes the focus for Ctrl+C; Tab passes it by.
+    setFocusPolicy(Qt::ClickFocus);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document()->setDocumentMargin(0);
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    QPalette p = palette();
+    p.setColor(QPalette::Base, Qt::transparent);
+    setPalette(p);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void SelectableText::setText(const QString& text)
+{
+    if (text == toPlainText())
+        return;
+    setPlainText(text);
+    updateGeometry();
+}
+
+int SelectableText::heightForWidth(int width) const
+{
+    const std::unique_ptr<QTextDocument> laidOut(document()->clone());
+    laidOut->setDefaultFont(font());
+    laidOut->setTextWidth(std::max(1, width));
+    return int(std::ceil(laidOut->size().height()));
+}
+
+QSize SelectableText::sizeHint() const
+{
+    const std::unique_ptr<QTextDocument> laidOut(document()->clone());
+    laidOut->setDefaultFont(font());
+    laidOut->setTextWidth(-1);
+    const int width = int(std::ceil(laidOut->idealWidth())) + 1;
+    return QSize(width, heightForWidth(width));
+}
+
+QSize SelectableText::minimumSizeHint() const
+{
+    const QFontMetrics metrics(font());
+    return QSize(metrics.averageCharWidth() * 4, metrics.height());
+}
+
+void SelectableText::wheelEvent(QWheelEvent* event)
+{
+    // It shows all of its text: the wheel scrolls what holds it.
+    event->ignore();
+}
+
 // --- ErrorLine ---
 
 ErrorLine::ErrorLine(QWidget* parent)
@@ -381,10 +447,9 @@ ErrorLine::ErrorLine(Motion& motion, QWidget* parent)
     row->setSpacing(6);
     auto* mark = new SymbolGlyph(QStringLiteral("exclamationmark.circle.fill"), 13, Look::color(Theme::Color::red));
     row->addWidget(mark, 0, Qt::AlignTop);
-    m_text = new WrapLabel;
+    m_text = new SelectableText;
     m_text->setFont(Fonts::text(13));
     AccountParts::setTextColor(m_text, Look::color(Theme::Color::red));
-    m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     row->addWidget(m_text, 1);
     hide();
 }
@@ -393,7 +458,7 @@ void ErrorLine::setMessage(const std::optional<QString>& message)
 {
     m_message = message;
     if (message) {
-        m_text->setText(ErrorText::wrappable(*message));
+        m_text->setText(*message);
         setAccessibleName(*message);
     }
     const bool animated = !m_motion.reduceMotion() && parentWidget() && parentWidget()->isVisible();

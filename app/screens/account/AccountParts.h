@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QLabel>
 #include <QString>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -147,8 +148,29 @@ public:
     QSize sizeHint() const override;
 };
 
+// Plain text the rider can select and copy, by mouse, keyboard (Ctrl+C, once
+// clicked) and context menu; what is copied is the text as it stands. It wraps
+// between words where the width offered is too short for it, and inside a run
+// too long for the width (an address) anywhere; it asks for its one-line width
+// and for the height its text takes at the width it gets, and never scrolls.
+class SelectableText : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit SelectableText(QWidget* parent = nullptr);
+    void setText(const QString& text);
+    QString text() const { return toPlainText(); }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+};
+
 // The error line: a red circled exclamation mark and the message as it stands,
-// 13 points, wrapping onto as many lines as it needs. It comes with a fade
+// 13 points, wrapping onto as many lines as it needs, selectable and copyable. It comes with a fade
 // while its height opens, and goes the same way back, hidden at the end; a
 // message that arrives while it goes turns it round. Under reduced motion, or
 // while its screen is not on screen, it comes and goes at once.
@@ -161,15 +183,15 @@ public:
     // The message the line stands for; empty while it goes or is gone.
     QString message() const;
     Presence::Phase phase() const { return m_phase; }
-    // The label of the message (it keeps the last message while the line goes).
-    QLabel* text() const { return m_text; }
+    // The text of the message (it keeps the last message while the line goes).
+    SelectableText* text() const { return m_text; }
 
 private:
     void open(double opacity);
     int openHeight() const;
 
     Motion& m_motion;
-    QLabel* m_text;
+    SelectableText* m_text;
     std::optional<QString> m_message;
     Presence::Phase m_phase = Presence::Phase::absent;
 };
