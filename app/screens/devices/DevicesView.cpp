@@ -12,6 +12,7 @@
 #include "screens/stats/Glyph.h"
 #include "screens/stats/PlainLabel.h"
 #include "shell/CapsuleButton.h"
+#include "shell/ScreenKeys.h"
 #include "shell/InsetSection.h"
 #include "shell/Look.h"
 #include "shell/SpringHeight.h"
@@ -54,6 +55,7 @@ DevicesView::DevicesView(AppModel& model, const Clock&, Motion& motion, QWidget*
         text("Devices"), text("Wake your trainer by turning the pedals. Bluetooth only, no USB stick needed."), m_done,
         this));
     connect(m_done, &CapsuleButton::clicked, &model, &AppModel::closeDevices);
+    ScreenKeys::escapeClicks(m_done, this);
 
     auto* scanning = new QHBoxLayout;
     scanning->setSpacing(8);
