@@ -33,8 +33,19 @@ MainMenu::MainMenu(QMenuBar& bar)
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), &bar);
     f10->setContext(Qt::WindowShortcut);
     connect(f10, &QShortcut::activated, &bar, [&bar] {
-        if (!bar.actions().isEmpty())
-            bar.setActiveAction(bar.actions().constFirst());
+        if (bar.actions().isEmpty())
+            return;
+        QAction* first = bar.actions().constFirst();
+        bar.setActiveAction(first);
+        // Its first item lit, as a title's letter opens it: Return chooses it.
+        if (QMenu* menu = first->menu()) {
+            for (QAction* item : menu->actions()) {
+                if (!item->isSeparator() && item->isEnabled() && item->isVisible()) {
+                    menu->setActiveAction(item);
+                    break;
+                }
+            }
+        }
     });
 }
 

@@ -392,6 +392,8 @@ TEST_F(Delegate, F10AndAltWithATitlesLetterOpenTheMenus)
         return open;
     };
     world.key(Qt::Key_F10, Qt::NoModifier);
+    QMenu* first = delegate.menu()->menu(Menu::application);
+    EXPECT_EQ(first->activeAction(), delegate.menu()->action(MenuItem::about)) << "lit, for Return";
     EXPECT_TRUE(opened(Menu::application)) << "F10";
     const std::pair<Qt::Key, Menu> letters[] = {
         {Qt::Key_L, Menu::application}, {Qt::Key_F, Menu::file}, {Qt::Key_E, Menu::edit},
