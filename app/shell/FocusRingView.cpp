@@ -1,7 +1,7 @@
 #include "shell/FocusRingView.h"
 
-#include "shell/ScreenKeys.h"
 #include "shell/Look.h"
+#include "shell/ScreenKeys.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>

@@ -12,9 +12,9 @@
 #include "screens/stats/Glyph.h"
 #include "screens/stats/PlainLabel.h"
 #include "shell/CapsuleButton.h"
-#include "shell/ScreenKeys.h"
 #include "shell/InsetSection.h"
 #include "shell/Look.h"
+#include "shell/ScreenKeys.h"
 #include "shell/SpringHeight.h"
 #include "shell/ViewMotion.h"
 
