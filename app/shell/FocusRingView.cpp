@@ -1,6 +1,7 @@
 #include "shell/FocusRingView.h"
 
 #include "shell/Look.h"
+#include "shell/ScreenKeys.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>
@@ -174,6 +175,8 @@ FocusRingView::FocusRingView(QWidget* host)
 void FocusRingView::attach(QWidget* control, Outline outline, Shows shows)
 {
     new FocusRingWatch(control, std::move(outline), shows);
+    // The control the ring is on takes the keys that press it.
+    ScreenKeys::attachControl(control);
 }
 
 void FocusRingView::letRingsOut(QAbstractScrollArea* area)

@@ -34,7 +34,8 @@ public:
         fromKeyboard,
     };
 
-    // Gives `control` the ring while it has the focus. Once per control.
+    // Gives `control` the ring while it has the focus, and the keys that press
+    // it (ScreenKeys). Once per control.
     static void attach(QWidget* control, Outline outline, Shows shows = Shows::always);
     // The rings of the controls in `area` stand over it, unclipped by it, for
     // a strip as high as its controls. The strip keeps the focused control in

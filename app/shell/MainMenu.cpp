@@ -2,6 +2,7 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 
 namespace veltrano {
 
@@ -9,7 +10,7 @@ MainMenu::MainMenu(QMenuBar& bar)
     : QObject(&bar)
 {
     for (const Menu which : kMenus) {
-        QMenu* menu = bar.addMenu(MenuState::title(which));
+        QMenu* menu = bar.addMenu(MenuState::barTitle(which));
         m_menus.insert(which, menu);
         connect(menu, &QMenu::aboutToShow, this, &MainMenu::aboutToShow);
         for (const std::optional<MenuItem>& entry : MenuState::entries(which)) {
@@ -27,6 +28,25 @@ MainMenu::MainMenu(QMenuBar& bar)
             m_actions.insert(item, action);
         }
     }
+    // F10 opens the first menu, as on GNOME and KDE; Alt and a title's
+    // underlined letter open that menu.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), &bar);
+    f10->setContext(Qt::WindowShortcut);
+    connect(f10, &QShortcut::activated, &bar, [&bar] {
+        if (bar.actions().isEmpty())
+            return;
+        QAction* first = bar.actions().constFirst();
+        bar.setActiveAction(first);
+        // Its first item lit, as a title's letter opens it: Return chooses it.
+        if (QMenu* menu = first->menu()) {
+            for (QAction* item : menu->actions()) {
+                if (!item->isSeparator() && item->isEnabled() && item->isVisible()) {
+                    menu->setActiveAction(item);
+                    break;
+                }
+            }
+        }
+    });
 }
 
 void MainMenu::apply(const MenuFacts& facts)

@@ -1,7 +1,8 @@
 #pragma once
 
 // The main window's menu bar, built from the menu rules: every menu and item in
-// order, with its title and Ctrl shortcut. The items' enabled state, check
+// order, with its title and Ctrl shortcut; the titles carry their mnemonics,
+// and F10 opens the first menu. The items' enabled state, check
 // marks and live titles are set by apply() from the facts of the moment; the
 // owner calls it on every change of a fact and whenever a menu opens, so a
 // disabled item's shortcut never fires. Choosing an item is reported, by item.

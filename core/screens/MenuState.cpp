@@ -4,6 +4,8 @@
 #include "screens/MainWindowSizing.h"
 #include "screens/SettingsFlow.h"
 
+#include <algorithm>
+
 namespace veltrano::MenuState {
 
 namespace {
@@ -63,6 +65,44 @@ QString title(Menu menu)
     case Menu::window: return text("Window");
     }
     return {};
+}
+
+QStringList withMnemonics(const QStringList& titles, const std::vector<int>& order)
+{
+    QStringList out;
+    for (const QString& title : titles)
+        out << QString(title).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    QString taken;
+    for (const int index : order) {
+        if (index < 0 || index >= titles.size())
+            continue;
+        const QString& title = titles[index];
+        for (qsizetype i = 0; i < title.size(); ++i) {
+            const QChar letter = title[i].toLower();
+            if (!letter.isLetterOrNumber() || taken.contains(letter))
+                continue;
+            taken.append(letter);
+            // The doubled ampersands before it shift its place.
+            const qsizetype at = i + title.left(i).count(QLatin1Char('&'));
+            out[index].insert(at, QLatin1Char('&'));
+            break;
+        }
+    }
+    return out;
+}
+
+QString barTitle(Menu menu)
+{
+    static constexpr std::array<Menu, 6> order{Menu::file, Menu::edit, Menu::view,
+                                               Menu::window, Menu::ride, Menu::application};
+    QStringList titles;
+    for (const Menu m : kMenus)
+        titles << title(m);
+    std::vector<int> indexes;
+    for (const Menu m : order)
+        indexes.push_back(int(std::find(kMenus.begin(), kMenus.end(), m) - kMenus.begin()));
+    const QStringList shown = withMnemonics(titles, indexes);
+    return shown[std::find(kMenus.begin(), kMenus.end(), menu) - kMenus.begin()];
 }
 
 std::vector<std::optional<MenuItem>> entries(Menu menu)

@@ -12,6 +12,7 @@
 #include "screens/StripPlacement.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -89,6 +90,18 @@ namespace MenuState {
 // The menu's title: "Veltrano" for the application menu (a name, never
 // translated), the others looked up.
 QString title(Menu menu);
+// The title as the menu bar shows it, with its mnemonic ("&File": Alt+F opens
+// the menu). The menus choose their letters in turn, each the first letter of
+// its title that no menu before it took, in the order File, Edit, View,
+// Window, Ride and the application menu last, so that the letters riders know
+// from other programs stay where they are in any language ("Ve&ltrano" in
+// English). A title with no letter left has none; an "&" in a title shows as
+// itself.
+QString barTitle(Menu menu);
+// The same for any titles, choosing in the order of `order` (indexes into
+// `titles`).
+QStringList withMnemonics(const QStringList& titles, const std::vector<int>& order);
+
 // The items of a menu top to bottom; none marks a separator.
 std::vector<std::optional<MenuItem>> entries(Menu menu);
 

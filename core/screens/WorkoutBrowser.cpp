@@ -399,7 +399,8 @@ KeyAction keyAction(Key key, const KeyContext& c)
             return KeyAction::passThrough;
         return KeyAction::openPreview;
     case Key::escape:
-        return inSearch ? KeyAction::cancelSearch : KeyAction::passThrough;
+        // The search field empties first; elsewhere Escape is Back.
+        return inSearch ? KeyAction::cancelSearch : KeyAction::back;
     case Key::enter:
         if (inSearch)
             return KeyAction::submitSearch;

@@ -73,7 +73,7 @@ TEST_F(SignInViewTest, ReturnInEitherFieldOrOnTheScreenSendsOneLogin)
     SignInView& v = screen(m);
     v.email()->setText(QStringLiteral("rider@example.org"));
     v.password()->setText(QStringLiteral("pw"));
-    for (QWidget* target : std::initializer_list<QWidget*>{v.email(), v.password(), v.backButton()}) {
+    for (QWidget* target : std::initializer_list<QWidget*>{v.email(), v.password()}) {
         service.clearRequests();
         target->setFocus();
         press(target);
@@ -86,6 +86,29 @@ TEST_F(SignInViewTest, ReturnInEitherFieldOrOnTheScreenSendsOneLogin)
     press(v.password());
     settle([&] { return m.screen() == Screen::today(); });
     EXPECT_EQ(logins(), 1u);
+}
+
+TEST_F(SignInViewTest, ReturnOnAFocusedButtonPressesItAndEscapeIsBack)
+{
+    AppModel& m = signedOut(Screen::signIn());
+    SignInView& v = screen(m);
+    v.email()->setText(QStringLiteral("rider@example.org"));
+    v.password()->setText(QStringLiteral("pw"));
+    v.backButton()->setFocus(Qt::TabFocusReason);
+    press(v.backButton());
+    EXPECT_EQ(m.screen(), Screen::welcome()) << "Return on Back goes back";
+    EXPECT_EQ(logins(), 0u);
+
+    using Part = QWidget* (*)(SignInView&);
+    for (const Part part : {Part([](SignInView& s) -> QWidget* { return s.email(); }),
+                            Part([](SignInView& s) -> QWidget* { return s.backButton(); })}) {
+        m.setScreen(Screen::signIn());
+        QWidget* target = part(screen(m));
+        target->setFocus(Qt::TabFocusReason);
+        press(target, Qt::Key_Escape);
+        EXPECT_EQ(m.screen(), Screen::welcome()) << "Escape from " << target->metaObject()->className();
+    }
+    EXPECT_EQ(logins(), 0u);
 }
 
 TEST_F(SignInViewTest, ErrorsShowAsPlainTextAndEndTheBusyState)

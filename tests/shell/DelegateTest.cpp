@@ -366,7 +366,7 @@ TEST_F(Delegate, EveryMenuIsBuiltInOrderWithItsShortcuts)
     const QList<QAction*> menus = world.window().menuBar()->actions();
     ASSERT_EQ(menus.size(), qsizetype(kMenus.size()));
     for (size_t i = 0; i < kMenus.size(); ++i) {
-        EXPECT_EQ(menus[i]->text(), MenuState::title(kMenus[i]));
+        EXPECT_EQ(menus[i]->text(), MenuState::barTitle(kMenus[i]));
         QMenu* menu = delegate.menu()->menu(kMenus[i]);
         const auto entries = MenuState::entries(kMenus[i]);
         ASSERT_EQ(menu->actions().size(), qsizetype(entries.size()));
@@ -377,6 +377,32 @@ TEST_F(Delegate, EveryMenuIsBuiltInOrderWithItsShortcuts)
                 EXPECT_EQ(a->shortcut().toString(QKeySequence::PortableText), MenuState::shortcut(*entries[j]));
             }
         }
+    }
+}
+
+TEST_F(Delegate, F10AndAltWithATitlesLetterOpenTheMenus)
+{
+    delegate.launch();
+    ASSERT_TRUE(world.activate());
+    const auto opened = [&](Menu which) {
+        QMenu* menu = delegate.menu()->menu(which);
+        const bool open = menu->isVisible() && QApplication::activePopupWidget() == menu;
+        menu->close();
+        world.settle();
+        return open;
+    };
+    world.key(Qt::Key_F10, Qt::NoModifier);
+    QMenu* first = delegate.menu()->menu(Menu::application);
+    EXPECT_EQ(first->activeAction(), delegate.menu()->action(MenuItem::about)) << "lit, for Return";
+    EXPECT_TRUE(opened(Menu::application)) << "F10";
+    const std::pair<Qt::Key, Menu> letters[] = {
+        {Qt::Key_L, Menu::application}, {Qt::Key_F, Menu::file}, {Qt::Key_E, Menu::edit},
+        {Qt::Key_R, Menu::ride},        {Qt::Key_V, Menu::view}, {Qt::Key_W, Menu::window},
+    };
+    for (const auto& [letter, which] : letters) {
+        ASSERT_TRUE(world.activate());
+        world.key(letter, Qt::AltModifier);
+        EXPECT_TRUE(opened(which)) << MenuState::title(which).toStdString();
     }
 }
 

@@ -55,6 +55,32 @@ MenuFacts ride(RideView view = RideView::window)
     return facts;
 }
 
+TEST(MenuState, EveryMenuTitleHasItsOwnMnemonic)
+{
+    QStringList bar;
+    for (const Menu menu : kMenus)
+        bar << MenuState::barTitle(menu);
+    EXPECT_EQ(bar, (QStringList{"Ve&ltrano", "&File", "&Edit", "&Ride", "&View", "&Window"}));
+
+    struct Case {
+        QStringList titles;
+        std::vector<int> order;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        // The later in the order takes the next free letter.
+        {{"View", "Veltrano"}, {1, 0}, {"V&iew", "&Veltrano"}},
+        // Case does not matter; signs are passed over; "&" shows as itself.
+        {{"Tour & Ride", "tea"}, {1, 0}, {"T&our && Ride", "&tea"}},
+        {{"R&D", "rd"}, {1, 0}, {"R&&&D", "&rd"}},
+        // Nothing left: no mnemonic.
+        {{"ab", "ba", "a"}, {0, 1, 2}, {"&ab", "&ba", "a"}},
+        {{"Fichier", "Édition"}, {0, 1}, {"&Fichier", "&Édition"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MenuState::withMnemonics(c.titles, c.order), c.shown) << c.titles.join(QLatin1Char('|')).toStdString();
+}
+
 TEST(MenuState, MenusHoldEveryItemOnceInTheirOrder)
 {
     QStringList titles;

@@ -93,9 +93,15 @@ TEST(Look, CapsuleButtonsHaveTheirHeightsAndReturnClicksOnlyAnEnabledDefault)
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
     QSignalSpy clicks(primary, &QAbstractButton::clicked);
+    QSignalSpy smallClicks(small, &QAbstractButton::clicked);
     QTest::keyClick(&screen, Qt::Key_Return);
+    QTest::keyClick(&screen, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(clicks.count(), 2);
+    // A focused button takes Return itself.
+    small->setFocus(Qt::TabFocusReason);
     QTest::keyClick(small, Qt::Key_Enter);
     EXPECT_EQ(clicks.count(), 2);
+    EXPECT_EQ(smallClicks.count(), 1);
     primary->setEnabled(false);
     QTest::keyClick(&screen, Qt::Key_Return);
     EXPECT_EQ(clicks.count(), 2);

@@ -21,6 +21,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QTest>
 
 using namespace veltrano;
 using namespace veltrano::test;
@@ -192,6 +193,52 @@ TEST_F(DevicesTest, DoneReturnsWhereDevicesWasOpenedFromAndStopsBrowsing)
         EXPECT_EQ(m.screen(), from);
         EXPECT_FALSE(bluetooth->browsing());
     }
+}
+
+TEST_F(DevicesTest, ReturnAndSpacePressTheFocusedButtonAndEscapeIsDone)
+{
+    AppModel& m = ready();
+    const auto key = [](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QApplication::processEvents();
+    };
+    const auto tabTo = [&](QWidget* target) {
+        for (int i = 0; i < 10 && QApplication::focusWidget() != target; ++i)
+            key(Qt::Key_Tab);
+        return QApplication::focusWidget() == target;
+    };
+    const QString trainers[] = {kTrainer, kSecond};
+    for (int i = 0; i < 2; ++i) {
+        const Qt::Key press = i == 0 ? Qt::Key_Return : Qt::Key_Space;
+        m.setScreen(Screen::today());
+        DevicesView view(m, clock);
+        m.openDevices();
+        view.show();
+        QApplication::setActiveWindow(&view);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        add(SimDevice::trainer(trainers[i], QStringLiteral("Trainer")));
+        advance(0);
+        ASSERT_EQ(view.rows().size(), std::size_t(i + 1));
+        LinkStatus* link = view.rows().back()->linkStatus();
+
+        ASSERT_TRUE(tabTo(link->pairButton()));
+        key(press);
+        EXPECT_EQ(bluetooth->trainer(), trainers[i]) << "Connect, key " << press;
+        EXPECT_EQ(m.screen(), Screen::devices());
+        ASSERT_TRUE(tabTo(view.doneButton()));
+        key(press);
+        EXPECT_EQ(m.screen(), Screen::today()) << "Done, key " << press;
+    }
+
+    m.openDevices();
+    DevicesView view(m, clock);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    ASSERT_TRUE(tabTo(view.doneButton()));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(m.screen(), Screen::today()) << "Escape is Done";
+    EXPECT_FALSE(bluetooth->browsing());
 }
 
 TEST_F(DevicesTest, AnotherScreenReplacingDevicesStopsBrowsingButHidingDoesNot)

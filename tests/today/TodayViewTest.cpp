@@ -160,6 +160,33 @@ TEST_F(TodayViewTest, ReturnStartsARideOnlyWhileStartIsEnabled)
     m.endRide();
 }
 
+TEST_F(TodayViewTest, EveryControlAMouseCanUseIsATabStop)
+{
+    planWith({});
+    AppModel& m = signedIn();
+    m.handle(APIError::server(500, QStringLiteral("Down for maintenance.")));
+    TodayView view(m, clock);
+    view.resize(720, 640);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    ASSERT_NE(qobject_cast<EmptyRideCardView*>(view.card()), nullptr);
+
+    QSet<QWidget*> clickable;
+    for (QAbstractButton* button : view.findChildren<QAbstractButton*>())
+        if (button->isVisible() && button->isEnabled())
+            clickable.insert(button);
+    ASSERT_EQ(clickable.size(), 6) << "profile, Free ride, the two tiles' Pair, Retry, Choose another ride";
+    QSet<QWidget*> stops;
+    for (int i = 0; i < 30; ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &view, Qt::Key_Tab);
+        if (QWidget* focused = QApplication::focusWidget())
+            stops.insert(focused);
+    }
+    for (QWidget* button : clickable)
+        EXPECT_TRUE(stops.contains(button)) << button->metaObject()->className() << " "
+                                            << static_cast<QAbstractButton*>(button)->text().toStdString();
+}
+
 TEST_F(TodayViewTest, ErrorRowWithRetryAlsoForAnEmptyText)
 {
     AppModel& m = planned();

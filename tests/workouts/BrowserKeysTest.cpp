@@ -141,6 +141,30 @@ TEST_F(BrowserTest, CtrlBracketGoesBackAndRestoresTheEntry)
     EXPECT_EQ(m.catalogPick(), std::nullopt);
 }
 
+TEST_F(BrowserTest, EscapeEmptiesTheSearchFirstAndElseGoesBack)
+{
+    AppModel& m = world();
+    auto view = open(m);
+    press(Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(view->searchField()->edit(), "Session");
+    press(Qt::Key_Escape);
+    EXPECT_EQ(view->state().query, QString());
+    EXPECT_EQ(QApplication::focusWidget(), view->list());
+    EXPECT_EQ(m.screen(), Screen::chooseRide()) << "the search first";
+
+    press(Qt::Key_Escape);
+    EXPECT_EQ(m.screen(), Screen::today());
+    EXPECT_EQ(m.selected()->id, QString("t1")) << "as Back: the entry choice stays";
+
+    // From a focused button too.
+    m.setScreen(Screen::chooseRide());
+    view = open(m);
+    view->chips()->chip(WorkoutKind::sprint)->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(m.screen(), Screen::today());
+    EXPECT_EQ(view->state().kind, std::nullopt);
+}
+
 TEST_F(BrowserTest, ReturnFromTheListIsTheStartRideButtonShown)
 {
     AppModel& m = world();

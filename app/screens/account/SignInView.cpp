@@ -12,6 +12,7 @@
 #include "shell/FocusRingView.h"
 #include "shell/Fonts.h"
 #include "shell/Look.h"
+#include "shell/ScreenKeys.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -96,6 +97,7 @@ SignInView::SignInView(AppModel& model, QWidget* parent)
         if (const auto next = WelcomeFlow::move(WelcomeFlow::backFromEmailSignIn(), m_model.session() != nullptr))
             m_model.setScreen(*next == Screen::Kind::welcome ? Screen::welcome() : Screen::signIn());
     });
+    ScreenKeys::escapeClicks(m_back, this);
 
     if (QGuiApplication::windowIcon().isNull()) {
         head->addSpacing(16);

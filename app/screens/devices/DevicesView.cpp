@@ -14,6 +14,7 @@
 #include "shell/CapsuleButton.h"
 #include "shell/InsetSection.h"
 #include "shell/Look.h"
+#include "shell/ScreenKeys.h"
 #include "shell/SpringHeight.h"
 #include "shell/ViewMotion.h"
 
@@ -54,6 +55,7 @@ DevicesView::DevicesView(AppModel& model, const Clock&, Motion& motion, QWidget*
         text("Devices"), text("Wake your trainer by turning the pedals. Bluetooth only, no USB stick needed."), m_done,
         this));
     connect(m_done, &CapsuleButton::clicked, &model, &AppModel::closeDevices);
+    ScreenKeys::escapeClicks(m_done, this);
 
     auto* scanning = new QHBoxLayout;
     scanning->setSpacing(8);

@@ -291,8 +291,11 @@ void WorkoutsView::build()
     shortcut(QKeySequence(Qt::Key_Down), Key::down);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), Key::find);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), Key::back);
+    // Escape is Back; the search field claims its own first, to empty itself.
+    shortcut(QKeySequence(Qt::Key_Escape), Key::escape);
     // One Return for the screen: the Start ride button shown. The search field
-    // claims its own Return, so one press starts one ride.
+    // claims its own Return, so one press starts one ride; a focused button
+    // claims it too, to press itself.
     shortcut(QKeySequence(Qt::Key_Return), Key::enter);
     shortcut(QKeySequence(Qt::Key_Enter), Key::enter);
     // Space reaches the screen from the list (which takes no keys itself).
@@ -718,8 +721,8 @@ void WorkoutsView::openPreview()
     m_previewPane->setPick(pick());
     column->addWidget(m_previewPane);
     m_previewPane->startButton()->makeDefault(dialog);
-    // Space without modifiers closes the sheet, wherever its focus is; Escape
-    // closes it as the dialog's own cancel.
+    // Space without modifiers closes the sheet unless a focused button takes
+    // it; Escape closes it as the dialog's own cancel.
     auto* space = new QShortcut(QKeySequence(Qt::Key_Space), dialog);
     space->setContext(Qt::WindowShortcut);
     connect(space, &QShortcut::activated, dialog, &QDialog::reject);
@@ -737,8 +740,11 @@ void WorkoutsView::openPreview()
         dialog->deleteLater();
     });
     m_preview = dialog;
+    // The keys go to the sheet, no control of it: Return starts the ride as its
+    // hint says, Space closes the sheet, and Tab brings the ring to Done first.
+    dialog->setFocusPolicy(Qt::StrongFocus);
     dialog->open();
-    // The sheet takes the keys (Space and Escape close it).
+    dialog->setFocus(Qt::OtherFocusReason);
     dialog->activateWindow();
 }
 
