@@ -30,8 +30,10 @@ struct Answer {
     }
 };
 
+// Holds no reference of its own: GCC 12 may destroy a temporary awaiter twice
+// across the suspension, so the coroutine's frame keeps the answer alive.
 struct AwaitAnswer {
-    std::shared_ptr<Answer> answer;
+    Answer* answer;
 
     bool await_ready() const noexcept { return answer->opened.has_value(); }
     void await_suspend(std::coroutine_handle<> waiting) { answer->waiting = waiting; }
@@ -72,7 +74,9 @@ QCoro::Task<bool> askDesktopOpener(QUrl url, std::chrono::milliseconds patience)
     });
     QTimer::singleShot(patience, process, [answer] { answer->give(true); });
     process->start();
-    co_return co_await AwaitAnswer{answer};
+    AwaitAnswer awaiting{answer.get()};
+    const bool opened = co_await awaiting;
+    co_return opened;
 }
 
 } // namespace veltrano
