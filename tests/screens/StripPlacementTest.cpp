@@ -1,3 +1,4 @@
+#include "screens/PanelSurface.h"
 #include "screens/StripPlacement.h"
 #include "screens/VisibleFrame.h"
 
@@ -136,6 +137,13 @@ TEST(StripPlacement, StrutsReadFromTheirTwelveOrFourValues)
     // A plain strut spans whole edges.
     EXPECT_EQ(Strut::fromValues({0, 0, 24, 0}, desktop), (Strut{0, 0, 24, 0, 0, 899, 0, 899, 0, 1439, 0, 1439}));
     EXPECT_EQ(Strut::fromValues({0, 0, 24}, desktop), std::nullopt);
+}
+
+TEST(PanelSurface, SeeThroughOnlyOverACompositor)
+{
+    EXPECT_EQ(PanelSurface::of(true), (PanelSurface{false, true, 0.94}));
+    // Without one, a see-through pixel shows black: cut to shape, opaque, no shadow.
+    EXPECT_EQ(PanelSurface::of(false), (PanelSurface{true, false, 1.0}));
 }
 
 } // namespace
