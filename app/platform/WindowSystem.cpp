@@ -163,9 +163,13 @@ bool compositing()
     xcb_connection_t* connection = x11Connection();
     if (!connection)
         return true;
-    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screenNumber());
-    auto* reply = xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, internAtom(connection, name.constData())), nullptr);
+    // Asked every second while the strip shows: the atom is looked up once.
+    static const xcb_atom_t selection = [connection] {
+        const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screenNumber());
+        return internAtom(connection, name.constData());
+    }();
+    auto* reply =
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
     const bool owned = reply && reply->owner != XCB_NONE;
     std::free(reply);
     return owned;
