@@ -232,4 +232,25 @@ TEST_F(StripI3X, LeavesTheBarWholeAndShowsNoBlackAroundThePanel)
     }
 }
 
+TEST_F(StripI3X, FollowsTheBarHiddenAndShownWhileRiding)
+{
+    ReduceMotion::shared().setOn(true);
+    start(RideView::strip, false);
+    const int barHeight = bar().height();
+    ASSERT_GT(barHeight, 0);
+    const auto at = [&](int bottom) {
+        return processEventsUntil([&] { return x11.geometry(window()) == QRect(-6, bottom - 118, 1452, 124); });
+    };
+    EXPECT_TRUE(at(900 - barHeight));
+    const auto bar = [](const char* mode) {
+        QProcess msg;
+        msg.start(QStringLiteral("i3-msg"), {QStringLiteral("bar"), QStringLiteral("mode"), QLatin1String(mode)});
+        return msg.waitForFinished(10000) && msg.exitCode() == 0;
+    };
+    ASSERT_TRUE(bar("invisible"));
+    EXPECT_TRUE(at(900)) << "the bar hidden: the strip goes down to the screen's edge";
+    ASSERT_TRUE(bar("dock"));
+    EXPECT_TRUE(at(900 - barHeight)) << "the bar back: the strip above it again";
+}
+
 } // namespace
