@@ -1,8 +1,9 @@
 // The strip and the mini strip under i3 as it comes: its bar along the bottom
 // edge, kept through the bar's strut (i3 publishes no work area), and no
 // compositor, so that whatever of the panel's window is see-through would show
-// black. The root window is painted one colour and the screen read back from
-// the X server.
+// black. The root window is painted one colour (Xvfb's own is black, which a
+// black margin could not be told from) and the screen read back from the X
+// server.
 
 #include "../ride/Fixtures.h"
 #include "I3.h"
