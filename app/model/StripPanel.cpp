@@ -3,8 +3,8 @@
 #include "platform/WindowSystem.h"
 
 #include <QEnterEvent>
-#include <QMoveEvent>
 #include <QGuiApplication>
+#include <QMoveEvent>
 #include <QVBoxLayout>
 
 #include <xcb/xcb.h>
@@ -101,13 +101,12 @@ void StripPanel::setVisible(bool visible)
 void StripPanel::followCompositor()
 {
     const bool translucent = compositing();
-    const bool changed = translucent != m_translucent;
+    if (translucent == m_translucent)
+        return;
     m_translucent = translucent;
     updateMask();
-    if (changed) {
-        update();
-        emit translucentChanged(m_translucent);
-    }
+    update();
+    emit translucentChanged(m_translucent);
 }
 
 void StripPanel::updateMask()
