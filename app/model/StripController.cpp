@@ -188,11 +188,7 @@ std::optional<QRect> StripController::frame()
 
     const QRectF visible = screen->visibleFrame;
     assign(m_miniLimit, std::optional(visible.width() - 2 * screenInset), &StripController::miniLimitChanged);
-    const QRectF content =
-        m_placement.frame(visible.adjusted(screenInset, screenInset, -screenInset, -screenInset),
-                          m_view == RideView::mini ? m_miniWidth : std::nullopt);
-    const int margin = StripPanel::shadowMargin;
-    return content.adjusted(-margin, -margin, margin, margin).toRect();
+    return m_placement.panelFrame(visible, m_view == RideView::mini ? m_miniWidth : std::nullopt).toRect();
 }
 
 // Under Reduce Motion the panel takes its new frame at once; a fade under way

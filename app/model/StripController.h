@@ -44,7 +44,7 @@ public:
     // How far beyond its edge the panel starts when it slides in.
     static constexpr int slideDistance = 40;
     // The gap between the strip and the edges of the screen's visible frame.
-    static constexpr int screenInset = 12;
+    static constexpr int screenInset = int(StripPlacement::screenInset);
 
     StripController(Preferences& preferences, ScreenSource& screens, Motion& motion, QObject* parent = nullptr);
     ~StripController() override;

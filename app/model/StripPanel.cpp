@@ -4,6 +4,7 @@
 
 #include <QEnterEvent>
 #include <QGuiApplication>
+#include <QMoveEvent>
 #include <QVBoxLayout>
 
 #include <xcb/xcb.h>
@@ -26,28 +27,6 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name)
     return out;
 }
 
-// A compositing manager owns the selection _NET_WM_CM_S<screen>; without X
-// (Wayland, offscreen) windows are always composited.
-bool composited()
-{
-    xcb_connection_t* connection = x11Connection();
-    if (!connection)
-        return true;
-    int screen = 0;
-    const QByteArray display = qgetenv("DISPLAY");
-    char* host = nullptr;
-    int number = 0;
-    if (!display.isEmpty() && xcb_parse_display(display.constData(), &host, &number, &screen))
-        std::free(host);
-    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
-    const xcb_atom_t selection = atom(connection, name.constData());
-    xcb_get_selection_owner_reply_t* reply =
-        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
-    const bool owned = reply && reply->owner != XCB_NONE;
-    std::free(reply);
-    return owned;
-}
-
 } // namespace
 
 StripPanel::StripPanel(RideSession* session, std::function<void()> onEnd)
@@ -61,6 +40,10 @@ StripPanel::StripPanel(RideSession* session, std::function<void()> onEnd)
     // An alpha channel always: with a compositor the margin is see-through;
     // without one its pixels turn black and the mask cuts them away.
     setAttribute(Qt::WA_TranslucentBackground);
+
+    m_compositorCheck.setInterval(1000);
+    m_compositorCheck.setTimerType(Qt::VeryCoarseTimer);
+    connect(&m_compositorCheck, &QTimer::timeout, this, &StripPanel::followCompositor);
 
     // The strip's content goes here; until then a transparent placeholder.
     auto* layout = new QVBoxLayout(this);
@@ -103,15 +86,27 @@ void StripPanel::setVisible(bool visible)
 {
     if (visible && !isVisible()) {
         // A compositor may have started or stopped since the last show.
-        const bool translucent = composited();
-        const bool changed = translucent != m_translucent;
-        m_translucent = translucent;
-        updateMask();
+        followCompositor();
         markForEveryDesktop();
-        if (changed)
-            emit translucentChanged(m_translucent);
     }
     QWidget::setVisible(visible);
+    // And it may while the panel shows: asked once a second, at a wake-up the
+    // system may fold into others.
+    if (visible)
+        m_compositorCheck.start();
+    else
+        m_compositorCheck.stop();
+}
+
+void StripPanel::followCompositor()
+{
+    const bool translucent = compositing();
+    if (translucent == m_translucent)
+        return;
+    m_translucent = translucent;
+    updateMask();
+    update();
+    emit translucentChanged(m_translucent);
 }
 
 void StripPanel::updateMask()
@@ -167,6 +162,27 @@ void StripPanel::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
     emit hoverChanged(false);
+}
+
+// A window manager may put a window it takes in somewhere other than where the
+// window asked to be (i3 shifts a floating window by the title bar it would
+// have drawn, also for a frameless one), yet follows a later request to the
+// letter. So the panel asks once more for the place it was given.
+void StripPanel::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (!event->spontaneous()) {
+        m_placed = pos();
+        m_askedAgain = false;
+        return;
+    }
+    if (m_placed && pos() != *m_placed && !m_askedAgain && isVisible()) {
+        m_askedAgain = true;
+        QTimer::singleShot(0, this, [this] {
+            if (m_placed && pos() != *m_placed && isVisible())
+                move(*m_placed);
+        });
+    }
 }
 
 void StripPanel::resizeEvent(QResizeEvent* event)

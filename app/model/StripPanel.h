@@ -4,8 +4,11 @@
 // every desktop, never taking the focus or activating the application, with a
 // transparent margin in which the strip draws its shadow.
 
+#include "screens/StripPlacement.h"
+
 #include <QPainterPath>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -19,16 +22,16 @@ class StripPanel final : public QWidget {
     Q_OBJECT
 public:
     // The transparent margin around the strip's content on every side.
-    static constexpr int shadowMargin = 18;
+    static constexpr int shadowMargin = int(StripPlacement::panelMargin);
 
     StripPanel(RideSession* session, std::function<void()> onEnd);
 
     RideSession* session() const { return m_session; }
     // What the strip's end-ride control calls.
     const std::function<void()>& onEnd() const { return m_onEnd; }
-    // Whether the window system composites windows, as found at the last show:
-    // the panel is translucent then, else cut to the strip's shape and drawn
-    // without its shadow.
+    // Whether the window system composites windows, as last found (at each
+    // show, and each second while shown): the panel is translucent then, else
+    // cut to the strip's shape and drawn opaque without its shadow.
     bool translucent() const { return m_translucent; }
 
     // The strip's view; it fills the panel. The panel owns it.
@@ -43,7 +46,7 @@ public:
     void setVisible(bool visible) override;
 
 signals:
-    // Whether the panel is translucent changed at a show.
+    // Whether the panel is translucent changed.
     void translucentChanged(bool translucent);
     // The pointer entered (true) or left (false) the panel, margin included.
     void hoverChanged(bool hovering);
@@ -52,9 +55,11 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void markForEveryDesktop();
+    void followCompositor();
     void updateMask();
 
     RideSession* m_session;
@@ -62,6 +67,11 @@ private:
     bool m_translucent = true;
     QPointer<QWidget> m_content;
     std::optional<QPainterPath> m_shape;
+    QTimer m_compositorCheck;
+    // Where the panel was last put, and whether the window manager, having put
+    // it elsewhere, was asked once again.
+    std::optional<QPoint> m_placed;
+    bool m_askedAgain = false;
 };
 
 } // namespace veltrano

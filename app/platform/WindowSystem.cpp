@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace veltrano {
 
@@ -44,6 +46,133 @@ std::optional<QSize> windowSystemSize(const QWidget& window)
     const QSize size(int(std::lround(reply->width / ratio)), int(std::lround(reply->height / ratio)));
     std::free(reply);
     return size;
+}
+
+} // namespace veltrano
+
+namespace veltrano {
+
+namespace {
+
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
+{
+    auto* reply = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name),
+                                        nullptr);
+    const xcb_atom_t out = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return out;
+}
+
+std::vector<uint32_t> cardinals(xcb_get_property_reply_t* reply)
+{
+    std::vector<uint32_t> out;
+    if (reply && reply->format == 32 && reply->type == XCB_ATOM_CARDINAL) {
+        const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        out.assign(values, values + xcb_get_property_value_length(reply) / 4);
+    }
+    return out;
+}
+
+std::vector<xcb_window_t> children(xcb_connection_t* connection, const std::vector<xcb_window_t>& parents)
+{
+    std::vector<xcb_query_tree_cookie_t> cookies;
+    for (xcb_window_t parent : parents)
+        cookies.push_back(xcb_query_tree(connection, parent));
+    std::vector<xcb_window_t> out;
+    for (const auto& cookie : cookies) {
+        if (auto* reply = xcb_query_tree_reply(connection, cookie, nullptr)) {
+            const xcb_window_t* kids = xcb_query_tree_children(reply);
+            out.insert(out.end(), kids, kids + xcb_query_tree_children_length(reply));
+            std::free(reply);
+        }
+    }
+    return out;
+}
+
+int screenNumber()
+{
+    int screen = 0;
+    const QByteArray display = qgetenv("DISPLAY");
+    char* host = nullptr;
+    int number = 0;
+    if (!display.isEmpty() && xcb_parse_display(display.constData(), &host, &number, &screen))
+        std::free(host);
+    return screen;
+}
+
+} // namespace
+
+std::optional<Reservations> desktopReservations()
+{
+    xcb_connection_t* connection = x11Connection();
+    if (!connection)
+        return std::nullopt;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    Reservations out;
+    out.desktop = QSize(screen->width_in_pixels, screen->height_in_pixels);
+
+    const xcb_atom_t workArea = internAtom(connection, "_NET_WORKAREA");
+    auto* published = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, screen->root, workArea, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    out.workArea = published && published->format == 32 && xcb_get_property_value_length(published) >= 16;
+    std::free(published);
+    if (out.workArea)
+        return out;
+
+    // Dock windows sit at the top of the tree or one level down, where a window
+    // manager has put them into a frame of its own.
+    const std::vector<xcb_window_t> top = children(connection, {screen->root});
+    std::vector<xcb_window_t> windows = children(connection, top);
+    windows.insert(windows.end(), top.begin(), top.end());
+
+    const xcb_atom_t partial = internAtom(connection, "_NET_WM_STRUT_PARTIAL");
+    const xcb_atom_t plain = internAtom(connection, "_NET_WM_STRUT");
+    struct Asked {
+        xcb_get_window_attributes_cookie_t attributes;
+        xcb_get_property_cookie_t partial;
+        xcb_get_property_cookie_t plain;
+    };
+    std::vector<Asked> asked;
+    asked.reserve(windows.size());
+    for (xcb_window_t window : windows) {
+        asked.push_back({xcb_get_window_attributes(connection, window),
+                         xcb_get_property(connection, 0, window, partial, XCB_ATOM_CARDINAL, 0, 12),
+                         xcb_get_property(connection, 0, window, plain, XCB_ATOM_CARDINAL, 0, 4)});
+    }
+    for (const Asked& a : asked) {
+        auto* attributes = xcb_get_window_attributes_reply(connection, a.attributes, nullptr);
+        auto* partialReply = xcb_get_property_reply(connection, a.partial, nullptr);
+        auto* plainReply = xcb_get_property_reply(connection, a.plain, nullptr);
+        // A hidden dock keeps nothing.
+        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE) {
+            std::vector<uint32_t> values = cardinals(partialReply);
+            if (values.size() < 12)
+                values = cardinals(plainReply);
+            if (const auto strut = Strut::fromValues(values, out.desktop))
+                out.struts.append(*strut);
+        }
+        std::free(attributes);
+        std::free(partialReply);
+        std::free(plainReply);
+    }
+    return out;
+}
+
+bool compositing()
+{
+    xcb_connection_t* connection = x11Connection();
+    if (!connection)
+        return true;
+    // Asked every second while the strip shows: the atom is looked up once.
+    static const xcb_atom_t selection = [connection] {
+        const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screenNumber());
+        return internAtom(connection, name.constData());
+    }();
+    auto* reply =
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
+    const bool owned = reply && reply->owner != XCB_NONE;
+    std::free(reply);
+    return owned;
 }
 
 } // namespace veltrano

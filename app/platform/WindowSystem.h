@@ -3,6 +3,8 @@
 // What the window system itself knows, beyond what Qt has been told so far. On
 // X11 the server is asked; elsewhere Qt's own idea answers, or nothing.
 
+#include "screens/VisibleFrame.h"
+
 #include <QSize>
 
 #include <optional>
@@ -24,5 +26,14 @@ bool pointerButtonHeld();
 // The size a top-level window has on the server now, in Qt's units: ahead of
 // the reports still on their way to the program. None where it cannot be asked.
 std::optional<QSize> windowSystemSize(const QWidget& window);
+
+// What the window manager and the dock windows keep of the screens, in the X
+// server's pixels: whether a work area is published (_NET_WORKAREA), and where
+// none is, the struts of the dock windows shown. None off X.
+std::optional<Reservations> desktopReservations();
+
+// Whether a compositing manager runs: one owns _NET_WM_CM_S<screen>. Off X
+// (Wayland, offscreen) windows are always composited.
+bool compositing();
 
 } // namespace veltrano

@@ -1,4 +1,6 @@
+#include "screens/PanelSurface.h"
 #include "screens/StripPlacement.h"
+#include "screens/VisibleFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,92 @@ TEST(StripPlacement, StoredFormRoundTripsAndRefusesWhatIsIncomplete)
     for (const char* bad : {R"({"edge":"left","compact":true})", R"({"edge":"top"})", R"({"compact":true})",
                             R"({"edge":"top","compact":"yes"})", R"({"edge":1,"compact":true})", "[]", "not json"})
         EXPECT_FALSE(StripPlacement::decoded(bad).ok()) << bad;
+}
+
+TEST(StripPlacement, PanelKeepsClearOfABarWithOrWithoutAWorkArea)
+{
+    // A 1440 x 900 screen with a 20-pixel bar along one edge. A window manager
+    // that publishes a work area has left the bar out already; one that does not
+    // (i3) reports the whole screen, and the bar's strut is left out here.
+    const QRect screen(0, 0, 1440, 900);
+    const QSize desktop(1440, 900);
+    enum class Bar { none, bottom, top };
+    const auto strut = [](Bar bar) {
+        QList<Strut> out;
+        if (bar == Bar::bottom)
+            out.append(Strut{0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0, 1439});
+        if (bar == Bar::top)
+            out.append(Strut{0, 0, 20, 0, 0, 0, 0, 0, 0, 1439, 0, 0});
+        return out;
+    };
+    const auto workArea = [](Bar bar) {
+        return bar == Bar::bottom ? QRect(0, 0, 1440, 880) : bar == Bar::top ? QRect(0, 20, 1440, 880) : QRect(0, 0, 1440, 900);
+    };
+    using Edge = StripPlacement::Edge;
+    struct Case {
+        Bar bar;
+        Edge edge;
+        bool compact;
+        QRect panel;
+    };
+    // The mini strip measured 640 wide; each panel has its 18-point margin.
+    const Case cases[] = {
+        {Bar::none, Edge::bottom, false, QRect(-6, 782, 1452, 124)},
+        {Bar::none, Edge::top, false, QRect(-6, -6, 1452, 124)},
+        {Bar::none, Edge::bottom, true, QRect(382, 826, 676, 80)},
+        {Bar::bottom, Edge::bottom, false, QRect(-6, 762, 1452, 124)},
+        {Bar::bottom, Edge::top, false, QRect(-6, -6, 1452, 124)},
+        {Bar::bottom, Edge::bottom, true, QRect(382, 806, 676, 80)},
+        {Bar::bottom, Edge::top, true, QRect(382, -6, 676, 80)},
+        {Bar::top, Edge::top, false, QRect(-6, 14, 1452, 124)},
+        {Bar::top, Edge::bottom, false, QRect(-6, 782, 1452, 124)},
+        {Bar::top, Edge::top, true, QRect(382, 14, 676, 80)},
+        {Bar::top, Edge::bottom, true, QRect(382, 826, 676, 80)},
+    };
+    for (const Case& c : cases) {
+        for (const bool published : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "bar " << int(c.bar) << " edge " << rawValue(c.edge).toStdString()
+                                            << " compact " << c.compact << " work area " << published);
+            const QRect available = published ? workArea(c.bar) : screen;
+            const QRect visible = visibleFrame(screen, available, Reservations{published, strut(c.bar), desktop});
+            EXPECT_EQ((StripPlacement{c.edge, c.compact}.panelFrame(visible, 640.0).toRect()), c.panel);
+        }
+    }
+}
+
+TEST(StripPlacement, OnlyTheStrutsAlongThisScreenCount)
+{
+    // Two screens side by side, the left one shorter: struts count from the
+    // edges of the whole desktop, over the span they give.
+    const QSize desktop(3360, 1080);
+    const QRect left(0, 0, 1440, 900);
+    const QRect right(1440, 0, 1920, 1080);
+    const Strut leftBar{0, 0, 0, 200, 0, 0, 0, 0, 0, 0, 0, 1439};      // 20 above the left screen's bottom
+    const Strut rightBar{0, 0, 0, 30, 0, 0, 0, 0, 0, 0, 1440, 3359};   // along the right screen's bottom
+    const Strut rightSide{0, 40, 0, 0, 0, 0, 0, 1079, 0, 0, 0, 0};     // down the desktop's right edge
+    const Reservations none{false, {leftBar, rightBar, rightSide}, desktop};
+    EXPECT_EQ(visibleFrame(left, left, none), QRect(0, 0, 1440, 880));
+    EXPECT_EQ(visibleFrame(right, right, none), QRect(1440, 0, 1880, 1050));
+    // A strut that would leave nothing of the screen is not heeded.
+    EXPECT_EQ(visibleFrame(left, left, Reservations{false, {Strut{0, 0, 0, 1080, 0, 0, 0, 0, 0, 0, 0, 3359}}, desktop}),
+              left);
+}
+
+TEST(StripPlacement, StrutsReadFromTheirTwelveOrFourValues)
+{
+    const QSize desktop(1440, 900);
+    const std::vector<uint32_t> partial{0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 100, 800};
+    EXPECT_EQ(Strut::fromValues(partial, desktop), (Strut{0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 100, 800}));
+    // A plain strut spans whole edges.
+    EXPECT_EQ(Strut::fromValues({0, 0, 24, 0}, desktop), (Strut{0, 0, 24, 0, 0, 899, 0, 899, 0, 1439, 0, 1439}));
+    EXPECT_EQ(Strut::fromValues({0, 0, 24}, desktop), std::nullopt);
+}
+
+TEST(PanelSurface, SeeThroughOnlyOverACompositor)
+{
+    EXPECT_EQ(PanelSurface::of(true), (PanelSurface{false, true, 0.94}));
+    // Without one, a see-through pixel shows black: cut to shape, opaque, no shadow.
+    EXPECT_EQ(PanelSurface::of(false), (PanelSurface{true, false, 1.0}));
 }
 
 } // namespace

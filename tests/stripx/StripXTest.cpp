@@ -363,4 +363,20 @@ TEST_F(StripX, ShapeAndHoverMarginFollowTheCompositor)
     compositor.waitForFinished(10000);
 }
 
+TEST_F(StripX, FollowsACompositorThatStartsAndStopsWhileShown)
+{
+    ASSERT_FALSE(x11.selectionOwned("_NET_WM_CM_S0"));
+    start(RideView::mini);
+    ASSERT_FALSE(panel().translucent());
+    QProcess compositor;
+    compositor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    compositor.start(QStringLiteral("xcompmgr"), {});
+    ASSERT_TRUE(compositor.waitForStarted(10000));
+    // Asked about once a second while the panel shows.
+    EXPECT_TRUE(processEventsUntil([&] { return panel().translucent() && panel().mask().isEmpty(); }, 4000));
+    compositor.terminate();
+    compositor.waitForFinished(10000);
+    EXPECT_TRUE(processEventsUntil([&] { return !panel().translucent() && !panel().mask().isEmpty(); }, 4000));
+}
+
 } // namespace

@@ -12,21 +12,35 @@
 
 namespace veltrano::test {
 
+struct I3Setup {
+    // Every window tiled, also one whose size hints fix its size (i3 would
+    // float it), as a tiling window manager set to tile everything does.
+    // Otherwise i3 floats utility windows and dialogs, as it comes.
+    bool tileEverything = true;
+    // i3's own bar along the bottom edge, as it comes: it keeps its height of
+    // the screen through its strut, and i3 publishes no work area.
+    bool bar = false;
+};
+
 // Starts i3 with a configuration of its own in `folder` and waits until it
-// manages the screen; false when it does not come up.
-inline bool startI3(QProcess& i3, const QDir& folder, const XDisplay& x11)
+// manages the screen (and its bar, when asked for, shows); false when it does
+// not come up.
+inline bool startI3(QProcess& i3, const QDir& folder, const XDisplay& x11, I3Setup setup = {})
 {
     QFile config(folder.filePath(QStringLiteral("i3.config")));
     if (!config.open(QIODevice::WriteOnly))
         return false;
-    // Every window tiled, also one whose size hints fix its size (i3 would
-    // float it), as a tiling window manager set to tile everything does.
-    config.write("# i3 config file (v4)\nfont pango:DejaVu Sans 8\nfor_window [class=\".*\"] floating disable\n");
+    config.write("# i3 config file (v4)\nfont pango:DejaVu Sans 8\n");
+    if (setup.tileEverything)
+        config.write("for_window [class=\".*\"] floating disable\n");
+    if (setup.bar)
+        config.write("bar {\n    position bottom\n    workspace_buttons yes\n}\n");
     config.close();
     i3.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     i3.start(QStringLiteral("i3"), {QStringLiteral("-c"), config.fileName()});
     return i3.waitForStarted(10000)
-        && processEventsUntil([&] { return !x11.property(x11.root(), "_NET_SUPPORTING_WM_CHECK").empty(); }, 10000);
+        && processEventsUntil([&] { return !x11.property(x11.root(), "_NET_SUPPORTING_WM_CHECK").empty(); }, 10000)
+        && (!setup.bar || processEventsUntil([&] { return x11.dockStrut().has_value(); }, 10000));
 }
 
 } // namespace veltrano::test

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace veltrano::test {
@@ -106,6 +107,34 @@ public:
         auto* reply = xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
         const xcb_window_t out = reply ? reply->focus : xcb_window_t(XCB_NONE);
         std::free(reply);
+        return out;
+    }
+
+    // The partial strut of the first dock window shown (at the top of the tree
+    // or in a window manager's frame), as its twelve values.
+    std::optional<std::vector<uint32_t>> dockStrut() const
+    {
+        std::vector<xcb_window_t> windows = children(m_root);
+        for (std::size_t i = 0, n = windows.size(); i < n; ++i) {
+            const auto inner = children(windows[i]);
+            windows.insert(windows.end(), inner.begin(), inner.end());
+        }
+        for (const xcb_window_t window : windows) {
+            const auto strut = property(window, "_NET_WM_STRUT_PARTIAL");
+            if (strut.size() == 12 && viewable(window))
+                return strut;
+        }
+        return std::nullopt;
+    }
+
+    std::vector<xcb_window_t> children(xcb_window_t window) const
+    {
+        std::vector<xcb_window_t> out;
+        if (auto* reply = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr)) {
+            const xcb_window_t* kids = xcb_query_tree_children(reply);
+            out.assign(kids, kids + xcb_query_tree_children_length(reply));
+            std::free(reply);
+        }
         return out;
     }
 

@@ -145,12 +145,13 @@ QImage shadow(const QImage& mask, double ratio, double blur, double opacity)
     return out;
 }
 
-const QImage& Background::image(const QPainterPath& shape, const QSize& size, double ratio, bool shadow)
+const QImage& Background::image(const QPainterPath& shape, const QSize& size, double ratio,
+                                const PanelSurface& surface)
 {
-    if (!m_image.isNull() && m_size == size && m_ratio == ratio && m_shadow == shadow && m_shape == shape)
+    if (!m_image.isNull() && m_size == size && m_ratio == ratio && m_surface == surface && m_shape == shape)
         return m_image;
     QImage image;
-    if (shadow) {
+    if (surface.shadow) {
         image = StripPaint::shadow(shape, size, ratio);
     } else {
         image = QImage(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)),
@@ -158,14 +159,19 @@ const QImage& Background::image(const QPainterPath& shape, const QSize& size, do
         image.fill(Qt::transparent);
         image.setDevicePixelRatio(ratio);
     }
-    {
+    QColor glass = Look::glassFill();
+    glass.setAlphaF(float(surface.glassOpacity));
+    if (surface.cutToShape) {
+        image.fill(glass);
+    } else {
         QPainter painter(&image);
-        Look::paintGlass(painter, shape);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(shape, glass);
     }
     m_shape = shape;
     m_size = size;
     m_ratio = ratio;
-    m_shadow = shadow;
+    m_surface = surface;
     m_image = image;
     ++m_builds;
     return m_image;

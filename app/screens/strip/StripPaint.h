@@ -7,6 +7,7 @@
 // composed into one image, kept while its outline, size and ratio hold).
 
 #include "ride/StripControls.h"
+#include "screens/PanelSurface.h"
 #include "screens/Theme.h"
 
 #include <QColor>
@@ -59,14 +60,16 @@ QImage shadow(const QPainterPath& shape, const QSize& size, double ratio);
 // covers, blurred by `blur` points, in an image of the mask's size.
 QImage shadow(const QImage& mask, double ratio, double blur, double opacity);
 
-// The glass in `shape` over its shadow (or alone, where no compositor runs),
-// composed once into a premultiplied image of `size` at `ratio`: a paint then
+// The glass in `shape` over its shadow, composed once into a premultiplied image
+// of `size` at `ratio`. Where no compositor runs the whole image is the opaque
+// glass, which the window's shape cuts to the outline: no edge pixel is then
+// partly see-through, which would show dark. A paint then
 // costs one image blend instead of a blur's blend and an antialiased fill.
 // Each view keeps its own, so that panels of different sizes do not evict
 // each other's.
 class Background {
 public:
-    const QImage& image(const QPainterPath& shape, const QSize& size, double ratio, bool shadow);
+    const QImage& image(const QPainterPath& shape, const QSize& size, double ratio, const PanelSurface& surface);
     // Images composed so far, for tests that check what is reused.
     int builds() const { return m_builds; }
 
@@ -74,7 +77,7 @@ private:
     QPainterPath m_shape;
     QSize m_size;
     double m_ratio = 0;
-    bool m_shadow = false;
+    PanelSurface m_surface;
     QImage m_image;
     int m_builds = 0;
 };

@@ -184,9 +184,9 @@ void StripView::paintEvent(QPaintEvent* event)
 {
     ++m_paints;
     QPainter painter(this);
-    const bool translucent = !m_panel || m_panel->translucent();
+    const PanelSurface surface = PanelSurface::of(!m_panel || m_panel->translucent());
     // Composed at the ratio of what is painted on, so that it lands pixel for pixel.
-    const QImage& background = m_background.image(shape(), size(), Look::paintRatio(painter), translucent);
+    const QImage& background = m_background.image(shape(), size(), Look::paintRatio(painter), surface);
     // One rectangle of the dirty region at a time: through a clip of several
     // rectangles Qt blends the image span by span on its thread pool, where a
     // single rectangle is a plain copy.

@@ -4,8 +4,8 @@
 // high with the power, cadence and heart-rate blocks, the interval block or the
 // control notice, and the right side) or the mini strip, over a shadow in the
 // panel's 18-point margin. Shadow and glass are one image composed once per
-// outline, size and pixel ratio; the shadow is left out where no compositor
-// runs. The view holds the one piece of state of its own: whether the end
+// outline, size and pixel ratio; where no compositor runs the glass is opaque
+// and has no shadow, and the panel is cut to its outline. The view holds the one piece of state of its own: whether the end
 // confirmation is open, which a change of ride view closes.
 
 #include "model/StripPanel.h"
