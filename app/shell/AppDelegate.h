@@ -117,7 +117,13 @@ private:
 
     void onResized(const QSize& size);
     void onStateChanged(Qt::WindowStates oldState, Qt::WindowStates state);
-    void takeRidersSize(const QSize& size);
+    void takeRidersSize(const QSize& size, MainWindowSizing::SizeSource source);
+    bool maximised() const;
+    // The window manager keeps the window at sizes of its own: it refused the
+    // program's last request, or shows it maximised.
+    bool heldByWindowManager() const;
+    // Where a size the window took without the program's asking comes from.
+    MainWindowSizing::SizeSource windowManagersSource() const;
     void endLiveResize();
     void ask(const QSize& from, const QSize& to);
     void forgetAskedLater();
@@ -128,9 +134,9 @@ private:
 
     int menuHeight() const;
     std::optional<QRect> visibleFrame() const;
-    // The highest content the visible frame has room for below the window's
-    // frame and menu bar; none without a screen.
-    std::optional<double> contentRoom() const;
+    // The largest content the visible frame has room for inside the window's
+    // frame and below its menu bar; none without a screen.
+    std::optional<QSizeF> contentRoom() const;
     // The window manager's frame around the window; none before it took the
     // window in.
     QMargins frameMargins() const;
@@ -155,6 +161,12 @@ private:
     int m_changing = 0;
     int m_forgetWaits = 0;
     bool m_held = false;
+    bool m_refused = false;
+    // The place the window was last maximised in.
+    Place m_zoomedAt = Place::loading;
+    // Where the size the window last took without the program's asking came
+    // from.
+    MainWindowSizing::SizeSource m_resizeSource = MainWindowSizing::SizeSource::rider;
     // Qt is told the window system's size of the window.
     bool m_correcting = false;
     // The window system's notices about the window when the program last

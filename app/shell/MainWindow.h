@@ -13,6 +13,7 @@
 
 #include <QMainWindow>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,6 +53,14 @@ public:
     // own answer to a request it does not carry out (which Qt drops when the
     // size it names is the one Qt last heard of). None off X11.
     std::optional<quint64> configureNotices() const { return m_configureNotices; }
+    // Whether one of the window system's latest notices after the `since`-th
+    // named `size`, as the window manager carries a size out: the window
+    // manager carried out a request for it.
+    bool answered(const QSize& size, quint64 since) const;
+    struct Answer {
+        quint64 notice;
+        QSize size;
+    };
     // The window's size limits for the given content limits, its menu bar added.
     void setContentLimits(const QSizeF& minimum, const QSizeF& maximum);
     // Shows the window (taking the keyboard when `activate`, else without
@@ -84,6 +93,7 @@ private:
     RootView* m_root = nullptr;
     bool m_sizeHeld = false;
     std::optional<quint64> m_configureNotices;
+    std::deque<Answer> m_answers;
 };
 
 } // namespace veltrano
