@@ -446,12 +446,6 @@ void AppDelegate::resize()
                             window->devicePixelRatioF());
     m_content = m_content.boundedTo(QSizeF(stepped.width(), stepped.height() - menuHeight()));
     const Sizing::SizeLimits limits = placeLimits();
-    // A window manager that keeps the window at its own size wins: asking
-    // again would only paint frames at sizes the window never takes.
-    if (window->sizeHeld()) {
-        setLimits(limits.minimum, limits.maximum);
-        return;
-    }
 
     // The client area for the content, from the current top-left corner, moved
     // as little as needed to keep the whole frame inside the visible frame.
@@ -462,14 +456,14 @@ void AppDelegate::resize()
         // Limits that let the window stay at the size it is held at (Qt would
         // pull it inside them, a request each time), and one request at most, at
         // once, until the late reports show whether it was carried out; none to
-        // a maximised window.
+        // a maximised window. The request goes to the window system alone: the
+        // window paints at a size it never takes unless the window manager
+        // carries it out.
         holdLimits(current.size());
-        if (!window->isMaximized() && m_asked.empty() && to != current && to != m_heldAsked) {
+        if (!maximised() && m_asked.empty() && to != current && to != m_heldAsked) {
             m_heldAsked = to;
             ask(to.size(), to.size());
-            ++m_changing;
-            window->setGeometry(to);
-            --m_changing;
+            window->askGeometry(to);
         }
         return;
     }
@@ -627,13 +621,14 @@ void AppDelegate::forgetAsked()
         // program's last, which wins. Where the window manager carried that
         // request out, the rider has resized the window since; where it never
         // did, it refused it: the size is its own.
-        m_held = true;
-        m_refused = notices && m_requestNotices && !m_window->answered(*last, *m_requestNotices);
+        m_window->setSizeHeld(notices && m_requestNotices && !m_window->answered(*last, *m_requestNotices));
         takeRidersSize(server, windowManagersSource());
         return;
     }
-    m_held = false;
-    m_refused = false;
+    // Carried out: the window manager takes the program's sizes again. (A
+    // change noted with no request for it tells nothing.)
+    if (!notices || !m_requestNotices || m_window->answered(*last, *m_requestNotices))
+        m_window->setSizeHeld(false);
     m_heldAsked.reset();
     // A change held back while the window was held comes now; and a frame
     // that the window manager made larger than the program knew (its title
@@ -659,7 +654,7 @@ void AppDelegate::holdLimits(const QSize& size)
               QSizeF(std::max(limits.maximum.width(), now.width()), std::max(limits.maximum.height(), now.height())));
 }
 
-bool AppDelegate::held() const { return m_held || maximised(); }
+bool AppDelegate::held() const { return (m_window && m_window->sizeHeld()) || maximised(); }
 
 bool AppDelegate::maximised() const
 {
@@ -670,12 +665,7 @@ Sizing::SizeSource AppDelegate::windowManagersSource() const
 {
     // A maximise is the zoom of the place it was made in; in a place entered
     // since, its size is the window manager's.
-    return Sizing::sizeSource({.maximised = maximised() && m_zoomedAt == m_place, .held = heldByWindowManager()});
-}
-
-bool AppDelegate::heldByWindowManager() const
-{
-    return m_refused || (m_window && m_window->sizeHeld()) || maximised();
+    return Sizing::sizeSource({.maximised = maximised() && m_zoomedAt == m_place, .held = held()});
 }
 
 void AppDelegate::endLiveResize()
@@ -696,13 +686,15 @@ void AppDelegate::onStateChanged(Qt::WindowStates oldState, Qt::WindowStates sta
         m_zoomedAt = m_place;
     if ((oldState & zoomed) && !(state & zoomed)) {
         // The window manager gave the window back: the size it restores is its
-        // own, and the place's own size and limits come back.
-        m_held = false;
+        // own, and then the place's own size and limits come back.
         m_heldAsked.reset();
-        m_refused = true;
+        if (m_window)
+            m_window->setSizeHeld(true);
         QTimer::singleShot(0, this, [self] {
-            if (self)
-                self->apply(self->m_place);
+            if (!self || !self->m_window)
+                return;
+            self->m_window->setSizeHeld(false);
+            self->apply(self->m_place);
         });
     }
     if ((state & Qt::WindowFullScreen) && !(oldState & Qt::WindowFullScreen)) {

@@ -82,11 +82,11 @@ public:
     Place place() const { return m_place; }
     // The wanted content size: the window's client area below the menu bar.
     QSizeF content() const { return m_content; }
-    // The window system holds the window at a size of its own: maximised, or
-    // at a size that is none the program asked for last (a tiling window
-    // manager's tile, the rider's keyboard resize). The program then asks for
-    // at most one size of its own, at once, until the window system shows
-    // whether it carries that out.
+    // The window manager holds the window at a size of its own, by its latest
+    // answer: it refused the program's last request (a tiling window manager
+    // keeps its tile), or shows the window maximised or full screen. The
+    // program then asks for at most one size of its own, at once, until the
+    // window system shows whether it carries that out.
     bool held() const;
     int animations() const { return m_animations; }
     bool liveResizing() const { return m_liveResize.has_value(); }
@@ -119,9 +119,6 @@ private:
     void onStateChanged(Qt::WindowStates oldState, Qt::WindowStates state);
     void takeRidersSize(const QSize& size, MainWindowSizing::SizeSource source);
     bool maximised() const;
-    // The window manager keeps the window at sizes of its own: it refused the
-    // program's last request, or shows it maximised.
-    bool heldByWindowManager() const;
     // Where a size the window took without the program's asking comes from.
     MainWindowSizing::SizeSource windowManagersSource() const;
     void endLiveResize();
@@ -160,8 +157,6 @@ private:
     // Inside the program's own calls that size the window at once.
     int m_changing = 0;
     int m_forgetWaits = 0;
-    bool m_held = false;
-    bool m_refused = false;
     // The place the window was last maximised in.
     Place m_zoomedAt = Place::loading;
     // Where the size the window last took without the program's asking came

@@ -67,11 +67,10 @@ private:
 // size the window already had, Qt sees no change and leaves the widget at the
 // asked size, so that it paints only part of its window and the rest keeps
 // whatever was drawn there before. On each of the window manager's answers the
-// widget takes the size its window has, and `held` tells whether the window
-// manager kept the window at its own size against the program's asking, until
-// it gives the window another size of its own accord. `notices` counts the
-// answers, every one of them, also those Qt drops, and `answers` keeps the
-// latest of them with the size each named.
+// widget takes the size its window has, and `held` is set when the window
+// manager kept the window at its own size against the program's asking.
+// `notices` counts the answers, every one of them, also those Qt drops, and
+// `answers` keeps the latest of them with the size each named.
 class FollowsWindowSystem final : public QObject, public QAbstractNativeEventFilter {
 public:
     FollowsWindowSystem(QWidget& window, bool& held, quint64& notices, std::deque<MainWindow::Answer>& answers)
@@ -121,9 +120,6 @@ private:
         const QSize size = handle->geometry().size();
         if (size.isEmpty())
             return;
-        if (size != m_answered)
-            m_held = false;
-        m_answered = size;
         if (size == m_window.size())
             return;
         // A size the window manager rounded to its own steps (whole pixels
@@ -139,7 +135,6 @@ private:
     quint64& m_notices;
     std::deque<MainWindow::Answer>& m_answers;
     bool m_pending = false;
-    QSize m_answered;
 };
 
 } // namespace
@@ -152,6 +147,14 @@ MainWindow::MainWindow(QWidget* parent)
         m_configureNotices = 0;
         new FollowsWindowSystem(*this, m_sizeHeld, *m_configureNotices, m_answers);
     }
+}
+
+void MainWindow::askGeometry(const QRect& geometry)
+{
+    if (QWindow* handle = windowHandle(); handle && isVisible())
+        handle->setGeometry(geometry);
+    else
+        setGeometry(geometry);
 }
 
 bool MainWindow::answered(const QSize& size, quint64 since) const

@@ -46,8 +46,16 @@ public:
     // The part of the window's screen (else the primary one's) that windows may use.
     std::optional<QRect> visibleFrame() const;
     // The window manager keeps the window at a size of its own (a tiling one
-    // does), and refused the last size the program asked for.
+    // does): it refused the last size the program asked for. Set as soon as an
+    // answer shows the refusal; the application delegate, which knows what it
+    // asked, also sets it, and clears it once a request of its own is carried
+    // out. A size the window manager gives the window of its own accord
+    // changes nothing.
     bool sizeHeld() const { return m_sizeHeld; }
+    void setSizeHeld(bool held) { m_sizeHeld = held; }
+    // Asks the window system for a frame without the widget taking its size
+    // first: it follows once the window manager carries the request out.
+    void askGeometry(const QRect& geometry);
     // How many configure notices about the window have reached the program so
     // far: the server's of each change carried out, and the window manager's
     // own answer to a request it does not carry out (which Qt drops when the
