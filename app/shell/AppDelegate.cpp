@@ -537,6 +537,12 @@ void AppDelegate::onResized(const QSize& size)
         forgetAskedLater();
         return;
     }
+    // A size beyond the window's limits is no rider's through a window manager
+    // that keeps them: the window manager holds the window (a tile given back
+    // after a floating spell).
+    if (const QWindow* handle = m_window ? m_window->windowHandle() : nullptr;
+        handle && Sizing::breaksLimits(size, handle->minimumSize(), handle->maximumSize()))
+        m_window->setSizeHeld(true);
     takeRidersSize(size, windowManagersSource());
 }
 
@@ -561,6 +567,7 @@ void AppDelegate::ask(const QSize& from, const QSize& to)
 {
     m_asked.ask(from, to);
     m_requestNotices = m_window ? m_window->configureNotices() : std::nullopt;
+    m_askNotices = m_requestNotices;
     m_forgetWaits = 0;
     forgetAskedLater();
 }
@@ -621,13 +628,13 @@ void AppDelegate::forgetAsked()
         // program's last, which wins. Where the window manager carried that
         // request out, the rider has resized the window since; where it never
         // did, it refused it: the size is its own.
-        m_window->setSizeHeld(notices && m_requestNotices && !m_window->answered(*last, *m_requestNotices));
+        m_window->setSizeHeld(notices && m_askNotices && !m_window->answered(*last, *m_askNotices));
         takeRidersSize(server, windowManagersSource());
         return;
     }
     // Carried out: the window manager takes the program's sizes again. (A
     // change noted with no request for it tells nothing.)
-    if (!notices || !m_requestNotices || m_window->answered(*last, *m_requestNotices))
+    if (!notices || !m_askNotices || m_window->answered(*last, *m_askNotices))
         m_window->setSizeHeld(false);
     m_heldAsked.reset();
     // A change held back while the window was held comes now; and a frame
@@ -690,7 +697,8 @@ void AppDelegate::onStateChanged(Qt::WindowStates oldState, Qt::WindowStates sta
         m_heldAsked.reset();
         if (m_window)
             m_window->setSizeHeld(true);
-        QTimer::singleShot(0, this, [self] {
+        // Once the window manager's restoring is over.
+        m_services.scheduler.singleShot(liveResizeEnd, [self] {
             if (!self || !self->m_window)
                 return;
             self->m_window->setSizeHeld(false);

@@ -167,6 +167,8 @@ private:
     // The window system's notices about the window when the program last
     // asked it for a size.
     std::optional<quint64> m_requestNotices;
+    // Those notices when the program last began a change of its own.
+    std::optional<quint64> m_askNotices;
     // The one frame asked for while the window is held.
     std::optional<QRect> m_heldAsked;
     std::optional<quint64> m_forgetAsked;

@@ -209,6 +209,12 @@ bool carriesOut(const QSize& asked, const QSize& reported)
     return std::abs(asked.width() - reported.width()) <= 1 && std::abs(asked.height() - reported.height()) <= 1;
 }
 
+bool breaksLimits(const QSize& size, const QSize& minimum, const QSize& maximum)
+{
+    return size.width() < minimum.width() - 1 || size.height() < minimum.height() - 1 ||
+           size.width() > maximum.width() + 1 || size.height() > maximum.height() + 1;
+}
+
 bool changesSize(const QSizeF& current, const QSizeF& target)
 {
     return std::abs(target.width() - current.width()) >= 1 || std::abs(target.height() - current.height()) >= 1;

@@ -158,6 +158,12 @@ QSize steppedSize(const QSize& size, double ratio);
 // size to its own steps of whole pixels).
 bool carriesOut(const QSize& asked, const QSize& reported);
 
+// Whether a size the window manager gave the window of its own accord lies
+// beyond the size limits the window asked for, by more than a point's rounding.
+// A window manager that ignores them holds the window at a size of its own (a
+// tiling one's tile); a size the rider gives through a floating one keeps them.
+bool breaksLimits(const QSize& size, const QSize& minimum, const QSize& maximum);
+
 // Whether a new frame size counts as a change: its width or height differs from
 // the current one by one point or more.
 bool changesSize(const QSizeF& current, const QSizeF& target);

@@ -406,4 +406,27 @@ TEST(MainWindowSizing, SizesGoInTheWindowManagersStepsOfWholePixels)
     EXPECT_FALSE(sizing::carriesOut({760, 582}, {716, 582}));
 }
 
+// A window manager that gives the window a size beyond the limits it asked for
+// ignores them: it holds the window (a tiling one's tile). A rider's size
+// through a floating one keeps them, to a point's rounding.
+TEST(MainWindowSizing, ASizeBeyondTheWindowsLimitsIsTheWindowManagersHold)
+{
+    const QSize minimum(420, 383), maximum(760, 383); // the ride window's
+    struct Case {
+        const char* what;
+        QSize size;
+        bool breaks;
+    };
+    const Case cases[] = {
+        {"within", {600, 383}, false},
+        {"at the edges", {420, 383}, false},
+        {"rounded by a point", {761, 384}, false},
+        {"a tile higher than the content", {640, 457}, true},
+        {"narrower than the narrowest", {320, 383}, true},
+        {"wider than the widest", {1000, 383}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sizing::breaksLimits(c.size, minimum, maximum), c.breaks) << c.what;
+}
+
 } // namespace

@@ -645,9 +645,11 @@ TEST_F(MainWindowI3, TheTilesChangesAreNeverRememberedAndAPlaceChangeAfterThemAs
              ASSERT_TRUE(processEventsUntil([&] { return x11.managed(xcb_window_t(other.winId())); }));
          },
          [&] { ASSERT_TRUE(world->ride()); }},
-        {"a floating toggle and back on the ride window",
+        {"a floating toggle and back on the ride window, with a change of the program's carried out between",
          [&] {
              ASSERT_TRUE(i3msg(QStringLiteral("floating enable")));
+             drain();
+             world->model->fitWindow(world->delegate.content().height() + 20);
              drain();
              ASSERT_TRUE(i3msg(QStringLiteral("floating disable")));
          },
