@@ -118,6 +118,9 @@ private:
     void onResized(const QSize& size);
     void onStateChanged(Qt::WindowStates oldState, Qt::WindowStates state);
     void takeRidersSize(const QSize& size);
+    // After the rider's `size`: the content's height at the rider's width,
+    // where the height follows the content.
+    void fitRidersWidth(const QSize& size);
     void endLiveResize();
     void ask(const QSize& from, const QSize& to);
     void forgetAskedLater();

@@ -61,6 +61,16 @@ struct Watch {
     bool stirred = false;
 };
 
+// A size the rider gives the window without the mouse: a keyboard resize, a
+// window manager's snap.
+bool resizeWithoutButton(xcb_window_t window, const QSize& size)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QString::number(window),
+                                        QString::number(size.width()), QString::number(size.height())});
+    return p.waitForFinished(10000) && p.exitCode() == 0;
+}
+
 class SummaryX11 : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -124,6 +134,7 @@ protected:
         ASSERT_TRUE(world->ride());
         watch(1000);
         world->advance(65);
+        rideWindow = x11.size(window());
         world->model->endRide();
         ASSERT_EQ(world->model->place(), Place::done);
     }
@@ -194,6 +205,26 @@ protected:
             .toStdString();
     }
 
+    // Runs the event loop as watch() does until `condition` holds, for `ms`
+    // at most.
+    bool until(const std::function<bool()>& condition, int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 moved = 0;
+        while (!condition()) {
+            if (clock.elapsed() >= ms)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (const qint64 now = clock.elapsed(); now - moved >= 20) {
+                world->scheduler.advanceSettling((now - moved) / 1000.0, [] {});
+                moved = now;
+            }
+        }
+        return true;
+    }
+
     // The summary rests within 2 s of appearing and then stays as it is for
     // 2 s, all of it shown.
     void expectSettles(int steadyMs = 2000)
@@ -226,6 +257,8 @@ protected:
     QtMotion motion;
     FakeFileReveal reveal;
     std::unique_ptr<ShellWorld> world;
+    // The ride window's size as the ride ended.
+    QSize rideWindow;
 };
 
 TEST_F(SummaryX11, ASummaryOpenedAcrossItsLayoutChangeComesToRest)
@@ -248,6 +281,54 @@ TEST_F(SummaryX11, TheProgramsOwnChangeToAnyWidthAcrossTheLayoutChangeComesToRes
         world->model->placeWindow(Place::done);
         expectSettles(500);
         EXPECT_EQ(world->window().width(), width);
+    }
+}
+
+TEST_F(SummaryX11, ARidersWidthGivenWithoutAButtonStandsAndTheHeightFollowsTheContent)
+{
+    struct Case {
+        const char* name;
+        // From the end of the summary's opening, or from its rest.
+        bool fromRest;
+        int afterMs;
+    };
+    const Case cases[] = {{"0.2 s after the summary appears", false, 200}, {"1 s after it settled", true, 1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The upload's answer, and the card's content with it, comes later.
+        StandInAnswer held = StandInAnswer::json(
+            201, {{"activity_id", "act-1"}, {"matched_workout_id", "w-matched"}, {"strava_linked", false}});
+        held.holdUntilReleased = true;
+        world->service.answer("POST", QStringLiteral("activities/upload"), held);
+        rideToTheSummary(QStringLiteral("{680, 364}"), QStringLiteral("{560, 578}"));
+        const int rideHeight = rideWindow.height();
+        if (c.fromRest) {
+            ASSERT_TRUE(watch(3000, 300).restingSince) << describe();
+        } else {
+            // (While the program's own animation runs, openbox merges a request
+            // of another client's with the program's next.)
+            ASSERT_TRUE(until([&] { return world->delegate.animations() == 0; }, 3000));
+        }
+        watch(c.afterMs);
+        // To the ride window's height, as a keyboard resize or a snap may.
+        ASSERT_TRUE(resizeWithoutButton(window(), QSize(700, rideHeight)));
+        watch(500);
+        ASSERT_TRUE(until([&] { return world->service.heldCount() == 1; }, 20000));
+        world->service.releaseHeld();
+        // The content arrives, and every wait for late reports ends, also
+        // those for a stalled window manager.
+        watch(1500);
+        world->advance(AppDelegate::lateReportWaits * AppDelegate::lateReports + 2);
+        EXPECT_TRUE(watch(2000, 300).restingSince) << describe();
+        EXPECT_EQ(x11.size(window()).width(), 700) << "the rider's width stands";
+        EXPECT_EQ(world->delegate.content().width(), 700);
+        EXPECT_FALSE(scrollBarShown()) << "as high as the content needs: " << describe();
+        const auto stored = world->preferences.value(MainWindowSizing::sizeKey(Place::done));
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(MainWindowSizing::savedSize(stored->toString()).value_or(QSizeF()).width(), 700)
+            << stored->toString().toStdString();
+        world->model->doneDismissed();
+        world->settle();
     }
 }
 
