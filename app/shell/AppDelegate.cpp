@@ -37,8 +37,6 @@ namespace {
 
 QEasingCurve easeInEaseOut() { return Look::easing(Theme::easeInEaseOut); }
 
-QSize whole(const QSizeF& size) { return QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))); }
-
 } // namespace
 
 AppDelegate::AppDelegate(Services services, QObject* parent)
@@ -382,7 +380,9 @@ void AppDelegate::fit(double height)
 {
     if (!m_window || !Sizing::sizing(m_place).fitsHeight)
         return;
-    m_content.setHeight(Sizing::contentHeight(height, contentRoom(), Sizing::sizing(m_place)));
+    const auto room = contentRoom();
+    m_content.setHeight(Sizing::contentHeight(height, room ? std::optional(room->height()) : std::nullopt,
+                                              Sizing::sizing(m_place)));
     resize();
 }
 
@@ -409,15 +409,14 @@ QMargins AppDelegate::frameMargins() const
     return margins;
 }
 
-std::optional<double> AppDelegate::contentRoom() const
+std::optional<QSizeF> AppDelegate::contentRoom() const
 {
     const auto frame = visibleFrame();
     if (!m_window || !frame)
         return std::nullopt;
     // The visible frame less the menu bar and the window's own frame, its title
     // bar included.
-    const QMargins margins = frameMargins();
-    return std::max(1, frame->height() - menuHeight() - margins.top() - margins.bottom());
+    return Sizing::contentRoom(QRectF(*frame), QMarginsF(frameMargins()), menuHeight());
 }
 
 void AppDelegate::setLimits(const QSizeF& minimum, const QSizeF& maximum)
@@ -437,42 +436,34 @@ void AppDelegate::resize()
     if (!m_window)
         return;
     MainWindow* window = m_window.get();
-    // No higher than the screen has room for, title bar and menu bar included:
-    // the place's minimum gives way on a low screen.
+    // No larger than the screen has room for, the frame and the menu bar
+    // included: the place's minimum gives way on a small screen.
     if (const auto room = contentRoom())
-        m_content.setHeight(std::min(m_content.height(), *room));
+        m_content = m_content.boundedTo(*room);
+    // In the steps of whole pixels a window manager sizes the window in.
+    const QSize stepped =
+        Sizing::steppedSize(QSize(int(std::ceil(m_content.width())), int(std::ceil(m_content.height())) + menuHeight()),
+                            window->devicePixelRatioF());
+    m_content = m_content.boundedTo(QSizeF(stepped.width(), stepped.height() - menuHeight()));
     const Sizing::SizeLimits limits = placeLimits();
-    // A window manager that keeps the window at its own size wins: asking
-    // again would only paint frames at sizes the window never takes.
-    if (window->sizeHeld()) {
-        setLimits(limits.minimum, limits.maximum);
-        return;
-    }
 
     // The client area for the content, from the current top-left corner, moved
     // as little as needed to keep the whole frame inside the visible frame.
-    const QSize client = whole(m_content) + QSize(0, menuHeight());
     const QRect current = window->geometry();
-    const QMargins frame = frameMargins();
-    QRectF target = Sizing::topLeftAnchored(current, client);
-    std::optional<QRectF> visible;
-    if (const auto f = visibleFrame())
-        visible = QRectF(*f);
-    target = Sizing::keptInside(target.marginsAdded(frame), visible).marginsRemoved(frame);
-    const QRect to = target.toRect();
+    const QRect to = Sizing::clientFrame(m_content, current, frameMargins(), menuHeight(), visibleFrame());
 
     if (held()) {
         // Limits that let the window stay at the size it is held at (Qt would
         // pull it inside them, a request each time), and one request at most, at
         // once, until the late reports show whether it was carried out; none to
-        // a maximised window.
+        // a maximised window. The request goes to the window system alone: the
+        // window paints at a size it never takes unless the window manager
+        // carries it out.
         holdLimits(current.size());
-        if (!window->isMaximized() && m_asked.empty() && to != current && to != m_heldAsked) {
+        if (!maximised() && m_asked.empty() && to != current && to != m_heldAsked) {
             m_heldAsked = to;
             ask(to.size(), to.size());
-            ++m_changing;
-            window->setGeometry(to);
-            --m_changing;
+            window->askGeometry(to);
         }
         return;
     }
@@ -536,14 +527,10 @@ void AppDelegate::onResized(const QSize& size)
     // window manager's snap): the animation stops where the window is, and
     // the rider's size stands.
     if (m_animations > 0) {
-        if (m_changing == 0 && !m_asked.covers(size)) {
-            m_services.motion.animate(m_window.get(), m_window->geometry(), std::nullopt, 0, easeInEaseOut());
-            takeRidersSize(size);
-            fitRidersWidth(size);
-        }
-        return;
-    }
-    if (m_changing > 0) {
+        if (m_changing > 0 || m_asked.covers(size))
+            return;
+        m_services.motion.animate(m_window.get(), m_window->geometry(), std::nullopt, 0, easeInEaseOut());
+    } else if (m_changing > 0) {
         ask(size, size);
         return;
     }
@@ -555,22 +542,32 @@ void AppDelegate::onResized(const QSize& size)
         forgetAskedLater();
         return;
     }
-    takeRidersSize(size);
+    // A size beyond the window's limits is no rider's through a window manager
+    // that keeps them: the window manager holds the window (a tile given back
+    // after a floating spell).
+    if (const QWindow* handle = m_window ? m_window->windowHandle() : nullptr;
+        handle && Sizing::breaksLimits(size, handle->minimumSize(), handle->maximumSize()))
+        m_window->setSizeHeld(true);
+    takeRidersSize(size, windowManagersSource());
     fitRidersWidth(size);
 }
 
 void AppDelegate::fitRidersWidth(const QSize& size)
 {
     // Where the height follows the content, the rider gives the width alone:
-    // the window takes the content's height at it.
-    if (Sizing::sizing(m_place).fitsHeight && size.height() != whole(m_content).height() + menuHeight())
+    // the window takes the content's height at it. (A window manager that
+    // holds the window keeps its own height.)
+    if (Sizing::sizing(m_place).fitsHeight && windowManagersSource() == Sizing::SizeSource::rider &&
+        size.height() != int(std::ceil(m_content.height())) + menuHeight())
         resize();
 }
 
-void AppDelegate::takeRidersSize(const QSize& size)
+void AppDelegate::takeRidersSize(const QSize& size, Sizing::SizeSource source)
 {
-    // The rider's (or the window manager's): the content follows, within the
-    // place's limits, and is remembered once the resize ends.
+    // The rider's, or the window manager's: the content follows, within the
+    // place's limits, and is remembered once the resize ends where the rider
+    // chose it.
+    m_resizeSource = source;
     const WindowSizing s = Sizing::sizing(m_place);
     m_content = s.clamp(QSizeF(size.width(), size.height() - menuHeight()), m_content.height());
     if (m_liveResize)
@@ -586,6 +583,7 @@ void AppDelegate::ask(const QSize& from, const QSize& to)
 {
     m_asked.ask(from, to);
     m_requestNotices = m_window ? m_window->configureNotices() : std::nullopt;
+    m_askNotices = m_requestNotices;
     m_forgetWaits = 0;
     forgetAskedLater();
 }
@@ -641,14 +639,19 @@ void AppDelegate::forgetAsked()
         m_window->resize(server);
         m_correcting = false;
     }
-    if (server != *last) {
+    if (!Sizing::carriesOut(*last, server)) {
         // The window system holds the window, steadily, at a size none of the
-        // program's last: the rider's or the window manager's, which wins.
-        m_held = true;
-        takeRidersSize(server);
+        // program's last, which wins. Where the window manager carried that
+        // request out, the rider has resized the window since; where it never
+        // did, it refused it: the size is its own.
+        m_window->setSizeHeld(notices && m_askNotices && !m_window->answered(*last, *m_askNotices));
+        takeRidersSize(server, windowManagersSource());
         return;
     }
-    m_held = false;
+    // Carried out: the window manager takes the program's sizes again. (A
+    // change noted with no request for it tells nothing.)
+    if (!notices || !m_askNotices || m_window->answered(*last, *m_askNotices))
+        m_window->setSizeHeld(false);
     m_heldAsked.reset();
     // A change held back while the window was held comes now; and a frame
     // that the window manager made larger than the program knew (its title
@@ -658,10 +661,9 @@ void AppDelegate::forgetAsked()
 
 Sizing::SizeLimits AppDelegate::placeLimits() const
 {
-    // The place's minimum height gives way to a content the screen has no room
-    // for.
+    // The place's minimum gives way to a content the screen has no room for.
     Sizing::SizeLimits limits = Sizing::sizeLimits(m_place, m_content.height());
-    limits.minimum.setHeight(std::min(limits.minimum.height(), m_content.height()));
+    limits.minimum = limits.minimum.boundedTo(m_content);
     return limits;
 }
 
@@ -675,12 +677,24 @@ void AppDelegate::holdLimits(const QSize& size)
               QSizeF(std::max(limits.maximum.width(), now.width()), std::max(limits.maximum.height(), now.height())));
 }
 
-bool AppDelegate::held() const { return m_held || (m_window && m_window->isMaximized()); }
+bool AppDelegate::held() const { return (m_window && m_window->sizeHeld()) || maximised(); }
+
+bool AppDelegate::maximised() const
+{
+    return m_window && (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+Sizing::SizeSource AppDelegate::windowManagersSource() const
+{
+    // A maximise is the zoom of the place it was made in; in a place entered
+    // since, its size is the window manager's.
+    return Sizing::sizeSource({.maximised = maximised() && m_zoomedAt == m_place, .held = held()});
+}
 
 void AppDelegate::endLiveResize()
 {
     m_liveResize.reset();
-    if (m_animations == 0)
+    if (m_animations == 0 && Sizing::remembers(m_place, m_resizeSource))
         rememberSize();
 }
 
@@ -690,6 +704,23 @@ void AppDelegate::onStateChanged(Qt::WindowStates oldState, Qt::WindowStates sta
     // window manager gives it: its size reports are the content's, as a
     // rider's are.
     QPointer<AppDelegate> self(this);
+    const Qt::WindowStates zoomed = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if ((state & zoomed) && !(oldState & zoomed))
+        m_zoomedAt = m_place;
+    if ((oldState & zoomed) && !(state & zoomed)) {
+        // The window manager gave the window back: the size it restores is its
+        // own, and then the place's own size and limits come back.
+        m_heldAsked.reset();
+        if (m_window)
+            m_window->setSizeHeld(true);
+        // Once the window manager's restoring is over.
+        m_services.scheduler.singleShot(liveResizeEnd, [self] {
+            if (!self || !self->m_window)
+                return;
+            self->m_window->setSizeHeld(false);
+            self->apply(self->m_place);
+        });
+    }
     if ((state & Qt::WindowFullScreen) && !(oldState & Qt::WindowFullScreen)) {
         QTimer::singleShot(0, this, [self] {
             if (self && self->m_window)

@@ -82,11 +82,11 @@ public:
     Place place() const { return m_place; }
     // The wanted content size: the window's client area below the menu bar.
     QSizeF content() const { return m_content; }
-    // The window system holds the window at a size of its own: maximised, or
-    // at a size that is none the program asked for last (a tiling window
-    // manager's tile, the rider's keyboard resize). The program then asks for
-    // at most one size of its own, at once, until the window system shows
-    // whether it carries that out.
+    // The window manager holds the window at a size of its own, by its latest
+    // answer: it refused the program's last request (a tiling window manager
+    // keeps its tile), or shows the window maximised or full screen. The
+    // program then asks for at most one size of its own, at once, until the
+    // window system shows whether it carries that out.
     bool held() const;
     int animations() const { return m_animations; }
     bool liveResizing() const { return m_liveResize.has_value(); }
@@ -117,10 +117,13 @@ private:
 
     void onResized(const QSize& size);
     void onStateChanged(Qt::WindowStates oldState, Qt::WindowStates state);
-    void takeRidersSize(const QSize& size);
+    void takeRidersSize(const QSize& size, MainWindowSizing::SizeSource source);
     // After the rider's `size`: the content's height at the rider's width,
     // where the height follows the content.
     void fitRidersWidth(const QSize& size);
+    bool maximised() const;
+    // Where a size the window took without the program's asking comes from.
+    MainWindowSizing::SizeSource windowManagersSource() const;
     void endLiveResize();
     void ask(const QSize& from, const QSize& to);
     void forgetAskedLater();
@@ -131,9 +134,9 @@ private:
 
     int menuHeight() const;
     std::optional<QRect> visibleFrame() const;
-    // The highest content the visible frame has room for below the window's
-    // frame and menu bar; none without a screen.
-    std::optional<double> contentRoom() const;
+    // The largest content the visible frame has room for inside the window's
+    // frame and below its menu bar; none without a screen.
+    std::optional<QSizeF> contentRoom() const;
     // The window manager's frame around the window; none before it took the
     // window in.
     QMargins frameMargins() const;
@@ -157,12 +160,18 @@ private:
     // Inside the program's own calls that size the window at once.
     int m_changing = 0;
     int m_forgetWaits = 0;
-    bool m_held = false;
+    // The place the window was last maximised in.
+    Place m_zoomedAt = Place::loading;
+    // Where the size the window last took without the program's asking came
+    // from.
+    MainWindowSizing::SizeSource m_resizeSource = MainWindowSizing::SizeSource::rider;
     // Qt is told the window system's size of the window.
     bool m_correcting = false;
     // The window system's notices about the window when the program last
     // asked it for a size.
     std::optional<quint64> m_requestNotices;
+    // Those notices when the program last began a change of its own.
+    std::optional<quint64> m_askNotices;
     // The one frame asked for while the window is held.
     std::optional<QRect> m_heldAsked;
     std::optional<quint64> m_forgetAsked;

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace veltrano {
 
@@ -66,17 +67,18 @@ private:
 // size the window already had, Qt sees no change and leaves the widget at the
 // asked size, so that it paints only part of its window and the rest keeps
 // whatever was drawn there before. On each of the window manager's answers the
-// widget takes the size its window has, and `held` tells whether the window
-// manager kept the window at its own size against the program's asking, until
-// it gives the window another size of its own accord. `notices` counts the
-// answers, every one of them, also those Qt drops.
+// widget takes the size its window has, and `held` is set when the window
+// manager kept the window at its own size against the program's asking.
+// `notices` counts the answers, every one of them, also those Qt drops, and
+// `answers` keeps the latest of them with the size each named.
 class FollowsWindowSystem final : public QObject, public QAbstractNativeEventFilter {
 public:
-    FollowsWindowSystem(QWidget& window, bool& held, quint64& notices)
+    FollowsWindowSystem(QWidget& window, bool& held, quint64& notices, std::deque<MainWindow::Answer>& answers)
         : QObject(&window)
         , m_window(window)
         , m_held(held)
         , m_notices(notices)
+        , m_answers(answers)
     {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
@@ -93,6 +95,11 @@ public:
         if (!m_window.internalWinId() || configure->window != xcb_window_t(m_window.internalWinId()))
             return false;
         ++m_notices;
+        const double ratio = m_window.devicePixelRatioF();
+        m_answers.push_back({m_notices, QSize(int(std::lround(configure->width / ratio)),
+                                              int(std::lround(configure->height / ratio)))});
+        if (m_answers.size() > 64)
+            m_answers.pop_front();
         if (m_pending)
             return false;
         // Once Qt has taken the answer in.
@@ -113,12 +120,12 @@ private:
         const QSize size = handle->geometry().size();
         if (size.isEmpty())
             return;
-        if (size != m_answered)
-            m_held = false;
-        m_answered = size;
         if (size == m_window.size())
             return;
-        m_held = true;
+        // A size the window manager rounded to its own steps (whole pixels
+        // under a fractional scale) is the one asked, carried out.
+        if (!Sizing::carriesOut(m_window.size(), size))
+            m_held = true;
         QResizeEvent event(size, m_window.size());
         QCoreApplication::sendEvent(handle, &event);
     }
@@ -126,8 +133,8 @@ private:
     QWidget& m_window;
     bool& m_held;
     quint64& m_notices;
+    std::deque<MainWindow::Answer>& m_answers;
     bool m_pending = false;
-    QSize m_answered;
 };
 
 } // namespace
@@ -138,8 +145,23 @@ MainWindow::MainWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Veltrano"));
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         m_configureNotices = 0;
-        new FollowsWindowSystem(*this, m_sizeHeld, *m_configureNotices);
+        new FollowsWindowSystem(*this, m_sizeHeld, *m_configureNotices, m_answers);
     }
+}
+
+void MainWindow::askGeometry(const QRect& geometry)
+{
+    if (QWindow* handle = windowHandle(); handle && isVisible())
+        handle->setGeometry(geometry);
+    else
+        setGeometry(geometry);
+}
+
+bool MainWindow::answered(const QSize& size, quint64 since) const
+{
+    return std::any_of(m_answers.begin(), m_answers.end(), [&](const Answer& answer) {
+        return answer.notice > since && Sizing::carriesOut(size, answer.size);
+    });
 }
 
 std::unique_ptr<MainWindow> MainWindow::open(Motion& motion, ScreenFactories screens)
@@ -154,17 +176,17 @@ std::unique_ptr<MainWindow> MainWindow::open(Motion& motion, ScreenFactories scr
     window->m_root = new RootView(std::move(screens), motion);
     window->setCentralWidget(window->m_root);
 
-    // The loading place's size, centred on its screen, no higher than the
-    // screen and with its top on it. The window manager's frame is not known
+    // The loading place's size, centred on its screen, no larger than the
+    // screen and with its top-left corner on it. The window manager's frame is not known
     // before it takes the window in; the first size the delegate applies makes
     // room for it.
     QSize size = whole(Sizing::contentSize) + QSize(0, window->menuHeight());
     const auto visible = window->visibleFrame();
     if (visible)
-        size.setHeight(std::min(size.height(), visible->height()));
-    window->setContentLimits(
-        QSizeF(Sizing::contentWidth, std::min(Sizing::minContentHeight, double(size.height() - window->menuHeight()))),
-        Sizing::contentSize);
+        size = size.boundedTo(visible->size());
+    window->setContentLimits(QSizeF(size.width(), std::min(Sizing::minContentHeight,
+                                                           double(size.height() - window->menuHeight()))),
+                             Sizing::contentSize);
     window->resize(size);
     if (visible) {
         const QRectF centred(QPointF(visible->center()) - QPointF(size.width() / 2.0, size.height() / 2.0), size);

@@ -13,6 +13,7 @@
 
 #include <QMainWindow>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,13 +46,29 @@ public:
     // The part of the window's screen (else the primary one's) that windows may use.
     std::optional<QRect> visibleFrame() const;
     // The window manager keeps the window at a size of its own (a tiling one
-    // does), and refused the last size the program asked for.
+    // does): it refused the last size the program asked for. Set as soon as an
+    // answer shows the refusal; the application delegate, which knows what it
+    // asked, also sets it, and clears it once a request of its own is carried
+    // out. A size the window manager gives the window of its own accord
+    // changes nothing.
     bool sizeHeld() const { return m_sizeHeld; }
+    void setSizeHeld(bool held) { m_sizeHeld = held; }
+    // Asks the window system for a frame without the widget taking its size
+    // first: it follows once the window manager carries the request out.
+    void askGeometry(const QRect& geometry);
     // How many configure notices about the window have reached the program so
     // far: the server's of each change carried out, and the window manager's
     // own answer to a request it does not carry out (which Qt drops when the
     // size it names is the one Qt last heard of). None off X11.
     std::optional<quint64> configureNotices() const { return m_configureNotices; }
+    // Whether one of the window system's latest notices after the `since`-th
+    // named `size`, as the window manager carries a size out: the window
+    // manager carried out a request for it.
+    bool answered(const QSize& size, quint64 since) const;
+    struct Answer {
+        quint64 notice;
+        QSize size;
+    };
     // The window's size limits for the given content limits, its menu bar added.
     void setContentLimits(const QSizeF& minimum, const QSizeF& maximum);
     // Shows the window (taking the keyboard when `activate`, else without
@@ -84,6 +101,7 @@ private:
     RootView* m_root = nullptr;
     bool m_sizeHeld = false;
     std::optional<quint64> m_configureNotices;
+    std::deque<Answer> m_answers;
 };
 
 } // namespace veltrano

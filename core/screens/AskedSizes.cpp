@@ -6,7 +6,9 @@ namespace veltrano {
 
 namespace {
 
-bool between(int value, int a, int b) { return std::min(a, b) <= value && value <= std::max(a, b); }
+// A point either side: under a fractional scale the window manager rounds a
+// size to its own steps of whole pixels.
+bool between(int value, int a, int b) { return std::min(a, b) - 1 <= value && value <= std::max(a, b) + 1; }
 
 } // namespace
 

@@ -23,8 +23,9 @@ public:
     void ask(const QSize& from, const QSize& to);
     void ask(const QSize& to) { ask(to, to); }
 
-    // Whether a reported size may come from a change asked for: then it is no
-    // rider's.
+    // Whether a reported size may come from a change asked for, to a point
+    // either way (a window manager's rounding to whole pixels under a
+    // fractional scale): then it is no rider's.
     bool covers(const QSize& size) const;
 
     // The size the last change ends at; none when nothing is asked.

@@ -47,6 +47,29 @@ bool remembersSize(Place place)
     return sizing(place).resizesWidth();
 }
 
+SizeSource sizeSource(const SizeReport& report)
+{
+    if (report.maximised)
+        return SizeSource::zoomed;
+    if (report.asked)
+        return SizeSource::asked;
+    if (report.held)
+        return SizeSource::held;
+    return SizeSource::rider;
+}
+
+bool remembers(Place place, SizeSource source)
+{
+    switch (source) {
+    case SizeSource::rider:
+    case SizeSource::zoomed: return remembersSize(place);
+    case SizeSource::asked:
+    case SizeSource::capped:
+    case SizeSource::held: break;
+    }
+    return false;
+}
+
 QString sizeText(const QSizeF& size)
 {
     return QLatin1Char('{') + shortest(size.width()) + QStringLiteral(", ") + shortest(size.height()) +
@@ -73,12 +96,6 @@ QSizeF openingSize(Place place, std::optional<QSizeF> saved, double currentHeigh
     if (s.fitsHeight)
         return QSizeF(width, s.clampHeight(currentHeight));
     return QSizeF(width, s.clampHeight(saved ? saved->height() : s.idealHeight));
-}
-
-QSizeF zoomSize(Place place, double currentHeight)
-{
-    const WindowSizing s = sizing(place);
-    return QSizeF(s.maxWidth, s.fitsHeight ? currentHeight : s.maxHeight);
 }
 
 SizeLimits sizeLimits(Place place, double currentHeight)
@@ -144,11 +161,58 @@ QRectF keptInside(const QRectF& target, std::optional<QRectF> visibleFrame)
     QRectF moved = target;
     if (target.right() > visibleFrame->right())
         moved.moveLeft(std::max(visibleFrame->left(), visibleFrame->right() - target.width()));
+    else if (target.left() < visibleFrame->left())
+        moved.moveLeft(visibleFrame->left());
     if (target.bottom() > visibleFrame->bottom())
         moved.moveTop(std::max(visibleFrame->top(), visibleFrame->bottom() - target.height()));
     else if (target.top() < visibleFrame->top())
         moved.moveTop(visibleFrame->top());
     return moved;
+}
+
+QSizeF contentRoom(const QRectF& visibleFrame, const QMarginsF& frame, double menuHeight)
+{
+    return QSizeF(std::max(1.0, visibleFrame.width() - frame.left() - frame.right()),
+                  std::max(1.0, visibleFrame.height() - menuHeight - frame.top() - frame.bottom()));
+}
+
+QRect clientFrame(const QSizeF& content, const QRect& current, const QMargins& frame, int menuHeight,
+                  std::optional<QRect> visibleFrame)
+{
+    QSizeF kept = content;
+    if (visibleFrame)
+        kept = kept.boundedTo(contentRoom(QRectF(*visibleFrame), QMarginsF(frame), menuHeight));
+    const QSize client(int(std::ceil(kept.width())), int(std::ceil(kept.height())) + menuHeight);
+    std::optional<QRectF> visible;
+    if (visibleFrame)
+        visible = QRectF(*visibleFrame);
+    const QRectF target = topLeftAnchored(QRectF(current), QSizeF(client));
+    return keptInside(target.marginsAdded(QMarginsF(frame)), visible).marginsRemoved(QMarginsF(frame)).toRect();
+}
+
+QSize steppedSize(const QSize& size, double ratio)
+{
+    const int step = std::max(1, int(std::lround(ratio)));
+    if (step == 1)
+        return size;
+    const auto stepped = [&](int points) {
+        for (int p = points; p > std::max(0, points - 2 * step); --p)
+            if (int(std::lround(p * ratio)) % step == 0)
+                return p;
+        return points;
+    };
+    return QSize(stepped(size.width()), stepped(size.height()));
+}
+
+bool carriesOut(const QSize& asked, const QSize& reported)
+{
+    return std::abs(asked.width() - reported.width()) <= 1 && std::abs(asked.height() - reported.height()) <= 1;
+}
+
+bool breaksLimits(const QSize& size, const QSize& minimum, const QSize& maximum)
+{
+    return size.width() < minimum.width() - 1 || size.height() < minimum.height() - 1 ||
+           size.width() > maximum.width() + 1 || size.height() > maximum.height() + 1;
 }
 
 bool changesSize(const QSizeF& current, const QSizeF& target)

@@ -9,6 +9,8 @@
 
 #include "ride/RideView.h"
 
+#include <QMarginsF>
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -37,6 +39,37 @@ QString sizeKey(Place place);
 // be dragged (chooseRide, riding, done).
 bool remembersSize(Place place);
 
+// Where a size the window takes comes from.
+enum class SizeSource {
+    // The program's own (a place, a fit), however late the window system
+    // reports it.
+    asked,
+    // The program's, brought inside the room the screen has.
+    capped,
+    // The window manager's own, for a window it holds at sizes of its own
+    // (tiled, or refusing the program's request).
+    held,
+    // A maximise: the zoom, within the place's limits.
+    zoomed,
+    // The rider's: a drag, a keyboard resize, a snap.
+    rider,
+};
+
+// What is known of a size the window system reports.
+struct SizeReport {
+    // It lies within a change the program asked for lately.
+    bool asked = false;
+    // The window manager shows the window maximised.
+    bool maximised = false;
+    // The window manager holds the window at sizes of its own.
+    bool held = false;
+};
+SizeSource sizeSource(const SizeReport& report);
+
+// Whether a size is remembered: only the rider's and the zoom, and only where
+// the place remembers sizes. The window lays out at every other size.
+bool remembers(Place place, SizeSource source);
+
 // The stored form of a size: "{900, 700}", each number in its shortest exact
 // form ("{900.5, 700}").
 QString sizeText(const QSizeF& size);
@@ -52,10 +85,6 @@ std::optional<QSizeF> savedSize(const QString& text);
 // height carried over from a taller place would otherwise stay until the next
 // fit, which some places never send).
 QSizeF openingSize(Place place, std::optional<QSizeF> saved, double currentHeight);
-
-// The content size of a zoom: the place's maximum width, and its maximum height
-// where the rider drags the height, else the current content height.
-QSizeF zoomSize(Place place, double currentHeight);
 
 // The content size limits while the rider resizes: the place's minimum and
 // maximum, and where the height follows the content, the current content height
@@ -98,11 +127,42 @@ QRectF topLeftAnchored(const QRectF& frame, const QSizeF& size);
 
 // `target` (the window's whole frame, title bar included) moved as little as
 // needed to stay inside the visible frame: left so that its right edge meets the
-// visible frame's right edge, but no further left than its left edge; up so that
-// its bottom meets the visible frame's bottom, but no higher than its top; down
-// when its top is above the visible frame's top (a title bar out of reach).
-// Without a visible frame, unchanged.
+// visible frame's right edge, right when its left edge lies left of the visible
+// frame's, but never further left than that edge; up so that its bottom meets
+// the visible frame's bottom, down when its top is above the visible frame's top
+// (a title bar out of reach), but never higher than that top. Without a visible
+// frame, unchanged.
 QRectF keptInside(const QRectF& target, std::optional<QRectF> visibleFrame);
+
+// The largest content the visible frame has room for once the window manager's
+// frame around the window (its title bar included) and the menu bar are
+// counted; at least one point each way.
+QSizeF contentRoom(const QRectF& visibleFrame, const QMarginsF& frame, double menuHeight);
+
+// The window's client area (menu bar and content) for `content` kept from the
+// top-left corner of `current`: the content no larger than the visible frame has
+// room for, in whole points, and the whole frame (`frame` around the client
+// area) moved as little as needed to lie inside the visible frame.
+QRect clientFrame(const QSizeF& content, const QRect& current, const QMargins& frame, int menuHeight,
+                  std::optional<QRect> visibleFrame);
+
+// The largest client size, no larger than `size` each way, that a window
+// manager keeping to the window's steps carries out as asked. Under a
+// fractional scale `ratio` the window's size goes in steps of the scale rounded
+// to whole pixels, and a size between two steps comes back a step lower: asking
+// for it again would never end.
+QSize steppedSize(const QSize& size, double ratio);
+
+// Whether the window system's `reported` size is `asked` as a window manager
+// carries it out: within a point each way (under a fractional scale it rounds a
+// size to its own steps of whole pixels).
+bool carriesOut(const QSize& asked, const QSize& reported);
+
+// Whether a size the window manager gave the window of its own accord lies
+// beyond the size limits the window asked for, by more than a point's rounding.
+// A window manager that ignores them holds the window at a size of its own (a
+// tiling one's tile); a size the rider gives through a floating one keeps them.
+bool breaksLimits(const QSize& size, const QSize& minimum, const QSize& maximum);
 
 // Whether a new frame size counts as a change: its width or height differs from
 // the current one by one point or more.

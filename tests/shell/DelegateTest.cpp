@@ -159,21 +159,18 @@ TEST_F(Delegate, ASizeThePlacesChangePassedThroughIsTheRidersOnceTheLateReportsA
     EXPECT_EQ(world.content(), between) << "never set back";
     EXPECT_EQ(delegate.content(), QSizeF(between));
     EXPECT_EQ(stored(Place::chooseRide), MainWindowSizing::sizeText(between));
-    EXPECT_TRUE(delegate.held());
+    EXPECT_FALSE(delegate.held()) << "a rider's size is no hold of the window manager's";
 
-    // The program's next change goes on, at once while the window was held,
-    // animated again once the window took it.
+    // The program's next change goes on as ever.
     const auto animated = world.motion.animations.size();
     world.model->setScreen(Screen::today());
     world.settle();
     EXPECT_EQ(world.content(), today);
-    EXPECT_EQ(world.motion.animations.size(), animated);
+    EXPECT_GT(world.motion.animations.size(), animated);
     world.advance(AppDelegate::lateReports);
-    EXPECT_FALSE(delegate.held());
     world.model->setScreen(Screen::chooseRide());
     world.settle();
     EXPECT_EQ(world.content(), between);
-    EXPECT_GT(world.motion.animations.size(), animated);
 }
 
 TEST_F(Delegate, ARidersSizeGivenWhileAChangeRunsStandsWithTheContentsHeight)

@@ -131,17 +131,43 @@ TEST(MainWindowSizing, FittedPlacesCarryTheCurrentHeightWithinTheirLimits)
         EXPECT_EQ(sizing::openingSize(c.place, c.saved, c.current), c.opening) << c.what;
 }
 
-TEST(MainWindowSizing, ZoomAndResizeLimitsPerPlace)
+TEST(MainWindowSizing, ResizeLimitsPerPlace)
 {
-    EXPECT_EQ(sizing::zoomSize(Place::chooseRide, 620), QSizeF(1000, 760));
-    EXPECT_EQ(sizing::zoomSize(Place::done, 500), QSizeF(840, 500));
-    EXPECT_EQ(sizing::zoomSize(Place::riding, 364), QSizeF(760, 364));
-    for (const Place place : {Place::today, Place::welcome, Place::settings, Place::devices})
-        EXPECT_EQ(sizing::zoomSize(place, 401), QSizeF(760, 401)) << name(place);
-
     EXPECT_EQ(sizing::sizeLimits(Place::chooseRide, 620), (sizing::SizeLimits{QSizeF(380, 480), QSizeF(1000, 760)}));
     EXPECT_EQ(sizing::sizeLimits(Place::done, 500), (sizing::SizeLimits{QSizeF(420, 500), QSizeF(840, 500)}));
     EXPECT_EQ(sizing::sizeLimits(Place::today, 401), (sizing::SizeLimits{QSizeF(760, 401), QSizeF(760, 401)}));
+}
+
+// Only a size the rider gives, and the zoom, are remembered: every size the
+// program asked for, capped to the screen, or the window manager imposes on a
+// window it holds is laid out at and forgotten.
+TEST(MainWindowSizing, OnlyTheRidersSizesAndTheZoomAreRemembered)
+{
+    using Source = sizing::SizeSource;
+    struct Case {
+        const char* what;
+        sizing::SizeReport report;
+        Source source;
+    };
+    const Case cases[] = {
+        {"nothing asked, nothing held: the rider's", {}, Source::rider},
+        {"within the program's change", {.asked = true}, Source::asked},
+        {"a tile or a refusal", {.held = true}, Source::held},
+        {"the program's size carried out by a holding window manager", {.asked = true, .held = true}, Source::asked},
+        {"maximised", {.maximised = true, .held = true}, Source::zoomed},
+        {"maximised within a change", {.asked = true, .maximised = true}, Source::zoomed},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sizing::sizeSource(c.report), c.source) << c.what;
+
+    for (const Place place : kAllPlaces) {
+        SCOPED_TRACE(name(place));
+        const bool remembering = place == Place::chooseRide || place == Place::riding || place == Place::done;
+        EXPECT_EQ(sizing::remembers(place, Source::rider), remembering);
+        EXPECT_EQ(sizing::remembers(place, Source::zoomed), remembering);
+        for (const Source source : {Source::asked, Source::capped, Source::held})
+            EXPECT_FALSE(sizing::remembers(place, source)) << int(source);
+    }
 }
 
 TEST(MainWindowSizing, TheWindowComesBackUnlessARideShowsOutsideIt)
@@ -226,10 +252,70 @@ TEST(MainWindowSizing, FramesGrowFromTheTopLeftAndStayInsideTheScreen)
          QRectF(100, 32, 760, 720)},
         {"a screen to the right of another", QRectF(2800, 0, 760, 720), QRectF(1920, 0, 1280, 1000),
          QRectF(2440, 0, 760, 720)},
+        {"a left edge off the screen comes right", QRectF(-40, 50, 760, 720), visible, QRectF(0, 50, 760, 720)},
+        {"right of a panel along the left", QRectF(20, 50, 760, 720), QRectF(48, 0, 1872, 1080),
+         QRectF(48, 50, 760, 720)},
         {"no screen, no correction", QRectF(1500, 50, 760, 720), std::nullopt, QRectF(1500, 50, 760, 720)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(sizing::keptInside(c.target, c.visible), c.kept) << c.what;
+}
+
+// The whole frame lies inside the screen's available area, in the screen's
+// pixels too: the content gives way to the room the screen has across as well as
+// down, whatever size the place opens at or the rider remembered.
+TEST(MainWindowSizing, TheWholeFrameStaysInsideTheScreenAcrossAndDown)
+{
+    struct Content {
+        const char* what;
+        QSizeF size;
+    };
+    const Content contents[] = {
+        {"loading", sizing::contentSize},
+        {"today", sizing::openingSize(Place::today, std::nullopt, 401)},
+        {"the browser", sizing::openingSize(Place::chooseRide, std::nullopt, 401)},
+        {"the ride window", sizing::openingSize(Place::riding, std::nullopt, 364)},
+        {"the browser remembered 1000 wide", sizing::openingSize(Place::chooseRide, QSizeF(1000, 700), 401)},
+    };
+    const int menu = 23;
+    for (const double scale : {1.0, 1.5}) {
+        // The window manager's frame; a point more each way under a fractional
+        // scale, as the window counts it.
+        const QMargins frame = scale == 1 ? QMargins(1, 22, 1, 5) : QMargins(2, 23, 2, 6);
+        for (const QSize pixels : {QSize(640, 480), QSize(1366, 768)}) {
+            const QRect visible(0, 0, int(pixels.width() / scale), int(pixels.height() / scale));
+            for (const Content& c : contents) {
+                for (const QPoint corner : {QPoint(2, 20), QPoint(300, 200)}) {
+                    SCOPED_TRACE(testing::Message() << c.what << " at scale " << scale << " on " << pixels.width()
+                                                    << "x" << pixels.height() << " from " << corner.x());
+                    const QRect current(corner, QSize(760, 400));
+                    const QRect client = sizing::clientFrame(c.size, current, frame, menu, visible);
+                    const QRect whole = client.marginsAdded(frame);
+                    // In the screen's pixels.
+                    const QRectF shown(whole.x() * scale, whole.y() * scale, whole.width() * scale,
+                                       whole.height() * scale);
+                    EXPECT_GE(shown.left(), 0);
+                    EXPECT_GE(shown.top(), 0);
+                    EXPECT_LE(shown.right(), pixels.width());
+                    EXPECT_LE(shown.bottom(), pixels.height());
+                    // As large as there is room for, and no larger than asked.
+                    EXPECT_EQ(client.width(),
+                              std::min(int(c.size.width()), visible.width() - frame.left() - frame.right()));
+                    EXPECT_LE(client.height(), int(std::ceil(c.size.height())) + menu);
+                }
+            }
+        }
+    }
+    // Room enough: the top-left corner stays.
+    EXPECT_EQ(sizing::clientFrame(QSizeF(760, 401.5), QRect(100, 50, 600, 300), QMargins(1, 22, 1, 5), 23,
+                                  QRect(0, 0, 1920, 1080)),
+              QRect(100, 50, 760, 425));
+    // No screen: no bound.
+    EXPECT_EQ(sizing::clientFrame(QSizeF(1000, 700), QRect(-50, 50, 600, 300), QMargins(1, 22, 1, 5), 23,
+                                  std::nullopt),
+              QRect(-50, 50, 1000, 723));
+    EXPECT_EQ(sizing::contentRoom(QRectF(0, 0, 911, 512), QMarginsF(2, 23, 2, 6), 23), QSizeF(907, 460));
+    EXPECT_EQ(sizing::contentRoom(QRectF(0, 0, 10, 10), QMarginsF(2, 23, 2, 6), 23), QSizeF(6, 1));
 }
 
 TEST(MainWindowSizing, ChangesBelowOnePointAreIgnored)
@@ -271,6 +357,7 @@ TEST(AskedSizes, EverySizeBetweenAChangesEndsIsTheProgramsOwn)
         {"a step of the first change", {710, 339}, true},
         {"a step of the second", {600, 300}, true},
         {"the end", low, true},
+        {"rounded to the window manager's pixels", {601, 218}, true},
         {"a wider window", {770, 339}, false},
         {"a narrower one", {590, 339}, false},
         {"lower than the first change, wider than the second", {700, 300}, false},
@@ -287,7 +374,59 @@ TEST(AskedSizes, EverySizeBetweenAChangesEndsIsTheProgramsOwn)
     // A change made at once asks for its end alone.
     asked.ask(wide);
     EXPECT_TRUE(asked.covers(wide));
-    EXPECT_FALSE(asked.covers({759, 339}));
+    EXPECT_FALSE(asked.covers({758, 339}));
+}
+
+// Under a fractional scale the window manager sizes the window in steps of
+// whole pixels and gives a size between two steps a step lower: the window asks
+// only for sizes on a step, and takes a point's rounding as its size carried out.
+TEST(MainWindowSizing, SizesGoInTheWindowManagersStepsOfWholePixels)
+{
+    struct Case {
+        double ratio;
+        QSize size;
+        QSize stepped;
+    };
+    const Case cases[] = {
+        {1, {761, 605}, {761, 605}},    {2, {761, 605}, {761, 605}},    {1.25, {761, 605}, {761, 605}},
+        {1.5, {760, 605}, {760, 605}},  {1.5, {760, 606}, {760, 605}}, {1.5, {760, 607}, {760, 605}},
+        {1.5, {521, 582}, {521, 581}}, {1.75, {760, 605}, {760, 602}},
+    };
+    for (const Case& c : cases) {
+        const QSize stepped = sizing::steppedSize(c.size, c.ratio);
+        EXPECT_EQ(stepped, c.stepped) << c.ratio << " " << c.size.width() << "x" << c.size.height();
+        // On a step: its pixels are a whole number of steps.
+        const int step = int(std::lround(c.ratio));
+        EXPECT_EQ(int(std::lround(stepped.height() * c.ratio)) % step, 0);
+        EXPECT_EQ(int(std::lround(stepped.width() * c.ratio)) % step, 0);
+    }
+    EXPECT_TRUE(sizing::carriesOut({760, 582}, {760, 581}));
+    EXPECT_TRUE(sizing::carriesOut({760, 582}, {759, 583}));
+    EXPECT_FALSE(sizing::carriesOut({760, 582}, {760, 580}));
+    EXPECT_FALSE(sizing::carriesOut({760, 582}, {716, 582}));
+}
+
+// A window manager that gives the window a size beyond the limits it asked for
+// ignores them: it holds the window (a tiling one's tile). A rider's size
+// through a floating one keeps them, to a point's rounding.
+TEST(MainWindowSizing, ASizeBeyondTheWindowsLimitsIsTheWindowManagersHold)
+{
+    const QSize minimum(420, 383), maximum(760, 383); // the ride window's
+    struct Case {
+        const char* what;
+        QSize size;
+        bool breaks;
+    };
+    const Case cases[] = {
+        {"within", {600, 383}, false},
+        {"at the edges", {420, 383}, false},
+        {"rounded by a point", {761, 384}, false},
+        {"a tile higher than the content", {640, 457}, true},
+        {"narrower than the narrowest", {320, 383}, true},
+        {"wider than the widest", {1000, 383}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sizing::breaksLimits(c.size, minimum, maximum), c.breaks) << c.what;
 }
 
 } // namespace

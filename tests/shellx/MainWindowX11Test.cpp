@@ -58,15 +58,16 @@ public:
             return client;
         return client.adjusted(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
     }
-    // What a window manager's maximise (its button, its key) asks for.
-    void maximise(xcb_window_t window) const
+    // What a window manager's maximise (its button, its key) asks for, and its
+    // end.
+    void maximise(xcb_window_t window, bool on = true) const
     {
         xcb_client_message_event_t event{};
         event.response_type = XCB_CLIENT_MESSAGE;
         event.format = 32;
         event.window = window;
         event.type = atom("_NET_WM_STATE");
-        event.data.data32[0] = 1; // add
+        event.data.data32[0] = on ? 1 : 0; // add, remove
         event.data.data32[1] = atom("_NET_WM_STATE_MAXIMIZED_VERT");
         event.data.data32[2] = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
         event.data.data32[3] = 2; // from a pager or the like, which every window manager heeds
@@ -170,10 +171,13 @@ TEST_F(MainWindowX11, SizeHintsPerPlaceTheKeptCornerAndTheOnTopState)
     })) << x11.sizeHints(window()).first.height() << " " << world->delegate.content().height();
     const QPoint corner = world->window().geometry().topLeft();
     world->model->setScreen(Screen::today());
+    // As wide as the screen has room for, the place's minimum giving way.
     ASSERT_TRUE(processEventsUntil([&] {
         const auto [min, max] = x11.sizeHints(window());
-        return min.width() == 760 && max.width() == 760 && min.height() == max.height();
+        return min.width() == std::min(760, int(world->delegate.content().width())) && max.width() == 760 &&
+               min.height() == max.height();
     }));
+    EXPECT_LE(x11.frame(window()).right(), 640);
     world->settle();
     EXPECT_EQ(world->window().geometry().topLeft(), corner);
 
@@ -248,7 +252,9 @@ TEST_F(MainWindowX11, AWindowHigherThanTheScreenKeepsItsTitleBarOnIt)
         world->advance(AppDelegate::lateReports);
         // Once the window manager has carried out the last change.
         const QSize wanted = world->delegate.content().toSize() + QSize(0, world->window().menuHeight());
-        ASSERT_TRUE(processEventsUntil([&] { return x11.size(window()) == wanted; })) << x11.size(window()).height();
+        ASSERT_TRUE(processEventsUntil([&] { return x11.size(window()) == wanted; }))
+            << x11.size(window()).width() << "x" << x11.size(window()).height() << " for " << wanted.width() << "x"
+            << wanted.height();
         const QRect frame = x11.frame(window());
         EXPECT_GE(frame.top(), screen.top()) << "the title bar can be reached";
         EXPECT_LE(frame.bottom(), screen.bottom());
@@ -476,6 +482,53 @@ TEST_F(MainWindowX11Sizes, AMaximisedWindowGetsAtMostOneSizeRequestAcrossAPlaceC
     EXPECT_EQ(x11.size(window()), maximised);
 }
 
+TEST_F(MainWindowX11Sizes, AfterAMaximiseThePlacesOwnSizeAndLimitsComeBack)
+{
+    const int menu = world->window().menuHeight();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        Place place;
+    };
+    const Case cases[] = {
+        {"a ride started", [&] { ASSERT_TRUE(world->ride()); }, Place::riding},
+        {"the summary", [&] { world->model->endRide(); }, Place::done},
+    };
+    world->model->setScreen(Screen::chooseRide());
+    settle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x11.maximise(window());
+        ASSERT_TRUE(processEventsUntil([&] { return world->window().isMaximized(); }));
+        quiet();
+        world->advance(AppDelegate::lateReports);
+        c.change();
+        animations.run(1000);
+        quiet();
+        world->advance(AppDelegate::lateReports);
+        ASSERT_EQ(world->model->place(), c.place);
+
+        x11.maximise(window(), false);
+        ASSERT_TRUE(processEventsUntil([&] { return !world->window().isMaximized(); }));
+        settle();
+        const QSizeF content = world->delegate.content();
+        // The remembered size, or the place's opening one, as wide as the
+        // screen has room for.
+        const auto extents = x11.property(window(), "_NET_FRAME_EXTENTS");
+        ASSERT_EQ(extents.size(), 4u);
+        const double room = 640 - extents[0] - extents[1];
+        EXPECT_EQ(content.width(),
+                  std::min(room, MainWindowSizing::openingSize(c.place, MainWindowSizing::savedSize(stored(c.place)),
+                                                               content.height())
+                                     .width()));
+        EXPECT_EQ(x11.size(window()), wanted());
+        auto limits = MainWindowSizing::sizeLimits(c.place, content.height());
+        limits.minimum = limits.minimum.boundedTo(content);
+        EXPECT_EQ(x11.sizeHints(window()),
+                  std::pair(limits.minimum.toSize() + QSize(0, menu), limits.maximum.toSize() + QSize(0, menu)));
+    }
+}
+
 TEST_F(MainWindowX11Sizes, TheRidersDragIsRemembered)
 {
     ASSERT_TRUE(world->ride());
@@ -554,6 +607,73 @@ TEST_F(MainWindowI3, ATiledWindowGetsAtMostOneSizeRequestAPlaceChange)
     requests.count = 0;
     drain();
     EXPECT_EQ(requests.count, 0);
+}
+
+// What i3 makes of its tiles, a floating toggle and another window is its own:
+// the window lays out at it and remembers none of it, and the next place change
+// asks i3 once at most.
+TEST_F(MainWindowI3, TheTilesChangesAreNeverRememberedAndAPlaceChangeAfterThemAsksOnceAtMost)
+{
+    const auto i3msg = [&](const QString& command) {
+        return run(QStringLiteral("i3-msg"), {QStringLiteral("[id=%1] %2").arg(window()).arg(command)});
+    };
+    QStringList keys;
+    for (const Place place : kAllPlaces)
+        keys << MainWindowSizing::sizeKey(place);
+    const auto remembered = [&] {
+        QStringList out;
+        for (const QString& key : keys)
+            if (world->preferences.value(key))
+                out << key;
+        return out;
+    };
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("other"));
+    world->model->setScreen(Screen::chooseRide());
+    drain();
+    SizeRequests requests(world->window(), x11);
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::function<void()> nextPlace;
+    };
+    const Step steps[] = {
+        {"a split on the browser",
+         [&] {
+             other.show();
+             ASSERT_TRUE(processEventsUntil([&] { return x11.managed(xcb_window_t(other.winId())); }));
+         },
+         [&] { ASSERT_TRUE(world->ride()); }},
+        {"a floating toggle and back on the ride window, with a change of the program's carried out between",
+         [&] {
+             ASSERT_TRUE(i3msg(QStringLiteral("floating enable")));
+             drain();
+             world->model->fitWindow(world->delegate.content().height() + 20);
+             drain();
+             ASSERT_TRUE(i3msg(QStringLiteral("floating disable")));
+         },
+         [&] { world->model->endRide(); }},
+        {"the second window closed on the summary", [&] { other.close(); },
+         [&] { world->model->setScreen(Screen::chooseRide()); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        requests.count = 0;
+        step.change();
+        drain();
+        EXPECT_EQ(world->window().size(), x11.size(window())) << "laid out at the tile";
+        EXPECT_EQ(remembered(), QStringList()) << "nobody chose a size";
+        EXPECT_EQ(requests.count, 0);
+
+        const QSize tile = x11.size(window());
+        step.nextPlace();
+        drain();
+        EXPECT_LE(requests.count, 1);
+        EXPECT_EQ(x11.size(window()), tile);
+        EXPECT_EQ(world->window().size(), tile);
+        EXPECT_EQ(remembered(), QStringList());
+    }
 }
 
 } // namespace
