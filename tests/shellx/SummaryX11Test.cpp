@@ -40,6 +40,33 @@ public:
         : XDisplay("run-with-xvfb.sh")
     {
     }
+    // A dock along the bottom of the screen, `height` high: the window manager
+    // takes its strut off the room windows have.
+    xcb_window_t dock(int height) const
+    {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        const xcb_window_t id = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, id, m_root, 0, int16_t(screen->height_in_pixels - height),
+                          screen->width_in_pixels, uint16_t(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          screen->root_visual, 0, nullptr);
+        const xcb_atom_t type = atom("_NET_WM_WINDOW_TYPE_DOCK");
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1,
+                            &type);
+        const uint32_t strut[12] = {0, 0, 0, uint32_t(height), 0, 0, 0, 0, 0, 0, 0, screen->width_in_pixels - 1u};
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, atom("_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL,
+                            32, 12, strut);
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, atom("_NET_WM_STRUT"), XCB_ATOM_CARDINAL, 32, 4,
+                            strut);
+        xcb_map_window(m_connection, id);
+        xcb_flush(m_connection);
+        return id;
+    }
+    void destroy(xcb_window_t window) const
+    {
+        xcb_destroy_window(m_connection, window);
+        xcb_flush(m_connection);
+    }
+
     // The minimum and maximum sizes of WM_NORMAL_HINTS.
     std::pair<QSize, QSize> sizeHints(xcb_window_t window) const
     {
@@ -282,6 +309,42 @@ TEST_F(SummaryX11, TheProgramsOwnChangeToAnyWidthAcrossTheLayoutChangeComesToRes
         expectSettles(500);
         EXPECT_EQ(world->window().width(), width);
     }
+}
+
+// A screen without room for all of the summary: part of it stays under the
+// scroll bar, which must not change the layout the window's width chose.
+TEST_F(SummaryX11, ASummaryPartlyUnderItsScrollBarComesToRestAcrossItsLayoutChange)
+{
+    rideToTheSummary(QStringLiteral("{680, 364}"), QStringLiteral("{700, 578}"));
+    ASSERT_TRUE(watch(3000, 300).restingSince) << describe();
+    ASSERT_TRUE(summary()->wide());
+    const int wide = int(world->delegate.content().height());
+    // Room for all but the last 20 points of it, the statistics' row included.
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = world->window().frameGeometry();
+    const int used = frame.height() - world->window().height() + world->window().menuHeight();
+    const int strut = available.bottom() + 1 - (available.top() + used + wide - 20);
+    ASSERT_GT(strut, 0);
+    const xcb_window_t dock = x11.dock(strut);
+    ASSERT_TRUE(until([&] { return QGuiApplication::primaryScreen()->availableGeometry() != available; }, 5000))
+        << "the window manager takes the dock's strut off";
+
+    for (const int width : {602, 605, 608, 611}) {
+        SCOPED_TRACE(width);
+        world->preferences.setValue(MainWindowSizing::sizeKey(Place::done), QStringLiteral("{%1, 578}").arg(width));
+        world->model->placeWindow(Place::done);
+        const Watch opening = watch(2000, 300);
+        ASSERT_TRUE(opening.restingSince) << describe();
+        EXPECT_LT(world->delegate.content().height(), wide) << "capped";
+        const Watch after = watch(500);
+        EXPECT_FALSE(after.stirred) << describe();
+        EXPECT_EQ(after.resizes, 0);
+        EXPECT_EQ(after.hintChanges, 0);
+        ASSERT_NE(summary(), nullptr);
+        EXPECT_TRUE(summary()->wide()) << "laid out by the window's width";
+        EXPECT_TRUE(summary()->stats()->isVisible());
+    }
+    x11.destroy(dock);
 }
 
 TEST_F(SummaryX11, ARidersWidthGivenWithoutAButtonStandsAndTheHeightFollowsTheContent)
