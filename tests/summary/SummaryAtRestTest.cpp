@@ -28,8 +28,10 @@ protected:
     {
         world->start();
         root().setFactories(appScreenFactories(world->clock, reveal, motion));
-        // The window stays as it is: the test sizes it.
+        // The window stays as it is: the test sizes it, and the delegate
+        // neither follows the sizes it is given nor fits it.
         world->model->fitWindow = [this](double height) { fits.append(height); };
+        QObject::disconnect(&world->window(), &MainWindow::resized, &world->delegate, nullptr);
         ASSERT_TRUE(world->ride());
         world->advance(65);
         world->model->endRide();
