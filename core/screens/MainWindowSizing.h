@@ -1,10 +1,11 @@
 #pragma once
 
 // The rules the main window sizes and places itself by: the fitted content
-// height, the remembered sizes and their stored text, the size a place opens at,
-// the zoomed size, the title-bar height, and the frame arithmetic that keeps the
-// window's top-left corner, keeps it inside the screen and ignores changes
-// below one point. Rectangles are Qt's, with y growing downward, so keeping the
+// height, the remembered sizes, which sizes are remembered, and their stored
+// text, the size a place opens at, the title-bar height, and the frame
+// arithmetic that keeps the window's top-left corner, keeps the whole frame
+// inside the screen, keeps to a window manager's steps of whole pixels and
+// ignores changes below one point. Rectangles are Qt's, with y growing downward, so keeping the
 // top-left corner keeps x and y. Pure.
 
 #include "ride/RideView.h"
