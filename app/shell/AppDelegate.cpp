@@ -522,10 +522,15 @@ void AppDelegate::onResized(const QSize& size)
     if (m_animations > 0 || m_changing > 0)
         m_requestNotices = m_window ? m_window->configureNotices() : std::nullopt;
     // The program's own changes: its animations, what its own calls cause at
-    // once.
-    if (m_animations > 0)
-        return;
-    if (m_changing > 0) {
+    // once. A size reported while an animation runs that none of the
+    // program's changes passes through is the rider's (a keyboard resize, a
+    // window manager's snap): the animation stops where the window is, and
+    // the rider's size stands.
+    if (m_animations > 0) {
+        if (m_changing > 0 || m_asked.covers(size))
+            return;
+        m_services.motion.animate(m_window.get(), m_window->geometry(), std::nullopt, 0, easeInEaseOut());
+    } else if (m_changing > 0) {
         ask(size, size);
         return;
     }
@@ -544,6 +549,17 @@ void AppDelegate::onResized(const QSize& size)
         handle && Sizing::breaksLimits(size, handle->minimumSize(), handle->maximumSize()))
         m_window->setSizeHeld(true);
     takeRidersSize(size, windowManagersSource());
+    fitRidersWidth(size);
+}
+
+void AppDelegate::fitRidersWidth(const QSize& size)
+{
+    // Where the height follows the content, the rider gives the width alone:
+    // the window takes the content's height at it. (A window manager that
+    // holds the window keeps its own height.)
+    if (Sizing::sizing(m_place).fitsHeight && windowManagersSource() == Sizing::SizeSource::rider &&
+        size.height() != int(std::ceil(m_content.height())) + menuHeight())
+        resize();
 }
 
 void AppDelegate::takeRidersSize(const QSize& size, Sizing::SizeSource source)

@@ -118,6 +118,9 @@ private:
     void onResized(const QSize& size);
     void onStateChanged(Qt::WindowStates oldState, Qt::WindowStates state);
     void takeRidersSize(const QSize& size, MainWindowSizing::SizeSource source);
+    // After the rider's `size`: the content's height at the rider's width,
+    // where the height follows the content.
+    void fitRidersWidth(const QSize& size);
     bool maximised() const;
     // Where a size the window took without the program's asking comes from.
     MainWindowSizing::SizeSource windowManagersSource() const;

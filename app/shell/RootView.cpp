@@ -346,7 +346,10 @@ void RootView::measure()
     const bool ride = m_route.placement == Placement::ownHeight && m_route.view == View::rideWindow;
     if (!scrolled && !ride)
         return;
-    const int width = scrolled && m_scroll ? m_scroll->viewport()->width() : m_container ? m_container->width() : 0;
+    // A scrolled screen is measured at the width it has once the window fits
+    // it: the area's whole width, without the scroll bar that shows only
+    // while the window is lower than the screen's content.
+    const int width = scrolled && m_scroll ? m_scroll->width() : m_container ? m_container->width() : 0;
     const int wanted = m_screen->hasHeightForWidth() && width > 0 ? m_screen->heightForWidth(width)
                                                                    : m_screen->sizeHint().height();
     const double height = std::max({wanted, m_screen->minimumHeight(), m_screen->minimumSizeHint().height(), 0});

@@ -173,6 +173,35 @@ TEST_F(Delegate, ASizeThePlacesChangePassedThroughIsTheRidersOnceTheLateReportsA
     EXPECT_EQ(world.content(), between);
 }
 
+TEST_F(Delegate, ARidersSizeGivenWhileAChangeRunsStandsWithTheContentsHeight)
+{
+    world.start();
+    ASSERT_TRUE(world.ride());
+    world.model->endRide();
+    world.settle();
+    ASSERT_EQ(world.model->place(), Place::done);
+    world.advance(AppDelegate::lateReports);
+
+    // A fit's animation under way.
+    const int fitted = int(delegate.content().height()) + 40;
+    world.motion.holdEnds = true;
+    world.model->fitWindow(fitted);
+    world.settle();
+    ASSERT_GT(delegate.animations(), 0);
+    // A size the animation does not pass through: the rider's.
+    drag(QSize(650, 300));
+    EXPECT_EQ(world.content(), QSize(650, fitted)) << "the rider's width, the content's height";
+
+    world.motion.holdEnds = false;
+    world.motion.finish();
+    world.settle();
+    world.advance(AppDelegate::lateReports);
+    world.advance(AppDelegate::liveResizeEnd);
+    EXPECT_EQ(world.content(), QSize(650, fitted)) << "kept";
+    EXPECT_EQ(stored(Place::done), MainWindowSizing::sizeText(QSizeF(650, fitted)));
+    EXPECT_FALSE(delegate.held());
+}
+
 TEST_F(Delegate, AMaximisedWindowKeepsItsSizeAndFullScreenIsRefused)
 {
     world.start();

@@ -313,8 +313,11 @@ void RideDoneChart::buildLegend()
             layout->addStretch(1);
         layout->addWidget(new LegendItemView(item, m_legend), 0, m_wide ? Qt::AlignVCenter : Qt::AlignLeft);
     }
-    // After the header.
+    // After the header; shown with this change, not from the event loop (the
+    // chart would be laid out without its legend for a pass).
     body()->insertWidget(1, m_legend);
+    if (isVisible())
+        m_legend->show();
 }
 
 void RideDoneChart::setWide(bool wide)

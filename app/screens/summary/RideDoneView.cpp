@@ -99,15 +99,42 @@ void RideDoneView::refreshTag()
     m_tag->setVisible(RideSummary::showsExtraTag(m_outcome, job));
 }
 
+int RideDoneView::givenWidth() const { return m_area ? m_area->width() : width(); }
+
+void RideDoneView::followArea()
+{
+    QAbstractScrollArea* area = nullptr;
+    for (QWidget* w = parentWidget(); w && !area; w = w->parentWidget())
+        area = qobject_cast<QAbstractScrollArea*>(w);
+    if (area != m_area) {
+        if (m_area)
+            m_area->removeEventFilter(this);
+        m_area = area;
+        if (m_area)
+            m_area->installEventFilter(this);
+    }
+    setWide(RideSummary::wide(givenWidth()));
+}
+
+bool RideDoneView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The area's width changes without the summary's when its scroll bar
+    // comes or goes at the same time.
+    if (watched == m_area && event->type() == QEvent::Resize)
+        setWide(RideSummary::wide(givenWidth()));
+    return QWidget::eventFilter(watched, event);
+}
+
 void RideDoneView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    setWide(RideSummary::wide(width()));
+    setWide(RideSummary::wide(givenWidth()));
 }
 
 void RideDoneView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    followArea();
     if (!m_appeared) {
         m_appeared = true;
         m_icon->bounce();
@@ -126,6 +153,11 @@ void RideDoneView::setWide(bool wide)
         m_stats->deleteLater();
         m_stats->hide();
         m_stats = grid;
+        // Shown with this change, not from the event loop (where the layout
+        // would show itself without its tiles for a pass, and tell the window
+        // a height without them).
+        if (isVisible())
+            grid->show();
     }
     if (m_chart)
         m_chart->setWide(m_wide);

@@ -4,11 +4,16 @@
 // title and day (with the "Extra ride" tag while no upload answer has matched
 // it to the plan), its statistics, its chart and the state of its file and
 // upload, and "Done", the screen's default action. A discarded ride shows its
-// one sentence instead. The layout turns wide at 600 points of its own width.
+// one sentence instead. The layout turns wide at 600 points of the width the
+// window gives it: in a scroll area, the area's width, whether its scroll bar
+// shows or not. The bar comes and goes with the height, which follows the
+// layout; a layout that followed the bar would follow itself.
 
 #include "ride/RideOutcome.h"
 #include "ride/RideTrace.h"
 
+#include <QAbstractScrollArea>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -52,9 +57,13 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refreshTag();
+    // The width the summary is laid out by (see above).
+    int givenWidth() const;
+    void followArea();
     void setWide(bool wide);
 
     AppModel& m_model;
@@ -62,6 +71,8 @@ private:
     std::vector<TracePoint> m_points;
     bool m_wide = true;
     bool m_appeared = false;
+    // The scroll area the summary shows in, when it does.
+    QPointer<QAbstractScrollArea> m_area;
     QVBoxLayout* m_content = nullptr;
     Glyph* m_icon = nullptr;
     QLabel* m_headline = nullptr;

@@ -70,12 +70,13 @@ void UploadStatusCard::refresh()
         connect(view, &StatusRow::actionTriggered, this, &UploadStatusCard::act);
         body()->addWidget(view);
         m_rowViews.push_back(view);
-        if (animate) {
+        // Shown with this change, not from the event loop: the card would be
+        // laid out without its rows for a pass.
+        if (isVisible())
             view->show();
-            // A row that was there before stays as it was; a new one fades in.
-            if (std::find(before.begin(), before.end(), row) == before.end())
-                springFadeIn(view, m_motion);
-        }
+        // A row that was there before stays as it was; a new one fades in.
+        if (animate && std::find(before.begin(), before.end(), row) == before.end())
+            springFadeIn(view, m_motion);
     }
     if (animate)
         m_height->start(heightBefore);

@@ -1,0 +1,398 @@
+// The ride summary, a place whose height follows its content, on a real X
+// server under openbox with a compositor (xcompmgr): the program's own screens,
+// Qt's own window animations in real time, the delegate's timers moved along
+// with the real clock. Wherever its opening leaves it, the summary comes to
+// rest: its size and size hints stop changing and it shows all it has.
+
+#include "../shell/ShellWorld.h"
+
+#include "platform/FakeFileReveal.h"
+#include "screens/MainWindowSizing.h"
+#include "screens/stats/StatsGrid.h"
+#include "screens/summary/RideDoneView.h"
+#include "screens/summary/UploadStatusCard.h"
+#include "shell/AppScreens.h"
+#include "shell/VeltranoApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "XDisplay.h"
+
+#include <xcb/xcb.h>
+
+#include <cmath>
+
+using namespace veltrano;
+using namespace veltrano::test;
+
+namespace {
+
+class X11 : public XDisplay {
+public:
+    X11()
+        : XDisplay("run-with-xvfb.sh")
+    {
+    }
+    // A dock along the bottom of the screen, `height` high: the window manager
+    // takes its strut off the room windows have.
+    xcb_window_t dock(int height) const
+    {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        const xcb_window_t id = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, id, m_root, 0, int16_t(screen->height_in_pixels - height),
+                          screen->width_in_pixels, uint16_t(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          screen->root_visual, 0, nullptr);
+        const xcb_atom_t type = atom("_NET_WM_WINDOW_TYPE_DOCK");
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1,
+                            &type);
+        const uint32_t strut[12] = {0, 0, 0, uint32_t(height), 0, 0, 0, 0, 0, 0, 0, screen->width_in_pixels - 1u};
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, atom("_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL,
+                            32, 12, strut);
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, atom("_NET_WM_STRUT"), XCB_ATOM_CARDINAL, 32, 4,
+                            strut);
+        xcb_map_window(m_connection, id);
+        xcb_flush(m_connection);
+        return id;
+    }
+    void destroy(xcb_window_t window) const
+    {
+        xcb_destroy_window(m_connection, window);
+        xcb_flush(m_connection);
+    }
+
+    // The minimum and maximum sizes of WM_NORMAL_HINTS.
+    std::pair<QSize, QSize> sizeHints(xcb_window_t window) const
+    {
+        const auto hints = property(window, "WM_NORMAL_HINTS");
+        if (hints.size() < 9)
+            return {};
+        return {QSize(int(hints[5]), int(hints[6])), QSize(int(hints[7]), int(hints[8]))};
+    }
+};
+
+// What the window did while it was watched.
+struct Watch {
+    int resizes = 0;
+    int hintChanges = 0;
+    // Since when the window has been at rest (see SummaryX11::atRest); none
+    // while it is not.
+    std::optional<qint64> restingSince;
+    // Left rest at some moment.
+    bool stirred = false;
+};
+
+// A size the rider gives the window without the mouse: a keyboard resize, a
+// window manager's snap.
+bool resizeWithoutButton(xcb_window_t window, const QSize& size)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QString::number(window),
+                                        QString::number(size.width()), QString::number(size.height())});
+    return p.waitForFinished(10000) && p.exitCode() == 0;
+}
+
+class SummaryX11 : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new QTemporaryDir;
+        const QString ready = s_dir->filePath(QStringLiteral("openbox-ready"));
+        s_openbox = start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                                                     QStringLiteral("touch ") + ready});
+        ASSERT_TRUE(processEventsUntil([&] { return QFile::exists(ready); }, 10000)) << "openbox did not come up";
+        s_compositor = start(QStringLiteral("xcompmgr"), {});
+        X11 x11;
+        ASSERT_TRUE(processEventsUntil([&] { return x11.selectionOwned("_NET_WM_CM_S0"); }, 10000))
+            << "no compositor";
+    }
+    static void TearDownTestSuite()
+    {
+        for (QProcess* process : {s_compositor, s_openbox}) {
+            process->terminate();
+            process->waitForFinished(10000);
+            delete process;
+        }
+        delete s_dir;
+    }
+    static QProcess* start(const QString& program, const QStringList& arguments)
+    {
+        auto* process = new QProcess;
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(program, arguments);
+        EXPECT_TRUE(process->waitForStarted(10000)) << program.toStdString();
+        return process;
+    }
+
+    void SetUp() override
+    {
+        // Room for every height of the summary (test_shellx_summary has it).
+        const QSize screen = QGuiApplication::primaryScreen()->size();
+        if (screen.width() < 1200 || screen.height() < 860)
+            GTEST_SKIP() << "needs a screen of at least 1200 x 860";
+        applyDarkAppearance(*qApp);
+        world = std::make_unique<ShellWorld>(ScreenFactories{}, &motion);
+        world->start();
+        ASSERT_TRUE(processEventsUntil([&] { return x11.managed(window()); }));
+        world->window().rootView()->setFactories(appScreenFactories(world->clock, reveal, motion));
+    }
+    void TearDown() override { world.reset(); }
+
+    xcb_window_t window() const { return xcb_window_t(world->window().winId()); }
+    RideDoneView* summary() const { return qobject_cast<RideDoneView*>(world->window().rootView()->screen()); }
+    bool scrollBarShown() const
+    {
+        const QScrollArea* scroll = world->window().rootView()->scrollArea();
+        return scroll && scroll->verticalScrollBar()->isVisible();
+    }
+
+    // The sizes the rider gave each place, a ride of more than a minute, and
+    // its end: the summary appears.
+    void rideToTheSummary(const QString& riding, const QString& done)
+    {
+        world->preferences.setValue(MainWindowSizing::sizeKey(Place::riding), riding);
+        world->preferences.setValue(MainWindowSizing::sizeKey(Place::done), done);
+        ASSERT_TRUE(world->ride());
+        watch(1000);
+        world->advance(65);
+        rideWindow = x11.size(window());
+        world->model->endRide();
+        ASSERT_EQ(world->model->place(), Place::done);
+    }
+
+    // The window at rest: nothing of the program's moves it, Qt and the server
+    // agree on its size, which is the content's, and its size hints are the
+    // place's limits at that size.
+    bool atRest() const
+    {
+        if (world->delegate.animations() > 0 || world->window().rootView()->transitioning())
+            return false;
+        const QSize wanted = world->delegate.content().toSize() + QSize(0, world->window().menuHeight());
+        if (x11.size(window()) != wanted || world->window().size() != wanted)
+            return false;
+        const auto limits = MainWindowSizing::sizeLimits(world->delegate.place(), world->delegate.content().height());
+        const QSize menu(0, world->window().menuHeight());
+        return x11.sizeHints(window()) == std::pair(limits.minimum.toSize() + menu, limits.maximum.toSize() + menu);
+    }
+
+    // Runs the event loop for `ms` of real time, the delegate's clock along with
+    // it, counting what the window does.
+    // With `restFor`, returns once the window has been at rest that long.
+    Watch watch(int ms, std::optional<int> restFor = std::nullopt)
+    {
+        Watch seen;
+        const auto counting = QObject::connect(&world->window(), &MainWindow::resized, [&] { ++seen.resizes; });
+        auto hints = x11.sizeHints(window());
+        QElapsedTimer clock;
+        clock.start();
+        qint64 moved = 0;
+        while (clock.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            // What ended goes, as the event loop would delete it (a window
+            // animation's end is its deletion).
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (const qint64 now = clock.elapsed(); now - moved >= 20) {
+                world->scheduler.advanceSettling((now - moved) / 1000.0, [] {});
+                moved = now;
+            }
+            if (const auto now = x11.sizeHints(window()); now != hints) {
+                hints = now;
+                ++seen.hintChanges;
+            }
+            if (!atRest()) {
+                seen.stirred = true;
+                seen.restingSince.reset();
+            }
+            else if (!seen.restingSince)
+                seen.restingSince = clock.elapsed();
+            if (restFor && seen.restingSince && clock.elapsed() - *seen.restingSince >= *restFor)
+                break;
+        }
+        QObject::disconnect(counting);
+        return seen;
+    }
+
+    std::string describe() const
+    {
+        const auto hints = x11.sizeHints(window());
+        const QSize server = x11.size(window());
+        return QStringLiteral("content %1 x %2, server %3 x %4, Qt %5 x %6, hints %7 x %8 to %9 x %10, animations %11%12%13")
+            .arg(world->delegate.content().width()).arg(world->delegate.content().height())
+            .arg(server.width()).arg(server.height()).arg(world->window().width()).arg(world->window().height())
+            .arg(hints.first.width()).arg(hints.first.height()).arg(hints.second.width()).arg(hints.second.height())
+            .arg(world->delegate.animations())
+            .arg(world->window().rootView()->transitioning() ? QStringLiteral(", transitioning") : QString())
+            .arg(scrollBarShown() ? QStringLiteral(", scroll bar") : QString())
+            .toStdString();
+    }
+
+    // Runs the event loop as watch() does until `condition` holds, for `ms`
+    // at most.
+    bool until(const std::function<bool()>& condition, int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 moved = 0;
+        while (!condition()) {
+            if (clock.elapsed() >= ms)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (const qint64 now = clock.elapsed(); now - moved >= 20) {
+                world->scheduler.advanceSettling((now - moved) / 1000.0, [] {});
+                moved = now;
+            }
+        }
+        return true;
+    }
+
+    // The summary rests within 2 s of appearing and then stays as it is for
+    // 2 s, all of it shown.
+    void expectSettles(int steadyMs = 2000)
+    {
+        const Watch opening = watch(2000, 300);
+        ASSERT_TRUE(opening.restingSince) << "at rest within 2 s; " << opening.resizes << " resizes, "
+                                          << opening.hintChanges << " hint changes; " << describe();
+        const QSize size = x11.size(window());
+        const auto hints = x11.sizeHints(window());
+        const Watch after = watch(steadyMs);
+        EXPECT_FALSE(after.stirred) << "stays at rest; " << describe();
+        EXPECT_EQ(after.resizes, 0);
+        EXPECT_EQ(after.hintChanges, 0);
+        EXPECT_EQ(x11.size(window()), size);
+        EXPECT_EQ(x11.sizeHints(window()), hints);
+        const RideDoneView* view = summary();
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->stats(), nullptr);
+        EXPECT_TRUE(view->stats()->isVisible()) << "its statistics";
+        ASSERT_NE(view->card(), nullptr);
+        EXPECT_TRUE(view->card()->isVisible()) << "its upload card";
+        EXPECT_FALSE(scrollBarShown()) << "all of it in view";
+    }
+
+    static inline QTemporaryDir* s_dir = nullptr;
+    static inline QProcess* s_openbox = nullptr;
+    static inline QProcess* s_compositor = nullptr;
+
+    X11 x11;
+    QtMotion motion;
+    FakeFileReveal reveal;
+    std::unique_ptr<ShellWorld> world;
+    // The ride window's size as the ride ended.
+    QSize rideWindow;
+};
+
+TEST_F(SummaryX11, ASummaryOpenedAcrossItsLayoutChangeComesToRest)
+{
+    rideToTheSummary(QStringLiteral("{680, 364}"), QStringLiteral("{560, 578}"));
+    expectSettles();
+}
+
+TEST_F(SummaryX11, TheProgramsOwnChangeToAnyWidthAcrossTheLayoutChangeComesToRest)
+{
+    rideToTheSummary(QStringLiteral("{680, 364}"), QStringLiteral("{680, 578}"));
+    expectSettles(500);
+    for (int width = 590; width <= 620; width += 3) {
+        SCOPED_TRACE(width);
+        // From the ride's width, as the summary opens.
+        world->preferences.setValue(MainWindowSizing::sizeKey(Place::done), QStringLiteral("{680, 578}"));
+        world->model->placeWindow(Place::done);
+        ASSERT_TRUE(watch(2000, 100).restingSince);
+        world->preferences.setValue(MainWindowSizing::sizeKey(Place::done), QStringLiteral("{%1, 578}").arg(width));
+        world->model->placeWindow(Place::done);
+        expectSettles(500);
+        EXPECT_EQ(world->window().width(), width);
+    }
+}
+
+// A screen without room for all of the summary: part of it stays under the
+// scroll bar, which must not change the layout the window's width chose.
+TEST_F(SummaryX11, ASummaryPartlyUnderItsScrollBarComesToRestAcrossItsLayoutChange)
+{
+    rideToTheSummary(QStringLiteral("{680, 364}"), QStringLiteral("{700, 578}"));
+    ASSERT_TRUE(watch(3000, 300).restingSince) << describe();
+    ASSERT_TRUE(summary()->wide());
+    const int wide = int(world->delegate.content().height());
+    // Room for all but the last 20 points of it, the statistics' row included.
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = world->window().frameGeometry();
+    const int used = frame.height() - world->window().height() + world->window().menuHeight();
+    const int strut = available.bottom() + 1 - (available.top() + used + wide - 20);
+    ASSERT_GT(strut, 0);
+    const xcb_window_t dock = x11.dock(strut);
+    ASSERT_TRUE(until([&] { return QGuiApplication::primaryScreen()->availableGeometry() != available; }, 5000))
+        << "the window manager takes the dock's strut off";
+
+    for (const int width : {602, 605, 608, 611}) {
+        SCOPED_TRACE(width);
+        world->preferences.setValue(MainWindowSizing::sizeKey(Place::done), QStringLiteral("{%1, 578}").arg(width));
+        world->model->placeWindow(Place::done);
+        const Watch opening = watch(2000, 300);
+        ASSERT_TRUE(opening.restingSince) << describe();
+        EXPECT_LT(world->delegate.content().height(), wide) << "capped";
+        const Watch after = watch(500);
+        EXPECT_FALSE(after.stirred) << describe();
+        EXPECT_EQ(after.resizes, 0);
+        EXPECT_EQ(after.hintChanges, 0);
+        ASSERT_NE(summary(), nullptr);
+        EXPECT_TRUE(summary()->wide()) << "laid out by the window's width";
+        EXPECT_TRUE(summary()->stats()->isVisible());
+    }
+    x11.destroy(dock);
+}
+
+TEST_F(SummaryX11, ARidersWidthGivenWithoutAButtonStandsAndTheHeightFollowsTheContent)
+{
+    struct Case {
+        const char* name;
+        // From the end of the summary's opening, or from its rest.
+        bool fromRest;
+        int afterMs;
+    };
+    const Case cases[] = {{"0.2 s after the summary appears", false, 200}, {"1 s after it settled", true, 1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The upload's answer, and the card's content with it, comes later.
+        StandInAnswer held = StandInAnswer::json(
+            201, {{"activity_id", "act-1"}, {"matched_workout_id", "w-matched"}, {"strava_linked", false}});
+        held.holdUntilReleased = true;
+        world->service.answer("POST", QStringLiteral("activities/upload"), held);
+        rideToTheSummary(QStringLiteral("{680, 364}"), QStringLiteral("{560, 578}"));
+        const int rideHeight = rideWindow.height();
+        if (c.fromRest) {
+            ASSERT_TRUE(watch(3000, 300).restingSince) << describe();
+        } else {
+            // (While the program's own animation runs, openbox merges a request
+            // of another client's with the program's next.)
+            ASSERT_TRUE(until([&] { return world->delegate.animations() == 0; }, 3000));
+        }
+        watch(c.afterMs);
+        // To the ride window's height, as a keyboard resize or a snap may.
+        ASSERT_TRUE(resizeWithoutButton(window(), QSize(700, rideHeight)));
+        watch(500);
+        ASSERT_TRUE(until([&] { return world->service.heldCount() == 1; }, 20000));
+        world->service.releaseHeld();
+        // The content arrives, and every wait for late reports ends, also
+        // those for a stalled window manager.
+        watch(1500);
+        world->advance(AppDelegate::lateReportWaits * AppDelegate::lateReports + 2);
+        EXPECT_TRUE(watch(2000, 300).restingSince) << describe();
+        EXPECT_EQ(x11.size(window()).width(), 700) << "the rider's width stands";
+        EXPECT_EQ(world->delegate.content().width(), 700);
+        EXPECT_FALSE(scrollBarShown()) << "as high as the content needs: " << describe();
+        const auto stored = world->preferences.value(MainWindowSizing::sizeKey(Place::done));
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(MainWindowSizing::savedSize(stored->toString()).value_or(QSizeF()).width(), 700)
+            << stored->toString().toStdString();
+        world->model->doneDismissed();
+        world->settle();
+    }
+}
+
+} // namespace
