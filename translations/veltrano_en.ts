@@ -208,7 +208,7 @@
         <translation>Any length</translation>
     </message>
     <message>
-        <location filename="../app/model/SignIn.cpp" line="103"/>
+        <location filename="../app/model/SignIn.cpp" line="109"/>
         <source>Apple sign-in is unavailable right now.</source>
         <translation>Apple sign-in is unavailable right now.</translation>
     </message>
@@ -228,7 +228,7 @@
         <translation>Avg power</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/AccountParts.cpp" line="231"/>
+        <location filename="../app/screens/account/AccountParts.cpp" line="234"/>
         <source>Back</source>
         <translation>Back</translation>
     </message>
@@ -333,7 +333,7 @@
         <translation>Clear search</translation>
     </message>
     <message>
-        <location filename="../app/screens/devices/DevicesView.cpp" line="176"/>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="178"/>
         <source>Connect</source>
         <translation>Connect</translation>
     </message>
@@ -358,7 +358,7 @@
         <translation>Continue with Google</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="32"/>
+        <location filename="../core/screens/MenuState.cpp" line="34"/>
         <source>Copy</source>
         <translation>Copy</translation>
     </message>
@@ -438,7 +438,7 @@
         <translation>Create a free account with email</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SignInView.cpp" line="170"/>
+        <location filename="../app/screens/account/SignInView.cpp" line="172"/>
         <source>Create account</source>
         <translation>Create account</translation>
     </message>
@@ -458,7 +458,7 @@
         <translation>Ctrl+F</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="31"/>
+        <location filename="../core/screens/MenuState.cpp" line="33"/>
         <source>Cut</source>
         <translation>Cut</translation>
     </message>
@@ -478,7 +478,7 @@
         <translation>Devices</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="41"/>
+        <location filename="../core/screens/MenuState.cpp" line="43"/>
         <source>Devices…</source>
         <translation>Devices…</translation>
     </message>
@@ -488,7 +488,7 @@
         <translation>Do your FTP test for watt targets</translation>
     </message>
     <message>
-        <location filename="../app/screens/devices/DevicesView.cpp" line="52"/>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="53"/>
         <source>Done</source>
         <translation>Done</translation>
     </message>
@@ -528,7 +528,7 @@
         <translation>ERG unavailable</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="60"/>
+        <location filename="../core/screens/MenuState.cpp" line="62"/>
         <source>Edit</source>
         <translation>Edit</translation>
     </message>
@@ -598,12 +598,12 @@
         <translation>FTP %1 W</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="59"/>
+        <location filename="../core/screens/MenuState.cpp" line="61"/>
         <source>File</source>
         <translation>File</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SignInView.cpp" line="130"/>
+        <location filename="../app/screens/account/SignInView.cpp" line="132"/>
         <source>Forgot password?</source>
         <translation>Forgot password?</translation>
     </message>
@@ -658,7 +658,7 @@
         <translation>Heart-rate strap</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="27"/>
+        <location filename="../core/screens/MenuState.cpp" line="29"/>
         <source>Hide Veltrano</source>
         <translation>Hide Veltrano</translation>
     </message>
@@ -693,7 +693,7 @@
         <translation>Intervals</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="46"/>
+        <location filename="../core/screens/MenuState.cpp" line="48"/>
         <source>Keep Ride Window on Top</source>
         <translation>Keep Ride Window on Top</translation>
     </message>
@@ -708,7 +708,7 @@
         <translation>Loading</translation>
     </message>
     <message>
-        <location filename="../app/screens/devices/DevicesView.cpp" line="31"/>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="32"/>
         <source>Looking for trainers and heart-rate straps…</source>
         <translation>Looking for trainers and heart-rate straps…</translation>
     </message>
@@ -723,7 +723,7 @@
         <translation>Mini Strip</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="48"/>
+        <location filename="../core/screens/MenuState.cpp" line="50"/>
         <source>Minimize</source>
         <translation>Minimize</translation>
     </message>
@@ -738,12 +738,12 @@
         <translation>Move to top</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="29"/>
+        <location filename="../core/screens/MenuState.cpp" line="31"/>
         <source>New Ride</source>
         <translation>New Ride</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SignInView.cpp" line="169"/>
+        <location filename="../app/screens/account/SignInView.cpp" line="171"/>
         <source>New to Corvanta?</source>
         <translation>New to Corvanta?</translation>
     </message>
@@ -838,7 +838,7 @@
         <translation>Not on your plan. It saves as an extra ride and does not count toward the plan.</translation>
     </message>
     <message>
-        <location filename="../app/screens/devices/DevicesView.cpp" line="71"/>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="73"/>
         <source>Nothing found yet.</source>
         <translation>Nothing found yet.</translation>
     </message>
@@ -858,7 +858,7 @@
         <translation>On your plan</translation>
     </message>
     <message>
-        <location filename="../app/screens/devices/DevicesView.cpp" line="100"/>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="102"/>
         <source>Only one app can steer the trainer</source>
         <translation>Only one app can steer the trainer</translation>
     </message>
@@ -883,12 +883,12 @@
         <translation>Pair</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SignInView.cpp" line="121"/>
+        <location filename="../app/screens/account/SignInView.cpp" line="123"/>
         <source>Password</source>
         <translation>Password</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="33"/>
+        <location filename="../core/screens/MenuState.cpp" line="35"/>
         <source>Paste</source>
         <translation>Paste</translation>
     </message>
@@ -953,7 +953,7 @@
         <translation>Preview</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="28"/>
+        <location filename="../core/screens/MenuState.cpp" line="30"/>
         <source>Quit Veltrano</source>
         <translation>Quit Veltrano</translation>
     </message>
@@ -988,7 +988,7 @@
         <translation>Retry</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="61"/>
+        <location filename="../core/screens/MenuState.cpp" line="63"/>
         <source>Ride</source>
         <translation>Ride</translation>
     </message>
@@ -1048,7 +1048,7 @@
         <translation>Select</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="34"/>
+        <location filename="../core/screens/MenuState.cpp" line="36"/>
         <source>Select All</source>
         <translation>Select All</translation>
     </message>
@@ -1063,7 +1063,7 @@
         <translation>Settings</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="26"/>
+        <location filename="../core/screens/MenuState.cpp" line="28"/>
         <source>Settings…</source>
         <translation>Settings…</translation>
     </message>
@@ -1111,7 +1111,7 @@
         <translation>Sign out</translation>
     </message>
     <message>
-        <location filename="../app/model/SignIn.cpp" line="125"/>
+        <location filename="../app/model/SignIn.cpp" line="131"/>
         <source>Sign-in failed. Please try again.</source>
         <translation>Sign-in failed. Please try again.</translation>
     </message>
@@ -1151,7 +1151,7 @@
         <translation>Start ride</translation>
     </message>
     <message>
-        <location filename="../app/screens/devices/DevicesView.cpp" line="101"/>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="103"/>
         <source>Stop any workout on your Edge, Zwift or the Wahoo app first. Your Edge can still record, but Veltrano saves the ride, so you don't need it.</source>
         <translation>Stop any workout on your Edge, Zwift or the Wahoo app first. Your Edge can still record, but Veltrano saves the ride, so you don't need it.</translation>
     </message>
@@ -1161,12 +1161,12 @@
         <translation>Strap battery %1 percent, critically low.</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="45"/>
+        <location filename="../core/screens/MenuState.cpp" line="47"/>
         <source>Strip at Top of Screen</source>
         <translation>Strip at Top of Screen</translation>
     </message>
     <message>
-        <location filename="../app/screens/workouts/WorkoutDetailPane.cpp" line="296"/>
+        <location filename="../app/screens/workouts/WorkoutDetailPane.cpp" line="459"/>
         <source>Structure</source>
         <translation>Structure</translation>
     </message>
@@ -1261,7 +1261,7 @@
         <translation>Under a minute of riding, so there was nothing to keep.</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="30"/>
+        <location filename="../core/screens/MenuState.cpp" line="32"/>
         <source>Undo</source>
         <translation>Undo</translation>
     </message>
@@ -1306,7 +1306,7 @@
         <translation>Version %1</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="62"/>
+        <location filename="../core/screens/MenuState.cpp" line="64"/>
         <source>View</source>
         <translation>View</translation>
     </message>
@@ -1326,7 +1326,7 @@
         <translation>Waiting to upload</translation>
     </message>
     <message>
-        <location filename="../app/screens/devices/DevicesView.cpp" line="54"/>
+        <location filename="../app/screens/devices/DevicesView.cpp" line="55"/>
         <source>Wake your trainer by turning the pedals. Bluetooth only, no USB stick needed.</source>
         <translation>Wake your trainer by turning the pedals. Bluetooth only, no USB stick needed.</translation>
     </message>
@@ -1336,7 +1336,7 @@
         <translation>Why Corvanta exists</translation>
     </message>
     <message>
-        <location filename="../core/screens/MenuState.cpp" line="63"/>
+        <location filename="../core/screens/MenuState.cpp" line="65"/>
         <source>Window</source>
         <translation>Window</translation>
     </message>
@@ -1506,7 +1506,7 @@
         <translation>open</translation>
     </message>
     <message>
-        <location filename="../app/screens/account/SignInView.cpp" line="159"/>
+        <location filename="../app/screens/account/SignInView.cpp" line="161"/>
         <source>or</source>
         <translation>or</translation>
     </message>
