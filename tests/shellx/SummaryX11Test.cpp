@@ -391,6 +391,8 @@ TEST_F(SummaryX11, ARidersWidthGivenWithoutAButtonStandsAndTheHeightFollowsTheCo
         EXPECT_EQ(MainWindowSizing::savedSize(stored->toString()).value_or(QSizeF()).width(), 700)
             << stored->toString().toStdString();
         world->model->doneDismissed();
+        // The plan load that Done starts ends before the next case.
+        ASSERT_TRUE(processEventsUntil([&] { return !world->model->busy(); }, 20000));
         world->settle();
     }
 }
