@@ -11,6 +11,7 @@
 #include "../strip/ManualAnimationDriver.h"
 #include "AwaitTask.h"
 #include "ModelWorld.h"
+#include "Openbox.h"
 #include "StandInService.h"
 #include "TestHelpers.h"
 
@@ -164,35 +165,8 @@ struct World {
 
 class RideWindowsX : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_dir = new QTemporaryDir;
-        const QString ready = s_dir->filePath(QStringLiteral("openbox-ready"));
-        s_openbox = start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
-                                                     QStringLiteral("touch ") + ready});
-        ASSERT_TRUE(processEventsUntil([&] { return QFile::exists(ready); }, 10000)) << "openbox did not come up";
-        s_compositor = start(QStringLiteral("xcompmgr"), {});
-        X11 x11;
-        ASSERT_TRUE(processEventsUntil([&] { return x11.selectionOwned("_NET_WM_CM_S0"); }, 10000))
-            << "no compositor";
-    }
-    static void TearDownTestSuite()
-    {
-        for (QProcess* process : {s_compositor, s_openbox}) {
-            process->terminate();
-            process->waitForFinished(10000);
-            delete process;
-        }
-        delete s_dir;
-    }
-    static QProcess* start(const QString& program, const QStringList& arguments)
-    {
-        auto* process = new QProcess;
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(program, arguments);
-        EXPECT_TRUE(process->waitForStarted(10000)) << program.toStdString();
-        return process;
-    }
+    static void SetUpTestSuite() { s_desktop = new OpenboxDesktop; }
+    static void TearDownTestSuite() { delete s_desktop; }
 
     // A second of animation; then whether the window shows in full, once the X
     // server has caught up with what Qt sent it.
@@ -207,9 +181,7 @@ protected:
         return processEventsUntil([&] { return !x11.viewable(window); }, 2000);
     }
 
-    static inline QTemporaryDir* s_dir = nullptr;
-    static inline QProcess* s_openbox = nullptr;
-    static inline QProcess* s_compositor = nullptr;
+    static inline OpenboxDesktop* s_desktop = nullptr;
 
     X11 x11;
     ManualAnimationDriver driver;

@@ -23,6 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "Openbox.h"
 #include "XDisplay.h"
 
 #include <xcb/xcb.h>
@@ -100,35 +101,8 @@ bool resizeWithoutButton(xcb_window_t window, const QSize& size)
 
 class SummaryX11 : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_dir = new QTemporaryDir;
-        const QString ready = s_dir->filePath(QStringLiteral("openbox-ready"));
-        s_openbox = start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
-                                                     QStringLiteral("touch ") + ready});
-        ASSERT_TRUE(processEventsUntil([&] { return QFile::exists(ready); }, 10000)) << "openbox did not come up";
-        s_compositor = start(QStringLiteral("xcompmgr"), {});
-        X11 x11;
-        ASSERT_TRUE(processEventsUntil([&] { return x11.selectionOwned("_NET_WM_CM_S0"); }, 10000))
-            << "no compositor";
-    }
-    static void TearDownTestSuite()
-    {
-        for (QProcess* process : {s_compositor, s_openbox}) {
-            process->terminate();
-            process->waitForFinished(10000);
-            delete process;
-        }
-        delete s_dir;
-    }
-    static QProcess* start(const QString& program, const QStringList& arguments)
-    {
-        auto* process = new QProcess;
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(program, arguments);
-        EXPECT_TRUE(process->waitForStarted(10000)) << program.toStdString();
-        return process;
-    }
+    static void SetUpTestSuite() { s_desktop = new OpenboxDesktop; }
+    static void TearDownTestSuite() { delete s_desktop; }
 
     void SetUp() override
     {
@@ -276,9 +250,7 @@ protected:
         EXPECT_FALSE(scrollBarShown()) << "all of it in view";
     }
 
-    static inline QTemporaryDir* s_dir = nullptr;
-    static inline QProcess* s_openbox = nullptr;
-    static inline QProcess* s_compositor = nullptr;
+    static inline OpenboxDesktop* s_desktop = nullptr;
 
     X11 x11;
     QtMotion motion;
