@@ -208,6 +208,10 @@ void StripController::place()
 // Reduce Motion it only fades in, where it stays.
 void StripController::slideIn()
 {
+    // A compositor may have started or stopped since the panel last showed:
+    // its frame follows from that.
+    if (m_panel)
+        m_panel->followCompositor();
     const auto target = frame();
     if (!m_panel || !target)
         return;

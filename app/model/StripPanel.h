@@ -46,6 +46,9 @@ public:
 
     // Shows the panel above everything on every desktop without taking focus.
     void setVisible(bool visible) override;
+    // Asks whether a compositor runs now, and follows it: translucent with the
+    // shadow's margin, or the strip alone (telling translucentChanged).
+    void followCompositor();
 
 signals:
     // Whether the panel is translucent changed, and with it its margin: the
@@ -62,7 +65,6 @@ protected:
 
 private:
     void markForEveryDesktop();
-    void followCompositor();
     void updateMask();
 
     RideSession* m_session;
