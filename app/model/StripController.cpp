@@ -71,6 +71,8 @@ void StripController::show(RideSession* session, std::function<void()> onEnd)
 
     m_panel = new StripPanel(session, std::move(onEnd));
     connect(m_panel, &StripPanel::hoverChanged, this, &StripController::setHovering);
+    // A compositor that starts or stops gives the panel its margin or takes it.
+    connect(m_panel, &StripPanel::translucentChanged, this, &StripController::place);
     if (makeContent) {
         if (QWidget* content = makeContent(*m_panel))
             m_panel->setContent(content);
@@ -188,7 +190,8 @@ std::optional<QRect> StripController::frame()
 
     const QRectF visible = screen->visibleFrame;
     assign(m_miniLimit, std::optional(visible.width() - 2 * screenInset), &StripController::miniLimitChanged);
-    return m_placement.panelFrame(visible, m_view == RideView::mini ? m_miniWidth : std::nullopt).toRect();
+    const PanelSurface surface = m_panel ? m_panel->surface() : PanelSurface::of(true);
+    return m_placement.panelFrame(visible, m_view == RideView::mini ? m_miniWidth : std::nullopt, surface).toRect();
 }
 
 // Under Reduce Motion the panel takes its new frame at once; a fade under way
@@ -205,6 +208,10 @@ void StripController::place()
 // Reduce Motion it only fades in, where it stays.
 void StripController::slideIn()
 {
+    // A compositor may have started or stopped since the panel last showed:
+    // its frame follows from that.
+    if (m_panel)
+        m_panel->followCompositor();
     const auto target = frame();
     if (!m_panel || !target)
         return;

@@ -38,9 +38,11 @@ StripPanel::StripPanel(RideSession* session, std::function<void()> onEnd)
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setFocusPolicy(Qt::NoFocus);
     // An alpha channel always: with a compositor the margin is see-through;
-    // without one its pixels turn black and the mask cuts them away.
+    // without one there is no margin, and the mask cuts the corners away.
     setAttribute(Qt::WA_TranslucentBackground);
 
+    // Placed from the start with the margin the desktop calls for.
+    m_translucent = compositing();
     m_compositorCheck.setInterval(1000);
     m_compositorCheck.setTimerType(Qt::VeryCoarseTimer);
     connect(&m_compositorCheck, &QTimer::timeout, this, &StripPanel::followCompositor);
@@ -78,7 +80,8 @@ QPainterPath StripPanel::shape() const
     if (m_shape)
         return *m_shape;
     QPainterPath inner;
-    inner.addRoundedRect(QRectF(rect()).adjusted(shadowMargin, shadowMargin, -shadowMargin, -shadowMargin), 24, 24);
+    const int m = margin();
+    inner.addRoundedRect(QRectF(rect()).adjusted(m, m, -m, -m), 24, 24);
     return inner;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
 // The floating window that holds the strip: frameless, above other windows on
-// every desktop, never taking the focus or activating the application, with a
-// transparent margin in which the strip draws its shadow.
+// every desktop, never taking the focus or activating the application. Over a
+// compositor it has a transparent margin in which the strip draws its shadow;
+// without one it is the strip alone.
 
-#include "screens/StripPlacement.h"
+#include "screens/PanelSurface.h"
 
 #include <QPainterPath>
 #include <QPointer>
@@ -21,9 +22,6 @@ class RideSession;
 class StripPanel final : public QWidget {
     Q_OBJECT
 public:
-    // The transparent margin around the strip's content on every side.
-    static constexpr int shadowMargin = int(StripPlacement::panelMargin);
-
     StripPanel(RideSession* session, std::function<void()> onEnd);
 
     RideSession* session() const { return m_session; }
@@ -33,6 +31,10 @@ public:
     // show, and each second while shown): the panel is translucent then, else
     // cut to the strip's shape and drawn opaque without its shadow.
     bool translucent() const { return m_translucent; }
+    // How the panel shows now: its margin, shadow and glass.
+    PanelSurface surface() const { return PanelSurface::of(m_translucent); }
+    // The margin round the strip's content on every side, as the surface has it.
+    int margin() const { return int(surface().margin); }
 
     // The strip's view; it fills the panel. The panel owns it.
     void setContent(QWidget* content);
@@ -44,9 +46,13 @@ public:
 
     // Shows the panel above everything on every desktop without taking focus.
     void setVisible(bool visible) override;
+    // Asks whether a compositor runs now, and follows it: translucent with the
+    // shadow's margin, or the strip alone (telling translucentChanged).
+    void followCompositor();
 
 signals:
-    // Whether the panel is translucent changed.
+    // Whether the panel is translucent changed, and with it its margin: the
+    // panel is to be placed again.
     void translucentChanged(bool translucent);
     // The pointer entered (true) or left (false) the panel, margin included.
     void hoverChanged(bool hovering);
@@ -59,7 +65,6 @@ protected:
 
 private:
     void markForEveryDesktop();
-    void followCompositor();
     void updateMask();
 
     RideSession* m_session;

@@ -25,11 +25,13 @@ QRectF StripPlacement::frame(const QRectF& rect, std::optional<double> width) co
     return QRectF(x, full.top(), *width, full.height());
 }
 
-QRectF StripPlacement::panelFrame(const QRectF& visible, std::optional<double> width) const
+QRectF StripPlacement::panelFrame(const QRectF& visible, std::optional<double> width,
+                                  const PanelSurface& surface) const
 {
     const QRectF content =
         frame(visible.adjusted(screenInset, screenInset, -screenInset, -screenInset), compact ? width : std::nullopt);
-    return content.adjusted(-panelMargin, -panelMargin, panelMargin, panelMargin);
+    const double margin = surface.margin;
+    return content.adjusted(-margin, -margin, margin, margin);
 }
 
 QString StripPlacement::defaultsKey(const QString& screenName)

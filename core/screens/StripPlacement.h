@@ -5,6 +5,7 @@
 // preferences. Rectangles are Qt's, with y growing downward.
 
 #include "base/Result.h"
+#include "screens/PanelSurface.h"
 
 #include <QByteArray>
 #include <QRectF>
@@ -21,8 +22,6 @@ struct StripPlacement {
     static constexpr double compactHeight = 44;
     // The gap between the strip and the edges of the screen's visible frame.
     static constexpr double screenInset = 12;
-    // The panel's margin around the strip, in which its shadow falls.
-    static constexpr double panelMargin = 18;
 
     Edge edge = Edge::bottom;
     bool compact = false;
@@ -34,10 +33,11 @@ struct StripPlacement {
     // The same frame narrowed to `width` and centred when that is narrower; the x
     // origin is rounded to whole points, halves away from zero.
     QRectF frame(const QRectF& rect, std::optional<double> width) const;
-    // The panel's frame on a screen whose visible frame is `visible`: the strip
-    // inset from its edges, narrowed to `width` for the mini strip, with the
-    // panel's margin around it.
-    QRectF panelFrame(const QRectF& visible, std::optional<double> width) const;
+    // The panel's window on a screen whose visible frame is `visible`: the
+    // strip inset from its edges, narrowed to `width` for the mini strip, with
+    // the surface's margin round it (none without a compositor, where the
+    // window is the strip alone, inside the visible frame).
+    QRectF panelFrame(const QRectF& visible, std::optional<double> width, const PanelSurface& surface) const;
 
     // "strip.placement." followed by the screen's name.
     static QString defaultsKey(const QString& screenName);

@@ -84,21 +84,22 @@ TEST(StripPlacement, PanelKeepsClearOfABarWithOrWithoutAWorkArea)
         Bar bar;
         Edge edge;
         bool compact;
-        QRect panel;
+        QRect composited; // with the shadow's margin round the strip
+        QRect bare;       // without a compositor: the strip alone
     };
-    // The mini strip measured 640 wide; each panel has its 18-point margin.
+    // The mini strip measured 640 wide.
     const Case cases[] = {
-        {Bar::none, Edge::bottom, false, QRect(-6, 782, 1452, 124)},
-        {Bar::none, Edge::top, false, QRect(-6, -6, 1452, 124)},
-        {Bar::none, Edge::bottom, true, QRect(382, 826, 676, 80)},
-        {Bar::bottom, Edge::bottom, false, QRect(-6, 762, 1452, 124)},
-        {Bar::bottom, Edge::top, false, QRect(-6, -6, 1452, 124)},
-        {Bar::bottom, Edge::bottom, true, QRect(382, 806, 676, 80)},
-        {Bar::bottom, Edge::top, true, QRect(382, -6, 676, 80)},
-        {Bar::top, Edge::top, false, QRect(-6, 14, 1452, 124)},
-        {Bar::top, Edge::bottom, false, QRect(-6, 782, 1452, 124)},
-        {Bar::top, Edge::top, true, QRect(382, 14, 676, 80)},
-        {Bar::top, Edge::bottom, true, QRect(382, 826, 676, 80)},
+        {Bar::none, Edge::bottom, false, QRect(-6, 782, 1452, 124), QRect(12, 800, 1416, 88)},
+        {Bar::none, Edge::top, false, QRect(-6, -6, 1452, 124), QRect(12, 12, 1416, 88)},
+        {Bar::none, Edge::bottom, true, QRect(382, 826, 676, 80), QRect(400, 844, 640, 44)},
+        {Bar::bottom, Edge::bottom, false, QRect(-6, 762, 1452, 124), QRect(12, 780, 1416, 88)},
+        {Bar::bottom, Edge::top, false, QRect(-6, -6, 1452, 124), QRect(12, 12, 1416, 88)},
+        {Bar::bottom, Edge::bottom, true, QRect(382, 806, 676, 80), QRect(400, 824, 640, 44)},
+        {Bar::bottom, Edge::top, true, QRect(382, -6, 676, 80), QRect(400, 12, 640, 44)},
+        {Bar::top, Edge::top, false, QRect(-6, 14, 1452, 124), QRect(12, 32, 1416, 88)},
+        {Bar::top, Edge::bottom, false, QRect(-6, 782, 1452, 124), QRect(12, 800, 1416, 88)},
+        {Bar::top, Edge::top, true, QRect(382, 14, 676, 80), QRect(400, 32, 640, 44)},
+        {Bar::top, Edge::bottom, true, QRect(382, 826, 676, 80), QRect(400, 844, 640, 44)},
     };
     for (const Case& c : cases) {
         for (const bool published : {true, false}) {
@@ -106,7 +107,12 @@ TEST(StripPlacement, PanelKeepsClearOfABarWithOrWithoutAWorkArea)
                                             << " compact " << c.compact << " work area " << published);
             const QRect available = published ? workArea(c.bar) : screen;
             const QRect visible = visibleFrame(screen, available, Reservations{published, strut(c.bar), desktop});
-            EXPECT_EQ((StripPlacement{c.edge, c.compact}.panelFrame(visible, 640.0).toRect()), c.panel);
+            const StripPlacement placement{c.edge, c.compact};
+            EXPECT_EQ(placement.panelFrame(visible, 640.0, PanelSurface::of(true)).toRect(), c.composited);
+            const QRect bare = placement.panelFrame(visible, 640.0, PanelSurface::of(false)).toRect();
+            EXPECT_EQ(bare, c.bare);
+            // Nothing of the window without a compositor reaches over a bar.
+            EXPECT_TRUE(visible.contains(bare));
         }
     }
 }
@@ -139,11 +145,13 @@ TEST(StripPlacement, StrutsReadFromTheirTwelveOrFourValues)
     EXPECT_EQ(Strut::fromValues({0, 0, 24}, desktop), std::nullopt);
 }
 
-TEST(PanelSurface, SeeThroughOnlyOverACompositor)
+TEST(PanelSurface, SeeThroughWithItsShadowsMarginOnlyOverACompositor)
 {
-    EXPECT_EQ(PanelSurface::of(true), (PanelSurface{false, true, 0.94}));
-    // Without one, a see-through pixel shows black: cut to shape, opaque, no shadow.
-    EXPECT_EQ(PanelSurface::of(false), (PanelSurface{true, false, 1.0}));
+    EXPECT_EQ(PanelSurface::of(true), (PanelSurface{false, true, 0.94, 18}));
+    // Without one, a see-through pixel shows black and what lies outside the
+    // window's shape as the window manager has it: the window is the panel
+    // alone, cut to its outline, opaque, with no shadow.
+    EXPECT_EQ(PanelSurface::of(false), (PanelSurface{true, false, 1.0, 0}));
 }
 
 } // namespace

@@ -383,7 +383,7 @@ TEST_F(NarrowScreen, MiniShowsTheFirstLevelThatFits)
     EXPECT_GT(mini.level(), 0);
     EXPECT_LE(mini.widths()[std::size_t(mini.level())], 476);
     // The panel stays at the limit's width, the capsule centred in it.
-    EXPECT_EQ(strip.panel()->width(), 476 + 2 * StripView::margin);
+    EXPECT_EQ(strip.panel()->width(), 476 + 2 * int(PanelSurface::shadowMargin));
     EXPECT_NEAR(mini.capsule().center().x(), mini.width() / 2.0, 1);
 }
 

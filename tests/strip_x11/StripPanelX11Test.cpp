@@ -111,10 +111,12 @@ TEST_F(StripPanelX11, WritesItsDesktopAndStateBeforeEveryShow)
         }
     }
 
-    // No compositor runs here: the panel is cut to the strip and has no shadow.
+    // No compositor runs here: the panel is the strip alone, with no margin
+    // for a shadow, cut to the strip's outline.
     EXPECT_FALSE(panel->translucent());
-    const int margin = StripPanel::shadowMargin;
-    const QRect inner = panel->rect().adjusted(margin, margin, -margin, -margin);
+    EXPECT_EQ(panel->margin(), 0);
+    EXPECT_EQ(panel->height(), int(StripPlacement::fullHeight));
+    const QRect inner = panel->rect();
     const QRegion mask = panel->mask();
     EXPECT_EQ(mask.boundingRect(), inner);
     EXPECT_TRUE(mask.contains(inner.center()));

@@ -1,25 +1,25 @@
 // The strip and the mini strip under i3 as it comes: its bar along the bottom
 // edge, kept through the bar's strut (i3 publishes no work area), and no
-// compositor, so that whatever of the panel's window is see-through would show
-// black. The root window is painted one colour (Xvfb's own is black, which a
-// black margin could not be told from) and the screen read back from the X
-// server.
+// compositor. The ride goes as the rider has it: the main window, Today's ride
+// started there, then the strip and the mini strip by their keys, the panel
+// sliding in on Qt's own animations (on the test's clock). The bar has a
+// colour of its own, so that a window over it shows; the desktop is i3's bare
+// black, which is what shows wherever the panel's window is not the panel. The
+// screen is read back from the X server.
 
-#include "../ride/Fixtures.h"
+#include "../strip/ManualAnimationDriver.h"
+#include "AppRideWorld.h"
 #include "I3.h"
-#include "RideSessionRig.h"
 #include "TestHelpers.h"
 
 #include "model/StripController.h"
 #include "model/StripPanel.h"
-#include "platform/FakeMotion.h"
-#include "platform/QtScreenSource.h"
 #include "platform/ReduceMotion.h"
-#include "screens/strip/StripView.h"
+#include "ride/Hotkeys.h"
+#include "screens/PanelSurface.h"
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -31,13 +31,14 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <memory>
 
 using namespace veltrano;
 using namespace veltrano::test;
 
 namespace {
 
-constexpr QRgb kRoot = 0x2a6f97;
+constexpr QRgb kBar = 0x7a3b8f;
 
 class X11 : public XDisplay {
 public:
@@ -57,14 +58,6 @@ public:
         std::free(geo);
         std::free(at);
         return out;
-    }
-
-    void paintRoot(QRgb color) const
-    {
-        const uint32_t pixel = color & 0xffffff;
-        xcb_change_window_attributes(m_connection, m_root, XCB_CW_BACK_PIXEL, &pixel);
-        xcb_clear_area(m_connection, 0, m_root, 0, 0, 0, 0);
-        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     }
 
     // What the screen shows, as the X server has it.
@@ -89,12 +82,6 @@ std::string text(const QRect& r)
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
 }
 
-// Warm-up 150 W, an interval at 250 W, cool-down 100 W; a minute each.
-Timeline workout()
-{
-    return makeTimeline({{60, 150}, {60, 250, true}, {60, 100}});
-}
-
 class StripI3X : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -102,7 +89,8 @@ protected:
         s_dir = new QTemporaryDir;
         s_i3 = new QProcess;
         X11 x11;
-        ASSERT_TRUE(startI3(*s_i3, QDir(s_dir->path()), x11, {.tileEverything = false, .bar = true}))
+        ASSERT_TRUE(startI3(*s_i3, QDir(s_dir->path()), x11,
+                            {.tileEverything = false, .bar = true, .barColour = QStringLiteral("#7a3b8f")}))
             << "i3 and its bar did not come up";
     }
     static void TearDownTestSuite()
@@ -114,21 +102,11 @@ protected:
         for (const char* name : {"_NET_NUMBER_OF_DESKTOPS", "_NET_CURRENT_DESKTOP", "_NET_DESKTOP_NAMES",
                                  "_NET_DESKTOP_VIEWPORT"})
             xcb_delete_property(x11.connection(), x11.root(), x11.atom(name));
-        x11.paintRoot(0);
         delete s_i3;
         delete s_dir;
     }
 
-    StripI3X()
-    {
-        ReduceMotion::shared().setOn(false);
-        installStripView(strip, *rig.bluetooth, rig.clock);
-    }
-    ~StripI3X() override
-    {
-        strip.close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    StripI3X() { ReduceMotion::shared().setOn(false); }
 
     // The bar's rectangle on the screen, from its strut.
     QRect bar() const
@@ -142,33 +120,29 @@ protected:
             & QRect(QPoint(0, 0), x11.size(x11.root()));
     }
 
-    // The ride starts in the main window and the rider switches to `view`; or,
-    // as the ride after one that ended there, it starts in `view`.
-    void start(RideView view, bool switched)
+    // A ride key, and the second of animation after it.
+    void key(HotkeyAction action)
     {
-        const QString name = QGuiApplication::primaryScreen()->name();
-        preferences.setValue(rideViewDefaultsKey(name), rawValue(switched ? RideView::window : view));
-        preferences.setValue(StripPlacement::defaultsKey(name),
-                             StripPlacement{StripPlacement::Edge::bottom, view == RideView::mini}.encoded());
-        rig.pedalling = std::pair{90, 150};
-        RideSession& session = rig.ride(RideRecorder(QStringLiteral("ride-1"), kStart, workout()));
-        strip.show(&session, [] {});
-        rig.advance(2);
-        strip.setView(view);
+        world->key(action);
+        driver.run(1000);
     }
 
-    xcb_window_t window() const { return xcb_window_t(strip.panel()->winId()); }
-
-    X11 x11;
-    SessionRig rig;
-    QTemporaryDir dir;
-    SettingsPreferences preferences{dir.filePath(QStringLiteral("preferences.ini"))};
-    QtScreenSource screens;
-    FakeMotion motion;
-    StripController strip{preferences, screens, motion};
+    xcb_window_t window() const { return world->panel(); }
+    // The panel's window at `expected`, the animations run as the wait goes.
+    bool geometryIs(const QRect& expected)
+    {
+        return processEventsUntil([&] {
+            driver.step(16);
+            return x11.geometry(window()) == expected;
+        });
+    }
 
     static inline QTemporaryDir* s_dir = nullptr;
     static inline QProcess* s_i3 = nullptr;
+
+    X11 x11;
+    ManualAnimationDriver driver;
+    std::unique_ptr<AppRideWorld> world = std::make_unique<AppRideWorld>();
 };
 
 TEST_F(StripI3X, LeavesTheBarWholeAndShowsNoBlackAroundThePanel)
@@ -177,41 +151,39 @@ TEST_F(StripI3X, LeavesTheBarWholeAndShowsNoBlackAroundThePanel)
     ASSERT_TRUE(x11.property(x11.root(), "_NET_WORKAREA").empty()) << "i3 publishes no work area";
     const QRect barRect = bar();
     ASSERT_FALSE(barRect.isEmpty());
-    x11.paintRoot(kRoot);
+    const QRect visible(0, 0, 1440, 900 - barRect.height());
 
-    // Slid in from the main window; or shown where the ride starts, in place
-    // at once under Reduce Motion.
-    struct Case {
-        RideView view;
-        bool switched;
-    };
-    for (const Case& c : {Case{RideView::strip, true}, Case{RideView::mini, true}, Case{RideView::strip, false},
-                          Case{RideView::mini, false}}) {
-        const RideView view = c.view;
-        SCOPED_TRACE(rawValue(view).toStdString() + (c.switched ? " switched to" : " from the start"));
-        ReduceMotion::shared().setOn(!c.switched);
-        // Nothing of the program shows yet: the bar as i3 draws it.
-        processEventsUntil([] { return false; }, 300);
-        const QImage before = x11.screen();
-        ASSERT_FALSE(before.isNull());
-        ASSERT_EQ(before.pixel(barRect.left() + barRect.width() / 2, barRect.top() - 100) & 0xffffff, kRoot);
+    // The bar as i3 draws it, beside the main window.
+    driver.run(1000);
+    processEventsUntil([] { return false; }, 300);
+    const QImage before = x11.screen();
+    ASSERT_FALSE(before.isNull());
+    ASSERT_EQ(before.pixel(barRect.right() - 100, barRect.center().y()) & 0xffffff, kBar);
 
-        start(view, c.switched);
+    ASSERT_TRUE(world->ride(RideView::window));
+    driver.run(1000);
+    // Ctrl+Alt+2, then Ctrl+Alt+3.
+    for (const HotkeyAction action : {HotkeyAction::viewStrip, HotkeyAction::viewMini}) {
+        const bool mini = action == HotkeyAction::viewMini;
+        SCOPED_TRACE(mini ? "mini strip" : "strip");
+        key(action);
         ASSERT_TRUE(processEventsUntil([&] { return x11.viewable(window()); }));
-        // Above the bar, once the panel has slid in and the mini strip has
-        // taken its content's width.
+        // Without a compositor the window is the strip alone, inside the
+        // visible frame; the mini strip at its content's width.
         const auto expected = [&] {
-            return StripPlacement{StripPlacement::Edge::bottom, view == RideView::mini}
-                .panelFrame(QRect(0, 0, 1440, 900 - barRect.height()), strip.miniWidth())
+            return StripPlacement{StripPlacement::Edge::bottom, mini}
+                .panelFrame(visible, world->strip.miniWidth(), PanelSurface::of(false))
                 .toRect();
         };
-        EXPECT_TRUE(processEventsUntil([&] { return x11.geometry(window()) == expected(); }))
-            << text(x11.geometry(window())) << ", expected " << text(expected());
+        EXPECT_TRUE(processEventsUntil([&] {
+            driver.step(16);
+            return x11.geometry(window()) == expected();
+        })) << text(x11.geometry(window())) << ", expected " << text(expected());
         // Time to paint, through to the server.
         processEventsUntil([] { return false; }, 500);
         const QImage after = x11.screen();
         if (const QByteArray out = qgetenv("VELTRANO_CAPTURES"); !out.isEmpty())
-            after.save(QDir(QString::fromLocal8Bit(out)).filePath(QStringLiteral("i3-%1%2.png").arg(rawValue(view), c.switched ? QString() : QStringLiteral("-start"))));
+            after.save(QDir(QString::fromLocal8Bit(out)).filePath(QStringLiteral("i3-%1.png").arg(mini ? "mini" : "strip")));
 
         int changed = 0;
         for (int y = barRect.top(); y <= barRect.bottom(); ++y)
@@ -219,38 +191,40 @@ TEST_F(StripI3X, LeavesTheBarWholeAndShowsNoBlackAroundThePanel)
                 changed += before.pixel(x, y) != after.pixel(x, y);
         EXPECT_EQ(changed, 0) << "pixels of the bar changed";
 
-        // The panel's margin reaches over the bar, which is black.
+        // Nothing of the window is black but what lies outside the panel's
+        // rounded corners.
         const QRect panel = x11.geometry(window()) & after.rect();
+        const int corner = mini ? int(StripPlacement::compactHeight / 2) : 24;
+        const QRect inside = panel.adjusted(corner, 0, -corner, 0);
+        const QRect across = panel.adjusted(0, corner, 0, -corner);
         int black = 0;
         for (int y = panel.top(); y <= panel.bottom(); ++y)
             for (int x = panel.left(); x <= panel.right(); ++x)
-                black += !barRect.contains(x, y) && (after.pixel(x, y) & 0xffffff) == 0;
-        EXPECT_EQ(black, 0) << "black pixels of " << panel.width() * panel.height() << " in the panel's window";
-
-        strip.close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        rig.session->teardown();
+                black += (inside.contains(x, y) || across.contains(x, y)) && (after.pixel(x, y) & 0xffffff) == 0;
+        EXPECT_EQ(black, 0) << "black pixels of " << panel.width() * panel.height() << " in the panel's window at "
+                            << text(panel);
     }
 }
 
 TEST_F(StripI3X, FollowsTheBarHiddenAndShownWhileRiding)
 {
-    ReduceMotion::shared().setOn(true);
-    start(RideView::strip, false);
+    ASSERT_TRUE(world->ride(RideView::window));
+    key(HotkeyAction::viewStrip);
     const int barHeight = bar().height();
     ASSERT_GT(barHeight, 0);
-    const auto at = [&](int bottom) {
-        return processEventsUntil([&] { return x11.geometry(window()) == QRect(-6, bottom - 118, 1452, 124); });
-    };
-    EXPECT_TRUE(at(900 - barHeight));
+    // The strip alone, 12 from the visible frame's edges.
+    const auto at = [&](int bottom) { return geometryIs(QRect(12, bottom - 12 - 88, 1416, 88)); };
+    EXPECT_TRUE(at(900 - barHeight)) << text(x11.geometry(window()));
     const auto bar = [](const char* mode) {
         QProcess msg;
         msg.start(QStringLiteral("i3-msg"), {QStringLiteral("bar"), QStringLiteral("mode"), QLatin1String(mode)});
         return msg.waitForFinished(10000) && msg.exitCode() == 0;
     };
     ASSERT_TRUE(bar("invisible"));
+    driver.run(1000);
     EXPECT_TRUE(at(900)) << "the bar hidden: the strip goes down to the screen's edge";
     ASSERT_TRUE(bar("dock"));
+    driver.run(1000);
     EXPECT_TRUE(at(900 - barHeight)) << "the bar back: the strip above it again";
 }
 

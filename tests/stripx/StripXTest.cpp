@@ -285,7 +285,7 @@ TEST_F(StripX, StaysOnAnotherDesktop)
 TEST_F(StripX, FramesOnTheScreen)
 {
     // The visible frame is the whole 1440 x 900 screen; the strip's content is
-    // inset 12 and the panel adds the 18-point margin.
+    // inset 12. No compositor runs: the panel's window is the strip alone.
     struct Case {
         RideView view;
         StripPlacement::Edge edge;
@@ -296,12 +296,12 @@ TEST_F(StripX, FramesOnTheScreen)
         start(c.view, c.edge);
         QRect expected;
         if (c.view == RideView::strip) {
-            expected = c.edge == StripPlacement::Edge::bottom ? QRect(-6, 782, 1452, 124) : QRect(-6, -6, 1452, 124);
+            expected = c.edge == StripPlacement::Edge::bottom ? QRect(12, 800, 1416, 88) : QRect(12, 12, 1416, 88);
         } else {
             ASSERT_TRUE(strip.miniWidth());
             const int width = int(*strip.miniWidth());
             const int x = int(std::round(720 - *strip.miniWidth() / 2));
-            expected = QRect(x - 18, c.edge == StripPlacement::Edge::bottom ? 826 : -6, width + 36, 80);
+            expected = QRect(x, c.edge == StripPlacement::Edge::bottom ? 844 : 12, width, 44);
         }
         EXPECT_TRUE(geometryIs(expected)) << x11.geometry(window()).x() << "," << x11.geometry(window()).y() << " "
                                           << x11.geometry(window()).width() << "x"
@@ -315,29 +315,30 @@ TEST_F(StripX, FramesOnTheScreen)
 TEST_F(StripX, ADockLiftsTheStrip)
 {
     start(RideView::strip);
-    ASSERT_TRUE(geometryIs(QRect(-6, 782, 1452, 124)));
+    ASSERT_TRUE(geometryIs(QRect(12, 800, 1416, 88)));
     const xcb_window_t dock = x11.dock(40);
-    EXPECT_TRUE(geometryIs(QRect(-6, 742, 1452, 124))) << x11.geometry(window()).y();
+    EXPECT_TRUE(geometryIs(QRect(12, 760, 1416, 88))) << x11.geometry(window()).y();
     x11.destroy(dock);
-    EXPECT_TRUE(geometryIs(QRect(-6, 782, 1452, 124)));
+    EXPECT_TRUE(geometryIs(QRect(12, 800, 1416, 88)));
 }
 
 TEST_F(StripX, ShapeAndHoverMarginFollowTheCompositor)
 {
     ASSERT_FALSE(x11.selectionOwned("_NET_WM_CM_S0"));
     start(RideView::strip);
-    ASSERT_TRUE(geometryIs(QRect(-6, 782, 1452, 124)));
-    // No compositor: cut to the strip; only the shape counts for hovering.
+    ASSERT_TRUE(geometryIs(QRect(12, 800, 1416, 88)));
+    // No compositor: the strip alone, cut to its outline; only the shape
+    // counts for hovering.
     EXPECT_FALSE(panel().translucent());
     EXPECT_FALSE(panel().mask().isEmpty());
     // Points of the window where the server has it: Qt may learn of the
     // window manager's last move a moment later.
-    const QPoint margin = QPoint(-6, 782) + QPoint(700, 6);
-    const QPoint inside = QPoint(-6, 782) + QPoint(700, 60);
+    const QPoint corner = QPoint(12, 800) + QPoint(1, 1);
+    const QPoint inside = QPoint(12, 800) + QPoint(700, 40);
     settleWithServer();
-    pointAt(margin);
+    pointAt(corner);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(processEventsUntil([&] { return strip.hovering(); }, 300)) << "the margin is not the strip";
+    EXPECT_FALSE(processEventsUntil([&] { return strip.hovering(); }, 300)) << "the corner is cut away";
     pointAt(inside);
     EXPECT_TRUE(processEventsUntil([&] { return strip.hovering(); }));
     pointAt({720, 300});
@@ -354,6 +355,8 @@ TEST_F(StripX, ShapeAndHoverMarginFollowTheCompositor)
     ASSERT_TRUE(processEventsUntil([&] { return x11.managed(window()); }));
     EXPECT_TRUE(panel().translucent());
     EXPECT_TRUE(panel().mask().isEmpty());
+    EXPECT_TRUE(geometryIs(QRect(-6, 782, 1452, 124))) << "with the shadow's margin";
+    const QPoint margin = QPoint(-6, 782) + QPoint(700, 6);
     int depth = 0;
     x11.geometry(window(), &depth);
     EXPECT_EQ(depth, 32) << "an alpha channel";
@@ -368,15 +371,22 @@ TEST_F(StripX, FollowsACompositorThatStartsAndStopsWhileShown)
     ASSERT_FALSE(x11.selectionOwned("_NET_WM_CM_S0"));
     start(RideView::mini);
     ASSERT_FALSE(panel().translucent());
+    ASSERT_TRUE(strip.miniWidth());
+    const int width = int(*strip.miniWidth());
+    const int x = int(std::round(720 - *strip.miniWidth() / 2));
+    ASSERT_TRUE(geometryIs(QRect(x, 844, width, 44)));
     QProcess compositor;
     compositor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     compositor.start(QStringLiteral("xcompmgr"), {});
     ASSERT_TRUE(compositor.waitForStarted(10000));
     // Asked about once a second while the panel shows.
     EXPECT_TRUE(processEventsUntil([&] { return panel().translucent() && panel().mask().isEmpty(); }, 4000));
+    // The window takes the shadow's margin round the strip, and gives it back.
+    EXPECT_TRUE(geometryIs(QRect(x - 18, 826, width + 36, 80)));
     compositor.terminate();
     compositor.waitForFinished(10000);
     EXPECT_TRUE(processEventsUntil([&] { return !panel().translucent() && !panel().mask().isEmpty(); }, 4000));
+    EXPECT_TRUE(geometryIs(QRect(x, 844, width, 44)));
 }
 
 } // namespace

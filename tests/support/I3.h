@@ -20,6 +20,9 @@ struct I3Setup {
     // i3's own bar along the bottom edge, as it comes: it keeps its height of
     // the screen through its strut, and i3 publishes no work area.
     bool bar = false;
+    // The bar's background ("#rrggbb"), so that what covers it can be told
+    // from its own black; i3's own when empty.
+    QString barColour;
 };
 
 // Starts i3 with a configuration of its own in `folder` and waits until it
@@ -33,8 +36,12 @@ inline bool startI3(QProcess& i3, const QDir& folder, const XDisplay& x11, I3Set
     config.write("# i3 config file (v4)\nfont pango:DejaVu Sans 8\n");
     if (setup.tileEverything)
         config.write("for_window [class=\".*\"] floating disable\n");
-    if (setup.bar)
-        config.write("bar {\n    position bottom\n    workspace_buttons yes\n}\n");
+    if (setup.bar) {
+        config.write("bar {\n    position bottom\n    workspace_buttons yes\n");
+        if (!setup.barColour.isEmpty())
+            config.write("    colors {\n        background " + setup.barColour.toLatin1() + "\n    }\n");
+        config.write("}\n");
+    }
     config.close();
     i3.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     i3.start(QStringLiteral("i3"), {QStringLiteral("-c"), config.fileName()});

@@ -138,7 +138,7 @@ void add(States& states, const QString& name, std::function<StripFrame()> frame,
                               desktop->view->refresh();
                               const double natural = desktop->view->mini()->widths()[0];
                               const double limit = f.miniLimit.value_or(natural);
-                              desktop->resize(int(std::min(natural, limit)) + 2 * StripView::margin, kMiniHeight);
+                              desktop->resize(int(std::min(natural, limit)) + 2 * int(PanelSurface::shadowMargin), kMiniHeight);
                           } else {
                               desktop->resize(kFullWidth, kFullHeight);
                           }
@@ -156,7 +156,7 @@ void addMiniLevel(States& states, int drop)
                           probe->view->refresh();
                           f.miniLimit = probe->view->mini()->widths()[std::size_t(drop)];
                           auto desktop = std::make_unique<Desktop>(f);
-                          desktop->resize(int(*f.miniLimit) + 2 * StripView::margin, kMiniHeight);
+                          desktop->resize(int(*f.miniLimit) + 2 * int(PanelSurface::shadowMargin), kMiniHeight);
                           return std::unique_ptr<QWidget>(std::move(desktop));
                       }});
 }

@@ -80,8 +80,13 @@ StripView::StripView(StripSource& source, Motion& motion, StripPanel* panel, QWi
 
     connect(&source, &StripSource::changed, this, &StripView::refresh);
     connect(&source, &StripSource::viewChanged, this, [this] { setConfirmingEnd(false); });
-    if (m_panel)
-        connect(m_panel, &StripPanel::translucentChanged, this, qOverload<>(&QWidget::update));
+    if (m_panel) {
+        // The margin comes or goes with the compositor.
+        connect(m_panel, &StripPanel::translucentChanged, this, [this] {
+            layoutContent();
+            update();
+        });
+    }
     refresh();
 }
 
@@ -154,8 +159,14 @@ void StripView::resizeEvent(QResizeEvent* event)
     layoutContent();
 }
 
+int StripView::margin() const
+{
+    return m_panel ? m_panel->margin() : int(PanelSurface::shadowMargin);
+}
+
 void StripView::layoutContent()
 {
+    const int margin = this->margin();
     const QRect inner = rect().adjusted(margin, margin, -margin, -margin);
     m_full->setGeometry(inner);
     m_mini->setGeometry(inner);
@@ -175,8 +186,10 @@ QPainterPath StripView::shape() const
     if (m_frame && m_frame->placement.compact)
         return m_mini->shape().translated(m_mini->pos());
     // Laid out once per size: every paint of the glass asks for it.
-    if (m_fullShape.first != size())
-        m_fullShape = {size(), Look::continuousRect(QRectF(rect()).adjusted(margin, margin, -margin, -margin), radius)};
+    const int margin = this->margin();
+    const QRect inner = rect().adjusted(margin, margin, -margin, -margin);
+    if (m_fullShape.first != inner)
+        m_fullShape = {inner, Look::continuousRect(QRectF(inner), radius)};
     return m_fullShape.second;
 }
 

@@ -4,8 +4,9 @@
 // high with the power, cadence and heart-rate blocks, the interval block or the
 // control notice, and the right side) or the mini strip, over a shadow in the
 // panel's 18-point margin. Shadow and glass are one image composed once per
-// outline, size and pixel ratio; where no compositor runs the glass is opaque
-// and has no shadow, and the panel is cut to its outline. The view holds the one piece of state of its own: whether the end
+// outline, size and pixel ratio; where no compositor runs the panel has no
+// margin, the glass is opaque and has no shadow, and the panel is cut to its
+// outline. The view holds the one piece of state of its own: whether the end
 // confirmation is open, which a change of ride view closes.
 
 #include "model/StripPanel.h"
@@ -36,7 +37,6 @@ class StripSource;
 class StripView final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int margin = 18;
     static constexpr double radius = 24;
     static constexpr double hoverSeconds = 0.18;
 
@@ -67,6 +67,9 @@ public:
 
     // The glass outline in this view's coordinates.
     QPainterPath shape() const;
+    // The margin round the glass on every side: the panel's (none without a
+    // compositor), else the shadow's.
+    int margin() const;
     // Paint events so far, for tests that count renders.
     int paints() const { return m_paints; }
     // The shadow and glass behind the content, composed once per outline, size,
@@ -101,7 +104,7 @@ private:
     int m_paints = 0;
     StripPaint::Background m_background;
     QPainterPath m_outline; // as last laid out
-    mutable std::pair<QSize, QPainterPath> m_fullShape;
+    mutable std::pair<QRect, QPainterPath> m_fullShape; // per inner rectangle
 };
 
 // The panel's content for the running ride.
