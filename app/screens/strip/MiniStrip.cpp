@@ -109,9 +109,12 @@ std::vector<std::vector<Piece>> MiniStrip::segmentGroups(const MiniLevels::Level
     const bool paused = f.state.title.is<StripTitle::Paused>();
     const bool changing = f.state.title.is<StripTitle::Changing>();
     std::vector<std::vector<Piece>> groups;
+    // Every text here with figures takes tabular widths (the title counts
+    // down to a change), so the capsule's width changes only with a figure's
+    // number of characters.
     if (level.segmentTitle)
         groups.push_back({{RideText::title(f.state.title), Fonts::text(13, QFont::DemiBold),
-                           color(changing ? Theme::Color::cyan : Theme::Color::primaryText)}});
+                           color(changing ? Theme::Color::cyan : Theme::Color::primaryText), true}});
     if (f.state.timeLeft)
         groups.push_back(StripPaint::numberPhrase(
             text("%1 left", *f.state.timeLeft), *f.state.timeLeft,
