@@ -35,6 +35,7 @@ void NumberRoll::set(const QString& text, bool animate)
     }
     m_from = before;
     m_fromAt = m_at;
+    m_laid.reset();
     m_rolling = true;
     m_progress = 0;
     m_shown = 0;
@@ -67,13 +68,16 @@ void NumberRoll::set(const QString& text, bool animate)
 
 void NumberRoll::settle()
 {
-    m_rolling = false;
+    const bool rolled = std::exchange(m_rolling, false);
     m_from.clear();
+    m_laid.reset();
     m_progress = 1;
     m_shown = 1;
     // What followed a moving end comes to rest with it.
     repaint();
     m_slides = false;
+    if (rolled)
+        emit rested();
 }
 
 void NumberRoll::repaint()
@@ -83,15 +87,11 @@ void NumberRoll::repaint()
         m_owner->update();
         return;
     }
-    QRect area = m_area.toAlignedRect().adjusted(-1, -1, 1, 1);
-    // What follows a figure whose end moves moves with it.
-    if (m_slides)
-        area.setRight(m_owner->width());
-    m_owner->update(area);
+    m_owner->update(m_dirty.toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 double NumberRoll::paint(QPainter& painter, double x, double baseline, const QFont& font, const QColor& color,
-                         const std::optional<DigitRoll::LineBox>& row) const
+                         const std::optional<DigitRoll::LineBox>& row, std::optional<double> following) const
 {
     TextMeasure& measure = TextMeasure::of(font);
     const double end = x + measure.tabularWidth(m_text);
@@ -106,50 +106,69 @@ double NumberRoll::paint(QPainter& painter, double x, double baseline, const QFo
         return QRectF(left - side, drawn.top, right - left + 2 * side, drawn.height());
     };
     const QTransform toDevice = painter.worldTransform();
-    m_at = toDevice.map(QPointF(x, baseline)).x();
+    // Kept from the window's left: the owner may move, or change its width
+    // with the new text, before the roll's first frame.
+    const double inWindow = m_owner->mapTo(m_owner->window(), QPoint()).x();
+    m_at = toDevice.map(QPointF(x, baseline)).x() + inWindow;
     painter.save();
     painter.setPen(color);
     if (!m_rolling) {
         measure.drawTabular(painter, QPointF(x, baseline), m_text);
         painter.restore();
         m_area = toDevice.mapRect(line(x, end));
+        m_dirty = m_area;
         return end;
     }
 
     // The old text where it stood (where the new one starts, when that is
-    // not known), the new one where it stands.
-    const double from = m_fromAt ? toDevice.inverted().map(QPointF(*m_fromAt, baseline)).x() : x;
-    const auto places = [&](const QString& text, double left) {
-        QList<double> at;
-        at.reserve(text.size());
-        for (qsizetype i = 0; i < text.size(); ++i)
-            at.append(left + measure.tabularWidth(text.left(i)));
-        return at;
-    };
-    const QList<DigitRoll::Glyph> glyphs
-        = DigitRoll::glyphs(m_from, places(m_from, from), m_text, places(m_text, x), m_countsDown);
-    const double fromEnd = from + measure.tabularWidth(m_from);
-    m_slides = std::abs(fromEnd - end) >= 0.01;
-    double left = std::min(x, from);
-    double right = std::max(end, fromEnd);
-    for (const DigitRoll::Glyph& glyph : glyphs)
-        right = std::max(right, glyph.at + measure.tabularWidth(QString(glyph.c)));
-    const QRectF area = line(left, right);
+    // not known), the new one where it stands. Laid out once for the places
+    // the roll is painted at: the frames of one roll are painted at the same.
+    const double from = m_fromAt ? toDevice.inverted().map(QPointF(*m_fromAt - inWindow, baseline)).x() : x;
+    if (!m_laid || m_laid->x != x || m_laid->from != from || m_laid->font != font) {
+        const auto places = [&](const QString& text, double left) {
+            QList<double> at;
+            at.reserve(text.size());
+            for (qsizetype i = 0; i < text.size(); ++i)
+                at.append(left + measure.tabularWidth(text.left(i)));
+            return at;
+        };
+        Laid laid{x, from, font, {}, {}, from + measure.tabularWidth(m_from), std::min(x, from), 0};
+        laid.right = std::max(end, laid.fromEnd);
+        for (const DigitRoll::Glyph& glyph :
+             DigitRoll::glyphs(m_from, places(m_from, from), m_text, places(m_text, x), m_countsDown)) {
+            const QString c(glyph.c);
+            laid.right = std::max(laid.right, glyph.at + measure.tabularWidth(c));
+            laid.glyphs.append(glyph);
+            laid.texts.append(c);
+        }
+        m_laid = std::move(laid);
+    }
+    const Laid& laid = *m_laid;
+    m_slides = std::abs(laid.fromEnd - end) >= 0.01;
+    const QRectF area = line(laid.left, laid.right);
     // The characters roll inside the figure's line only: they come in and go
     // out through its edges, never over what stands above or below it.
     painter.setClipRect(area, Qt::IntersectClip);
-    for (const DigitRoll::Glyph& glyph : glyphs) {
+    for (qsizetype i = 0; i < laid.glyphs.size(); ++i) {
+        const DigitRoll::Glyph& glyph = laid.glyphs[i];
         const DigitRoll::Place place = glyph.leaves ? DigitRoll::leaving(glyph.move, m_progress)
                                                     : DigitRoll::arriving(glyph.move, m_progress);
         if (place.opacity <= 0)
             continue;
         painter.setOpacity(place.opacity);
-        measure.drawTabular(painter, QPointF(glyph.at, baseline + DigitRoll::shift(place, box)), QString(glyph.c));
+        measure.drawTabular(painter, QPointF(glyph.at, baseline + DigitRoll::shift(place, box)), laid.texts[i]);
     }
     painter.restore();
     m_area = toDevice.mapRect(area);
-    // What follows the figure moves from the old text's end to the new one's.
-    return DigitRoll::end(fromEnd, end, m_progress);
+    // While the end moves, what follows the figure on its line moves with it,
+    // from the old text's end to the new one's: that span too (or, when its
+    // owner does not say how far it reaches, the rest of the line).
+    m_dirty = m_area;
+    if (m_slides) {
+        const double reach = following ? std::max(end, laid.fromEnd) + *following : m_owner->width();
+        m_dirty = m_dirty.united(toDevice.mapRect(line(std::min(end, laid.fromEnd), reach)));
+    }
+    return DigitRoll::end(laid.fromEnd, end, m_progress);
 }
 
 } // namespace veltrano

@@ -1,35 +1,13 @@
 #include "shell/TabularText.h"
 
+#include "screens/TabularWidth.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
 
 namespace veltrano::TabularText {
-
-namespace {
-
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
-// Each digit is a run of its own; runs of other characters are measured and
-// drawn whole, so kerning inside words stays as the font makes it.
-template <typename Run>
-void forEachRun(const QString& text, Run run)
-{
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = start + 1;
-        const bool digit = isDigit(text[start]);
-        if (!digit) {
-            while (end < text.size() && !isDigit(text[end]))
-                ++end;
-        }
-        run(QStringView(text).mid(start, end - start), digit);
-        start = end;
-    }
-}
-
-} // namespace
 
 double digitWidth(const QFont& font)
 {
@@ -43,12 +21,8 @@ double digitWidth(const QFont& font)
 double width(const QFont& font, const QString& text)
 {
     const QFontMetricsF metrics(font);
-    const double cell = digitWidth(font);
-    double total = 0;
-    forEachRun(text, [&](QStringView run, bool digit) {
-        total += digit ? cell : metrics.horizontalAdvance(run.toString());
-    });
-    return total;
+    return TabularWidth::of(text, digitWidth(font),
+                            [&](QStringView run) { return metrics.horizontalAdvance(run.toString()); });
 }
 
 void draw(QPainter& painter, const QPointF& origin, const QFont& font, const QString& text)
@@ -75,7 +49,7 @@ void draw(QPainter& painter, const QPointF& origin, const QFont& font, const QSt
         painter.setOpacity(1);
     }
     double x = origin.x();
-    forEachRun(text, [&](QStringView run, bool digit) {
+    TabularWidth::forEachRun(text, [&](QStringView run, bool digit) {
         const QString part = run.toString();
         const double width = advance(part);
         if (digit) {

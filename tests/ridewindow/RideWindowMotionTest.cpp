@@ -125,6 +125,50 @@ TEST_F(RideWindowMotionTest, ARollingFigureLeavesTheCaptionAboveAndTheLineBelowA
     }
 }
 
+TEST_F(RideWindowMotionTest, ATimeLeftChangingItsLengthRollsFromWhereTheOldOneStoodInTheWindow)
+{
+    // The block is as wide as its time row, right-aligned in the window: a
+    // time left of another length moves its left edge.
+    struct Case {
+        const char* from;
+        const char* to;
+    };
+    for (const Case& c : {Case{"10:00", "9:59"}, Case{"1:39:59", "10:00"}, Case{"9:50", "1:40:00"},
+                          Case{"9:59", "10:00"}}) {
+        SCOPED_TRACE(std::string(c.from) + " > " + c.to);
+        const auto showing = [](const char* timeLeft) {
+            RideFrame frame = frameAt(700);
+            frame.state.timeLeft = QString::fromUtf8(timeLeft);
+            // No next step: the time row is the block's widest.
+            frame.state.next.reset();
+            return frame;
+        };
+        SteppedMotion motion;
+        Window w(showing(c.from), motion);
+        const QImage before = w.view->grab().toImage();
+        const int leftBefore = w.view->placeBlock()->geometry().left();
+
+        w.show(showing(c.to));
+        NumberRoll* time = w.view->placeBlock()->timeRoll();
+        ASSERT_TRUE(time->rolling());
+        ASSERT_EQ(time->progress(), 0);
+        // The roll's first frame is the old time left at rest, in its place.
+        EXPECT_TRUE(w.view->grab().toImage() == before) << "the first frame";
+
+        // At rest the window is what a window that showed the new time left
+        // without a roll shows, its block laid out for it.
+        motion.endAll();
+        QApplication::processEvents();
+        ASSERT_FALSE(time->rolling());
+        FakeMotion still;
+        still.setReduceMotion(true);
+        Window rest(showing(c.to), still);
+        EXPECT_NE(rest.view->placeBlock()->geometry().left(), leftBefore) << "the block moves with the length";
+        EXPECT_EQ(w.view->placeBlock()->geometry(), rest.view->placeBlock()->geometry());
+        EXPECT_TRUE(w.view->grab().toImage() == rest.view->grab().toImage()) << "at rest";
+    }
+}
+
 TEST_F(RideWindowMotionTest, OnlyANewStripStateAnimatesAndReduceMotionNever)
 {
     FakeMotion motion;

@@ -12,6 +12,8 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QApplication>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -199,5 +201,64 @@ TEST(NumberRollPaint, AFigureChangingItsLengthRollsFromTheOldTextWhereItStoodToT
         ASSERT_FALSE(roll.rolling());
         EXPECT_TRUE(paint(roll, &end) == rest(to, start(to), baseline, font, ink)) << "at rest";
         EXPECT_DOUBLE_EQ(end, start(to) + TabularText::width(font, to));
+    }
+}
+
+namespace {
+
+// A line of its own: a rolling figure at 20, then 30 wide of what follows it,
+// in a widget much wider than that.
+class Line final : public QWidget {
+public:
+    Line(Motion& motion, const QFont& font)
+        : roll(this, motion, false)
+        , m_font(font)
+    {
+        resize(360, 80);
+    }
+    NumberRoll roll;
+    QRegion painted;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        painted += event->region();
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        const double end = roll.paint(painter, 20, 50, m_font, Qt::black, std::nullopt, 30);
+        painter.fillRect(QRectF(end, 30, 30, 20), Qt::gray);
+    }
+
+private:
+    QFont m_font;
+};
+
+} // namespace
+
+TEST(NumberRollPaint, AMovingEndRepaintsTheFigureAndTheSpanThatFollowsItOnly)
+{
+    ManualAnimationDriver driver;
+    QtMotion motion;
+    const QFont font = Fonts::text(28, QFont::DemiBold);
+    for (const auto& [from, to] : {std::pair("99", "100"), std::pair("100", "99")}) {
+        SCOPED_TRACE(std::string(from) + " > " + to);
+        Line line(motion, font);
+        line.roll.set(QString::fromUtf8(from), false);
+        line.show();
+        QApplication::processEvents();
+        line.roll.set(QString::fromUtf8(to), true);
+        ASSERT_TRUE(line.roll.rolling());
+        QApplication::processEvents();
+        line.painted = {};
+        for (int ms = 0; line.roll.rolling() && ms < 2000; ms += 16) {
+            driver.step(16);
+            QApplication::processEvents();
+        }
+        ASSERT_FALSE(line.roll.rolling());
+        // The figure's cells (the wider of its texts), the 30 after it, and
+        // the room its glyphs' ink and the repaint's rounding take.
+        const double reach = 20 + TabularText::width(font, QStringLiteral("100")) + 30;
+        EXPECT_FALSE(line.painted.isEmpty());
+        EXPECT_LE(line.painted.boundingRect().right(), reach + QFontMetricsF(font).height() / 8 + 3);
     }
 }

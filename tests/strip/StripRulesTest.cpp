@@ -1,6 +1,7 @@
 // The rules behind the strip and the mini strip: the ride-keys summary, the ERG
 // tag, the ride buttons, the drop levels and their choice, the emphasised
-// number, the critical battery and the spoken labels.
+// number, the critical battery, the spoken labels and the tabular widths of
+// the figures.
 
 #include "base/Text.h"
 #include "ride/MiniLevels.h"
@@ -9,6 +10,7 @@
 #include "ride/RideFrame.h"
 #include "ride/StripControls.h"
 #include "screens/BatteryText.h"
+#include "screens/TabularWidth.h"
 
 #include <QCoreApplication>
 #include <QTranslator>
@@ -334,3 +336,30 @@ TEST_F(MiniSpoken, Blocks)
 }
 
 } // namespace
+
+// Digits take a cell of 10, other runs 3 a character: a text's width follows
+// its characters, never the digits it shows.
+TEST(TabularWidth, AFiguresWidthChangesOnlyWithItsCharacters)
+{
+    const auto width = [](const char* text) {
+        return TabularWidth::of(QString::fromUtf8(text), 10, [](QStringView run) { return 3.0 * run.size(); });
+    };
+    struct Case {
+        const char* text;
+        double width;
+    };
+    for (const Case& c : {Case{"", 0}, Case{"1", 10}, Case{"8", 10}, Case{"111", 30}, Case{"808", 30},
+                          Case{"1:11", 33}, Case{"9:58", 33}, Case{"10:00", 43}, Case{"1:39:59", 56},
+                          Case{"/ 95 W", 32}, Case{"/ 250 W", 42}, Case{"Warm up in 0:07", 66},
+                          Case{"Warm up in 0:11", 66}, Case{"—", 3}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_DOUBLE_EQ(width(c.text), c.width);
+    }
+    // Runs between digits are measured whole, so kerning inside words stays.
+    QStringList runs;
+    TabularWidth::forEachRun(u"Work in 0:07", [&](QStringView run, bool digit) {
+        runs << (digit ? QStringLiteral("[%1]").arg(run) : run.toString());
+    });
+    EXPECT_EQ(runs, (QStringList{QStringLiteral("Work in "), QStringLiteral("[0]"), QStringLiteral(":"),
+                                 QStringLiteral("[0]"), QStringLiteral("[7]")}));
+}

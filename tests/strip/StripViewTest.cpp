@@ -22,6 +22,7 @@
 #include "screens/strip/StripSource.h"
 #include "screens/strip/StripView.h"
 #include "platform/ReduceMotion.h"
+#include "shell/Fonts.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -413,6 +414,46 @@ TEST(MiniStripBattery, CriticalStrapFollowsTheHeartRate)
     EXPECT_GT(view.mini()->widths()[0], without);
     EXPECT_TRUE(view.mini()->block(MiniLevels::Item::heartRate)->accessibleName().contains(QStringLiteral("critically low")))
         << view.mini()->block(MiniLevels::Item::heartRate)->accessibleName().toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The mini strip on the real fonts: its width follows the number of
+// characters of its figures (power, target, cadence, heart rate, the
+// countdown in the title, time left and elapsed), never which digits they
+// show, so the capsule holds still second by second.
+TEST(MiniStripWidth, FiguresOfOneLengthGiveOneWidth)
+{
+    ASSERT_TRUE(Fonts::load());
+    const auto showing = [](const QString& d) {
+        // `d` gives each figure its digits: Inter's 1 is narrow, its 0 wide.
+        const auto n = [&](int count) { return QString(d).left(count); };
+        StripFrame frame;
+        frame.placement.compact = true;
+        frame.view = RideView::mini;
+        frame.reading = {n(3).toInt(), n(2).toInt(), n(3).toInt()};
+        frame.powerFigure = n(3);
+        frame.targetWatts = n(3).toInt();
+        const QString clock = QStringLiteral("0:%1").arg(n(2));
+        frame.state.title = StripTitle::changing(QStringLiteral("Threshold"), clock);
+        frame.state.timeLeft = clock;
+        frame.state.elapsed = QStringLiteral("%1:%2").arg(n(2), d.right(2));
+        frame.miniLimit = 1416;
+        return frame;
+    };
+    FixedStripSource source(showing(QStringLiteral("888")));
+    StripView view(source);
+    view.resize(1200, 80);
+    view.refresh();
+    const double width = view.mini()->widths()[0];
+    for (const char* digits : {"111", "171", "404", "999", "213", "560"}) {
+        SCOPED_TRACE(digits);
+        source.setFrame(showing(QString::fromLatin1(digits)));
+        EXPECT_EQ(view.mini()->widths()[0], width);
+        EXPECT_EQ(source.miniWidth, width);
+    }
 }
 
 } // namespace

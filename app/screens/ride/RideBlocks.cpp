@@ -276,6 +276,10 @@ PlaceBlockView::PlaceBlockView(Motion& motion, QWidget* parent)
     , m_time(new NumberRoll(this, motion, true))
 {
     standOnBackground(this);
+    connect(m_time, &NumberRoll::rested, this, [this] {
+        if (std::exchange(m_keepsRoom, false))
+            emit idealWidthChanged();
+    });
 }
 
 void PlaceBlockView::moveChip(bool appears)
@@ -314,6 +318,12 @@ void PlaceBlockView::setModel(const PlaceBlockModel& model, bool animate)
     const bool timeOnly =
         rest == m_model && samePlace(RidePaint::font(model.timeSize, QFont::DemiBold), m_model.timeLeft, model.timeLeft);
     m_time->set(model.timeLeft.value_or(QString()), animate && model.timeLeft && m_model.timeLeft);
+    // A time left that gets narrower rolls in the room of the old one, where
+    // the rider saw it; the block gives that room back when the roll rests.
+    const QFont timeFont = RidePaint::font(model.timeSize, QFont::DemiBold);
+    m_keepsRoom = m_time->rolling()
+                  && RidePaint::width(timeFont, m_time->leaving(), true)
+                         > RidePaint::width(timeFont, m_time->text(), true);
     if (timeOnly) {
         m_model = model;
         setSpoken(this, m_model.spoken);
@@ -345,9 +355,13 @@ double PlaceBlockView::idealWidth() const
     if (m_model.intensityChip)
         caption += 6 + RidePaint::width(chipFont(), *m_model.intensityChip) + 12;
     double time = 0;
-    if (m_model.timeLeft)
-        time = RidePaint::width(RidePaint::font(m_model.timeSize, QFont::DemiBold), *m_model.timeLeft, true) + 5
-               + RidePaint::width(leftFont(), text("left"));
+    if (m_model.timeLeft) {
+        const QFont font = RidePaint::font(m_model.timeSize, QFont::DemiBold);
+        double figure = RidePaint::width(font, *m_model.timeLeft, true);
+        if (m_time->rolling())
+            figure = std::max(figure, RidePaint::width(font, m_time->leaving(), true));
+        time = figure + 5 + RidePaint::width(leftFont(), text("left"));
+    }
     const double next = RidePaint::width(nextFont(), m_model.nextLine);
     return std::ceil(std::max({caption, time, next}));
 }

@@ -87,7 +87,14 @@ public:
     double chipScale() const { return m_chipScale; }
     bool chipLeaving() const { return !m_leavingChip.isEmpty(); }
     const PlaceBlockModel& model() const { return m_model; }
+    // The width its contents ask for; while the time left rolls, also the
+    // room of the text it leaves.
     double idealWidth() const;
+
+signals:
+    // A roll that kept the room of a wider time left rested: the block asks
+    // for less.
+    void idealWidthChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -99,6 +106,7 @@ private:
     PlaceBlockModel m_model;
     Motion& m_motion;
     NumberRoll* m_time;
+    bool m_keepsRoom = false; // the time left rolls from a wider text
     double m_chipScale = 1;
     QString m_leavingChip;     // the chip's text while it shrinks away
     QObject* m_chipRun = nullptr; // owns the chip's running spring

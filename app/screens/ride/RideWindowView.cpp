@@ -169,6 +169,8 @@ RideWindowView::RideWindowView(RideDisplaySource& source, Motion& motion, QWidge
     });
 
     connect(&m_source, &RideDisplaySource::changed, this, &RideWindowView::render);
+    // The place block gives back the room a narrower time left rolled in.
+    connect(m_place, &PlaceBlockView::idealWidthChanged, this, &RideWindowView::place);
     connect(&m_source, &RideDisplaySource::viewChanged, this, [this] { setConfirming(false); });
     connect(m_pin, &QAbstractButton::clicked, this, [this] {
         m_pin->setChecked(m_model.onTop); // follows the controller

@@ -33,12 +33,13 @@ double figureBaseline(double top)
     return top + (kFigureRow + QFontMetricsF(figureFont()).capHeight()) / 2;
 }
 
-// The figure rolling, or the bar that stands in a two-digit figure's room.
+// The figure rolling, or the bar that stands in a two-digit figure's room;
+// `following` wide after it moves with its end.
 double figureOrBar(QPainter& painter, double x, double baseline, const NumberRoll& figure, bool shown,
-                   const QColor& color, const QColor& barColor)
+                   const QColor& color, const QColor& barColor, double following)
 {
     if (shown)
-        return figure.paint(painter, x, baseline, figureFont(), color);
+        return figure.paint(painter, x, baseline, figureFont(), color, std::nullopt, following);
     const double room = RidePaint::width(figureFont(), QStringLiteral("00"), true);
     const double centre = baseline - QFontMetricsF(figureFont()).capHeight() / 2;
     RidePaint::bar(painter, QRectF(x, centre - 2, 28, 4), barColor);
@@ -74,7 +75,8 @@ void figureWithUnit(QPainter& painter, const QPaintEvent* event, const QWidget* 
     const double x = asked(event, figureRoom(owner, figure, kHeadRow + 1))
                          ? figureOrBar(painter, 0, baseline, figure, shown,
                                        RidePaint::color(Theme::Color::primaryText),
-                                       RidePaint::color(Theme::Color::tertiaryText))
+                                       RidePaint::color(Theme::Color::tertiaryText),
+                                       4 + RidePaint::width(smallFont(), unit))
                          : figureEnd(0, figure, shown);
     if (asked(event, QRectF(x + 4, kHeadRow + 1, owner->width() - x - 4, kFigureRow)))
         RidePaint::text(painter, x + 4, baseline, smallFont(), unit, RidePaint::color(Theme::Color::tertiaryText));
@@ -181,7 +183,8 @@ void StripPowerBlockView::paintEvent(QPaintEvent* event)
     const double baseline = figureBaseline(kHeadRow);
     const bool shown = m_model.figure.has_value();
     const double x = asked(event, figureRoom(this, *m_figure, kHeadRow))
-                         ? figureOrBar(painter, 0, baseline, *m_figure, shown, color, RidePaint::color(Theme::Color::red))
+                         ? figureOrBar(painter, 0, baseline, *m_figure, shown, color, RidePaint::color(Theme::Color::red),
+                                       4 + RidePaint::width(smallFont(), m_target->text(), true))
                          : figureEnd(0, *m_figure, shown);
     if (asked(event, figureRoom(this, *m_target, kHeadRow)))
         m_target->paint(painter, x + 4, baseline, smallFont(), RidePaint::color(Theme::Color::tertiaryText));

@@ -109,9 +109,12 @@ std::vector<std::vector<Piece>> MiniStrip::segmentGroups(const MiniLevels::Level
     const bool paused = f.state.title.is<StripTitle::Paused>();
     const bool changing = f.state.title.is<StripTitle::Changing>();
     std::vector<std::vector<Piece>> groups;
+    // Every text here with figures takes tabular widths (the title counts
+    // down to a change), so the capsule's width changes only with a figure's
+    // number of characters.
     if (level.segmentTitle)
         groups.push_back({{RideText::title(f.state.title), Fonts::text(13, QFont::DemiBold),
-                           color(changing ? Theme::Color::cyan : Theme::Color::primaryText)}});
+                           color(changing ? Theme::Color::cyan : Theme::Color::primaryText), true}});
     if (f.state.timeLeft)
         groups.push_back(StripPaint::numberPhrase(
             text("%1 left", *f.state.timeLeft), *f.state.timeLeft,
@@ -315,9 +318,14 @@ void MiniStrip::paintEvent(QPaintEvent*)
             painter.fillRect(QRectF(x, box.center().y() - 9, 1, 18), Look::white(0.1));
             break;
         case MiniItem::segment: {
+            // The groups after a figure whose end moves move with it.
+            const auto groups = segmentGroups(m_shown);
+            std::vector<double> after(groups.size() + 1, 0);
+            for (std::size_t i = groups.size(); i-- > 1;)
+                after[i - 1] = after[i] + 10 + StripPaint::runWidth(groups[i], 0);
             double at = x;
-            for (const auto& group : segmentGroups(m_shown))
-                at = StripPaint::drawRun(painter, group, 0, at, line) + 10;
+            for (std::size_t i = 0; i < groups.size(); ++i)
+                at = StripPaint::drawRun(painter, groups[i], 0, at, line, after[i]) + 10;
             break;
         }
         case MiniItem::elapsed: {

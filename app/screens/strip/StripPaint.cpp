@@ -27,15 +27,20 @@ double runWidth(const std::vector<Piece>& pieces, double spacing)
     return total;
 }
 
-double drawRun(QPainter& painter, const std::vector<Piece>& pieces, double spacing, double x, double baseline)
+double drawRun(QPainter& painter, const std::vector<Piece>& pieces, double spacing, double x, double baseline,
+               double trailing)
 {
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const Piece& piece = pieces[i];
         x += (i > 0 ? spacing : 0) + piece.leading;
         painter.setPen(piece.color);
-        // A rolling figure's end moves from its old text's to its new one's.
+        // A rolling figure's end moves from its old text's to its new one's,
+        // and the rest of the line with it.
         if (piece.roll) {
-            x = piece.roll->paint(painter, x, baseline, piece.font, piece.color);
+            double following = trailing;
+            for (std::size_t j = i + 1; j < pieces.size(); ++j)
+                following += spacing + pieces[j].leading + width(pieces[j].font, pieces[j].text, pieces[j].tabular);
+            x = piece.roll->paint(painter, x, baseline, piece.font, piece.color, std::nullopt, following);
             continue;
         }
         if (piece.tabular) {

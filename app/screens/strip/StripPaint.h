@@ -42,8 +42,10 @@ struct Piece {
 
 // A run of pieces on one baseline with `spacing` between them.
 double runWidth(const std::vector<Piece>& pieces, double spacing);
-// Draws the run from `x` on `baseline`; returns the x after it.
-double drawRun(QPainter& painter, const std::vector<Piece>& pieces, double spacing, double x, double baseline);
+// Draws the run from `x` on `baseline`; returns the x after it. `trailing`
+// is the width of what follows the run on its line and moves with its end.
+double drawRun(QPainter& painter, const std::vector<Piece>& pieces, double spacing, double x, double baseline,
+               double trailing = 0);
 
 // The pieces of a symbol by name.
 Piece symbol(const QString& name, double points, const QColor& color);
