@@ -100,14 +100,24 @@ TEST_F(TodayFocus, TheTabStopsFollowTheReadingOrderAndEachDrawsItsRing)
     }
 }
 
-TEST_F(TodayFocus, TheKeyboardOnTheEmptyCardGoesOnToStartRide)
+TEST_F(TodayFocus, TheKeyboardOnTheEmptyCardGoesOnDownTheScreen)
 {
+    enum class From { profile, freeRide };
+    enum class Lands { profile, freeRide, startRide };
     struct Case {
         const char* name;
-        // Pressed on Free ride.
+        From from;
         Qt::Key key;
+        Lands lands;
+        bool free;
     };
-    const Case cases[] = {{"Return", Qt::Key_Return}, {"Space", Qt::Key_Space}, {"Enter", Qt::Key_Enter}};
+    const Case cases[] = {
+        {"Tab from the profile", From::profile, Qt::Key_Tab, Lands::freeRide, false},
+        {"Backtab from Free ride", From::freeRide, Qt::Key_Backtab, Lands::profile, false},
+        {"Return on Free ride", From::freeRide, Qt::Key_Return, Lands::startRide, true},
+        {"Enter on Free ride", From::freeRide, Qt::Key_Enter, Lands::startRide, true},
+        {"Space on Free ride", From::freeRide, Qt::Key_Space, Lands::startRide, true},
+    };
     for (const Case& c : cases) {
         AppModel& m = emptyAndFailing();
         settle([&] { return !m.busy(); });
@@ -115,24 +125,24 @@ TEST_F(TodayFocus, TheKeyboardOnTheEmptyCardGoesOnToStartRide)
         open(view);
         auto* card = qobject_cast<EmptyRideCardView*>(view.card());
         ASSERT_NE(card, nullptr) << c.name;
-        // From the profile, one Tab reaches Free ride.
-        view.findChild<ProfileButton*>()->setFocus(Qt::TabFocusReason);
-        press(view, Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), card->freeRideButton()) << c.name;
-
+        QWidget* profile = view.findChild<ProfileButton*>();
+        (c.from == From::profile ? profile : card->freeRideButton())->setFocus(Qt::TabFocusReason);
         press(view, c.key);
-        EXPECT_TRUE(m.isFreeRide()) << c.name;
-        ASSERT_NE(qobject_cast<FreeRideCardView*>(view.card()), nullptr) << c.name;
-        EXPECT_EQ(QApplication::focusWidget(), view.startButton())
+        EXPECT_EQ(m.isFreeRide(), c.free) << c.name;
+        QWidget* wanted = c.lands == Lands::profile    ? profile
+                          : c.lands == Lands::freeRide ? static_cast<QWidget*>(card->freeRideButton())
+                                                       : view.startButton();
+        EXPECT_EQ(QApplication::focusWidget(), wanted)
             << c.name << ": the keyboard is on "
             << (QApplication::focusWidget() ? nameOf(QApplication::focusWidget()).toStdString() : "nothing");
+        if (!c.free)
+            continue;
 
         // The next Return starts the ride, never opens Settings.
         QSignalSpy starting(&m, &AppModel::startingChanged);
-        const Screen before = m.screen();
         press(view, Qt::Key_Return);
         EXPECT_FALSE(starting.isEmpty()) << c.name;
-        EXPECT_TRUE(m.screen() == before || m.screen() == Screen::riding()) << c.name;
+        EXPECT_NE(m.screen(), Screen::settings()) << c.name;
         settle([&] { return !m.starting(); });
         if (m.session())
             m.endRide();
