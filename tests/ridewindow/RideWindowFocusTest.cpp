@@ -127,7 +127,7 @@ TEST_F(RideWindowFocus, TheConfirmationGivesTheFocusBackToEndRide)
         {"Space on Cancel", 520, Key::spaceOnCancel, false, wideEnd},
         {"Return on Cancel", 520, Key::returnOnCancel, false, wideEnd},
         {"Escape with the keyboard on the pin", 520, Key::escapeFromThePin, false, pin},
-        {"Tab to End, which stays", 520, Key::endOnConfirm, true, confirm},
+        {"Backtab from Cancel to End", 520, Key::endOnConfirm, true, confirm},
         // The capsule of the narrowest width, the pointer over the window.
         {"Escape in the compact capsule", 400, Key::escape, false, roundEnd},
         {"Space on the compact Cancel", 400, Key::spaceOnCancel, false, roundEnd},
