@@ -1,6 +1,7 @@
 #include "shell/AppDelegate.h"
 
 #include "base/Text.h"
+#include "bluetooth/Bluetooth.h"
 #include "model/AppModel.h"
 #include "model/StripController.h"
 #include "model/StripPanel.h"
@@ -10,6 +11,7 @@
 #include "platform/TerminationSignal.h"
 #include "platform/WindowSystem.h"
 #include "ride/QuitCoordinator.h"
+#include "ride/RideActions.h"
 #include "ride/RideSession.h"
 #include "screens/SettingsFlow.h"
 #include "shell/AboutDialog.h"
@@ -137,6 +139,9 @@ void AppDelegate::attach(AppModel& model, bool startLaunch)
     }
     for (auto changed : {&AppModel::screenChanged, &AppModel::tokenChanged, &AppModel::placeChanged})
         connect(&model, changed, this, &AppDelegate::applyMenu);
+    // ERG's item follows the trainer as the ride window's ERG button does.
+    for (auto changed : {&Bluetooth::ergUnavailableChanged, &Bluetooth::trainerLinkChanged})
+        connect(&model.bluetooth(), changed, this, &AppDelegate::applyMenu);
     connect(&model, &AppModel::sessionChanged, this, &AppDelegate::watchSession);
     watchSession();
 
@@ -205,6 +210,10 @@ MenuFacts AppDelegate::menuFacts() const
         facts.riding = true;
         facts.paused = session->recorder().state().isPaused();
         facts.ergOn = session->ergOn();
+        facts.freeRide = session->recorder().isFreeRide();
+        const Bluetooth& bluetooth = m.bluetooth();
+        facts.ergUnavailable = RideActions::ergUnavailable(bluetooth.ergUnavailable(),
+                                                           bluetooth.trainerLink() == LinkState::connected);
     }
     if (const StripController* strip = m.strip()) {
         facts.view = strip->view();

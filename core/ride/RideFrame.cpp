@@ -2,6 +2,7 @@
 
 #include "base/Rounding.h"
 #include "base/Text.h"
+#include "ride/RideActions.h"
 #include "ride/RideSpoken.h"
 #include "ride/RideTrace.h"
 #include "screens/BatteryText.h"
@@ -294,17 +295,17 @@ ControlsModel RideFrame::controls(bool compact) const
     const bool isPaused = paused();
     out.pause = isPaused ? RoundControlModel{QStringLiteral("play.fill"), text("Resume"), true, std::nullopt}
                          : RoundControlModel{QStringLiteral("pause.fill"), text("Pause"), false, std::nullopt};
-    out.skip = RoundControlModel{QStringLiteral("forward.end.fill"), text("Skip interval"), false, std::nullopt};
+    out.skip = RoundControlModel{QStringLiteral("forward.end.fill"), text("Skip interval"), false, std::nullopt,
+                                 RideActions::skipEnabled(recorder.isFreeRide())};
     out.intensity = QString::number(recorder.intensityPercent()) + QStringLiteral(" %");
     out.intensitySpoken = text("Intensity %1", out.intensity);
 
-    // A connected trainer without the fitness-machine service cannot hold a target.
-    const bool unavailable = ergUnavailable && trainerConnected;
+    const bool unavailable = RideActions::ergUnavailable(ergUnavailable, trainerConnected);
     const bool freeRide = recorder.isFreeRide();
     out.erg.active = ergOn && !freeRide && !unavailable;
     out.erg.caption = unavailable ? text("ERG unavailable") : out.erg.active ? text("ERG") : text("ERG off");
     out.erg.color = out.erg.active ? Theme::Color::link : Theme::Color::tertiaryText;
-    out.erg.enabled = !unavailable && !freeRide;
+    out.erg.enabled = RideActions::ergEnabled(freeRide, unavailable);
     out.erg.help = ergOn ? text("ERG off") : text("ERG on");
 
     out.end = confirmingEnd ? ControlsModel::End::confirmation

@@ -155,6 +155,7 @@ struct RoundControlModel {
     QString label;
     bool filled = false;
     std::optional<Theme::Color> tint;
+    bool enabled = true;
     bool operator==(const RoundControlModel&) const = default;
 };
 

@@ -1,6 +1,7 @@
 #include "screens/MenuState.h"
 
 #include "base/Text.h"
+#include "ride/RideActions.h"
 #include "screens/MainWindowSizing.h"
 #include "screens/SettingsFlow.h"
 
@@ -194,6 +195,10 @@ MenuItemState state(MenuItem item, const MenuFacts& facts)
     MenuItemState s{true, false, baseTitle(item)};
     if (rideAction(item)) {
         s.enabled = facts.riding;
+        if (item == MenuItem::skip)
+            s.enabled = facts.riding && RideActions::skipEnabled(facts.freeRide);
+        if (item == MenuItem::ergToggle)
+            s.enabled = facts.riding && RideActions::ergEnabled(facts.freeRide, facts.ergUnavailable);
         if (item == MenuItem::pause && facts.riding && facts.paused)
             s.title = text("Resume");
         if (item == MenuItem::ergToggle && facts.riding && !facts.ergOn)

@@ -73,6 +73,11 @@ struct MenuFacts {
     RideView view = RideView::window;
     StripPlacement::Edge edge = StripPlacement::Edge::bottom;
     bool windowOnTop = false;
+    // The running ride has no targets.
+    bool freeRide = false;
+    // A trainer is connected that cannot hold a target (no fitness-machine
+    // service).
+    bool ergUnavailable = false;
 
     bool operator==(const MenuFacts&) const = default;
 };
@@ -118,7 +123,10 @@ std::optional<HotkeyAction> rideAction(MenuItem item);
 std::optional<RideView> rideView(MenuItem item);
 
 // The item as it shows now: "Pause" reads "Resume" while the running ride is
-// paused, "ERG off" reads "ERG on" while it runs with ERG off.
+// paused, "ERG off" reads "ERG on" while it runs with ERG off. The ride's
+// items are enabled exactly when the ride window's buttons for them are: Skip
+// interval and ERG not in a free ride, ERG not with a trainer that cannot
+// hold a target.
 MenuItemState state(MenuItem item, const MenuFacts& facts);
 
 // Whether choosing the item does anything now. Devices stays enabled but only

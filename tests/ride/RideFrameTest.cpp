@@ -403,6 +403,8 @@ TEST_F(RideFrameTest, Controls)
         EXPECT_EQ(m.erg.enabled, c.enabled) << c.name;
         EXPECT_EQ(m.erg.help, c.help) << c.name;
         EXPECT_EQ(m.erg.color, c.active ? Theme::Color::link : Theme::Color::tertiaryText) << c.name;
+        // A free ride has no interval to skip.
+        EXPECT_EQ(m.skip.enabled, !c.recorder.isFreeRide()) << c.name;
     }
 
     RideFrame f = frameOf(520, rideIn({{300, 200}}, 30, RideState::paused(PauseReason::automatic), 150));

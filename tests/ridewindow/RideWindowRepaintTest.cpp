@@ -146,5 +146,10 @@ TEST_F(RideWindowRepaintTest, WhatTheWindowShowsAfterRollingSecondsIsWhatAFreshW
     FakeMotion still;
     still.setReduceMotion(true);
     Window fresh(seconds.back(), still);
+    // The window shown last is the active one, with the keyboard and its ring
+    // on the pin; the rolls are what is compared.
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
+    Window::settle();
     EXPECT_EQ(w.shown(), fresh.shown());
 }

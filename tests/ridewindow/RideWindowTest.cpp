@@ -172,7 +172,7 @@ TEST_F(RideWindowTest, EndRideNeedsTheConfirmation)
     controls->wideEndButton()->click();
     controls->confirmEndButton()->click();
     EXPECT_EQ(h.source.calls(), (std::vector<Call>{{Action::endRide, std::nullopt, std::nullopt}}));
-    // Return does not end a ride: the buttons take focus by Tab only.
+    // A click leaves the keyboard where it was: the buttons take the focus by Tab only.
     EXPECT_EQ(controls->confirmEndButton()->focusPolicy(), Qt::TabFocus);
 }
 

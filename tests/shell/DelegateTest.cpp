@@ -322,6 +322,23 @@ TEST_F(Delegate, WithoutARideTheRideItemsAreOffAndTheScreenItemsAct)
     EXPECT_EQ(world.exits, 0);
 }
 
+TEST_F(Delegate, InAFreeRideTheRideMenuOffersNeitherSkipNorERG)
+{
+    world.start();
+    ASSERT_TRUE(world.activate());
+    world.model->chooseFreeRide();
+    ASSERT_TRUE(world.ride());
+    ASSERT_TRUE(world.model->session()->recorder().isFreeRide());
+    // As the ride window's buttons: ERG and Skip interval are disabled, the rest act.
+    for (const MenuItem item : {MenuItem::pause, MenuItem::intensityUp, MenuItem::intensityDown, MenuItem::endRide})
+        EXPECT_TRUE(action(item)->isEnabled()) << int(item);
+    EXPECT_FALSE(action(MenuItem::skip)->isEnabled());
+    EXPECT_FALSE(action(MenuItem::ergToggle)->isEnabled());
+    EXPECT_EQ(action(MenuItem::ergToggle)->text(), QStringLiteral("ERG off"));
+    world.model->endRide();
+    world.settle();
+}
+
 TEST_F(Delegate, TheMenuRunsTheRide)
 {
     world.start();

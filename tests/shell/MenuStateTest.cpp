@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <set>
 
@@ -188,6 +189,41 @@ TEST(MenuState, RideItemsFollowTheRunningRide)
     EXPECT_EQ(MenuState::state(MenuItem::skip, facts).title, QStringLiteral("Skip interval"));
     // The Devices command does nothing from the ride screen.
     EXPECT_FALSE(MenuState::acts(MenuItem::devices, facts));
+}
+
+TEST(MenuState, TheRideItemsAreEnabledExactlyWhenTheRideWindowsButtonsAre)
+{
+    enum class Kind { planned, builtIn, free };
+    struct Case {
+        Kind kind;
+        bool ergUnavailable;
+        // pause, skip, intensity up, intensity down, ERG, end ride
+        std::array<bool, 6> enabled;
+    };
+    const Case cases[] = {
+        {Kind::planned, false, {true, true, true, true, true, true}},
+        {Kind::builtIn, false, {true, true, true, true, true, true}},
+        {Kind::free, false, {true, false, true, true, false, true}},
+        // A connected trainer without the fitness-machine service.
+        {Kind::planned, true, {true, true, true, true, false, true}},
+        {Kind::builtIn, true, {true, true, true, true, false, true}},
+        {Kind::free, true, {true, false, true, true, false, true}},
+    };
+    for (const Case& c : cases) {
+        for (const bool ergOn : {true, false}) {
+            MenuFacts facts = ride();
+            facts.freeRide = c.kind == Kind::free;
+            facts.ergUnavailable = c.ergUnavailable;
+            facts.ergOn = ergOn;
+            for (std::size_t i = 0; i < std::size(kRideItems); ++i) {
+                EXPECT_EQ(MenuState::state(kRideItems[i], facts).enabled, c.enabled[i])
+                    << "kind " << int(c.kind) << " unavailable " << c.ergUnavailable << " item " << int(kRideItems[i]);
+                EXPECT_EQ(MenuState::acts(kRideItems[i], facts), c.enabled[i]);
+            }
+            // A disabled ERG item still reads what the toggle would do, as the button's help text does.
+            EXPECT_EQ(MenuState::state(MenuItem::ergToggle, facts).title, ergOn ? "ERG off" : "ERG on");
+        }
+    }
 }
 
 TEST(MenuState, TheChosenViewCarriesTheCheckMarkDuringARide)

@@ -2,10 +2,12 @@
 
 #include "base/Text.h"
 #include "screens/ride/RidePaint.h"
+#include "shell/FocusRingView.h"
 #include "shell/Look.h"
 #include "shell/NumberRoll.h"
 #include "shell/TabularText.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -76,6 +78,7 @@ public:
         setToolTip(label.toHtmlEscaped());
         setFocusPolicy(Qt::TabFocus);
         setFixedSize(22, int(kRowHeight));
+        FocusRingView::attach(this, FocusRingView::roundedRect(6));
     }
 
 protected:
@@ -121,6 +124,15 @@ PillButton::PillButton(QWidget* parent)
 {
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    FocusRingView::attach(this, [](const QWidget& control) {
+        const auto& button = static_cast<const PillButton&>(control);
+        return FocusRing::Outline{FocusRing::Shape::capsule, button.capsuleRect(), 0, FocusRing::Placement::outside};
+    });
+}
+
+QRectF PillButton::capsuleRect() const
+{
+    return QRectF(0, (height() - m_height) / 2, width(), m_height);
 }
 
 void PillButton::setLook(const QString& symbol, double symbolSize, const QString& text, const QFont& font,
@@ -154,7 +166,7 @@ void PillButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled())
         painter.setOpacity(0.45);
-    const QRectF area(0, (height() - m_height) / 2, width(), m_height);
+    const QRectF area = capsuleRect();
     painter.fillPath(Look::capsule(area), m_fill);
     double x = m_padX;
     if (!m_symbol.isEmpty()) {
@@ -163,10 +175,6 @@ void PillButton::paintEvent(QPaintEvent*)
         x += w + m_spacing;
     }
     RidePaint::elided(painter, QRectF(x, area.top(), width() - x, area.height()), m_font, text(), m_color);
-    if (hasFocus()) {
-        painter.setPen(QPen(Look::color(Theme::Color::accent), 1.5));
-        painter.drawPath(Look::capsule(area.adjusted(0.75, 0.75, -0.75, -0.75)));
-    }
 }
 
 // --- RoundControl ---
@@ -176,6 +184,7 @@ RoundControl::RoundControl(QWidget* parent)
 {
     setFocusPolicy(Qt::TabFocus);
     setFixedSize(30, 30);
+    FocusRingView::attach(this, FocusRingView::circle());
 }
 
 void RoundControl::setModel(const RoundControlModel& model)
@@ -183,6 +192,7 @@ void RoundControl::setModel(const RoundControlModel& model)
     if (model == m_model)
         return;
     m_model = model;
+    setEnabled(m_model.enabled);
     setAccessibleName(m_model.label);
     setToolTip(m_model.label.toHtmlEscaped());
     update();
@@ -192,17 +202,14 @@ void RoundControl::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        painter.setOpacity(0.45);
     const QRectF circle(0, 0, 30, 30);
     const QColor fill = m_model.filled ? Look::color(Theme::Color::accent) : Look::white(m_hovering ? 0.2 : 0.1);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawEllipse(circle);
     RidePaint::symbol(painter, circle, m_model.symbol, 14, Look::color(m_model.tint.value_or(Theme::Color::primaryText)));
-    if (hasFocus()) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(Look::color(Theme::Color::accent), 1.5));
-        painter.drawEllipse(circle.adjusted(0.75, 0.75, -0.75, -0.75));
-    }
 }
 
 void RoundControl::enterEvent(QEnterEvent* event)
@@ -276,6 +283,16 @@ RideControls::RideControls(Motion& motion, QWidget* parent)
     row->addWidget(m_roundEnd);
     row->addWidget(m_confirmRow);
 
+    // Tab goes along the row as it reads.
+    QWidget* previous = m_pause;
+    for (QWidget* next : {static_cast<QWidget*>(m_skip), static_cast<QWidget*>(m_down), static_cast<QWidget*>(m_up),
+                          static_cast<QWidget*>(m_erg), static_cast<QWidget*>(m_wideEnd),
+                          static_cast<QWidget*>(m_roundEnd), static_cast<QWidget*>(m_confirm),
+                          static_cast<QWidget*>(m_cancel)}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+
     connect(m_pause, &QAbstractButton::clicked, this, [this] { emit perform(HotkeyAction::pause); });
     connect(m_skip, &QAbstractButton::clicked, this, [this] { emit perform(HotkeyAction::skip); });
     connect(m_down, &QAbstractButton::clicked, this, [this] { emit perform(HotkeyAction::intensityDown); });
@@ -306,6 +323,11 @@ void RideControls::setModel(const ControlsModel& model, bool animate)
         return;
     const bool confirmationShows = model.end == ControlsModel::End::confirmation
                                    && m_model.end != ControlsModel::End::confirmation;
+    // The keyboard was in the confirmation that goes: it goes back to the end
+    // button, before the confirmation hides and Qt passes it on down the chain.
+    const bool focusBack = m_model.end == ControlsModel::End::confirmation
+                           && model.end != ControlsModel::End::confirmation
+                           && m_confirmRow->isAncestorOf(QApplication::focusWidget());
     m_model = model;
     m_pause->setModel(model.pause);
     m_skip->setModel(model.skip);
@@ -325,6 +347,10 @@ void RideControls::setModel(const ControlsModel& model, bool animate)
         w->setVisible(model.rideControls);
     m_wideEnd->setVisible(model.end == ControlsModel::End::wide);
     m_roundEnd->setVisible(model.end == ControlsModel::End::round);
+    if (focusBack) {
+        QWidget* end = model.end == ControlsModel::End::wide ? static_cast<QWidget*>(m_wideEnd) : m_roundEnd;
+        end->setFocus(Qt::OtherFocusReason);
+    }
     m_confirmRow->setVisible(model.end == ControlsModel::End::confirmation);
     // Only the row that shows takes the focus: the window keeps a second row
     // for the compact capsule, hidden at the wider widths.

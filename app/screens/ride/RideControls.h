@@ -3,8 +3,10 @@
 // The ride window's button row: pause or resume, skip interval, the intensity
 // stepper, the ERG toggle, and the end of the ride with its inline
 // confirmation. Every ride action leaves as `perform`; the end of the ride as
-// `endConfirmed` once the rider pressed End. The buttons take focus by Tab
-// only, so Return or Space in the window never ends a ride.
+// `endConfirmed` once the rider pressed End. The buttons take the focus by Tab
+// only (a click leaves it where it was), each draws the focus ring, and Return
+// or Space presses the focused one. When the confirmation goes, the focus it
+// had goes back to the end button that opened it.
 
 #include "ride/Hotkeys.h"
 #include "ride/RideFrame.h"
@@ -33,6 +35,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // The capsule, centred in the button's height.
+    QRectF capsuleRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

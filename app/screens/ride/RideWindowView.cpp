@@ -8,12 +8,15 @@
 #include "screens/ride/RideDisplaySource.h"
 #include "screens/ride/RidePaint.h"
 #include "screens/ride/ViewSwitcher.h"
+#include "shell/FocusRingView.h"
 #include "shell/Look.h"
 #include "shell/ViewMotion.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
+#include <QShortcut>
 #include <QVariantAnimation>
 
 #include <cmath>
@@ -76,6 +79,7 @@ public:
         setFixedSize(int(kPinSize), int(kPinSize));
         setAccessibleName(veltrano::text("Keep Ride Window on Top"));
         setToolTip(veltrano::text("Keep Ride Window on Top").toHtmlEscaped());
+        FocusRingView::attach(this, FocusRingView::circle());
     }
     void set(const QString& symbol, Theme::Color color, bool on)
     {
@@ -165,7 +169,7 @@ RideWindowView::RideWindowView(RideDisplaySource& source, Motion& motion, QWidge
         // The effect only lives through a fade.
         m_overlayOpacity->setEnabled(false);
         if (!m_model.overlayControls)
-            m_overlay->hide();
+            hideOverlay();
     });
 
     connect(&m_source, &RideDisplaySource::changed, this, &RideWindowView::render);
@@ -179,6 +183,11 @@ RideWindowView::RideWindowView(RideDisplaySource& source, Motion& motion, QWidge
     connect(m_switcher, &ViewSwitcher::chosen, this, [this](RideView view) { m_source.setView(view); });
     connect(m_notice, &ControlNoticeView::retry, this, [this] { m_source.retryControl(); });
     connect(m_notice, &ControlNoticeView::rideWithoutErg, this, [this] { m_source.rideWithoutErg(); });
+    // Escape on the end's confirmation is its Cancel, wherever the keyboard is.
+    m_escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_escape->setContext(Qt::WindowShortcut);
+    m_escape->setEnabled(false);
+    connect(m_escape, &QShortcut::activated, this, [this] { setConfirming(false); });
     for (RideControls* controls : {m_controls, m_overlayControls}) {
         connect(controls, &RideControls::perform, this, [this](HotkeyAction action) { m_source.perform(action); });
         connect(controls, &RideControls::endRequested, this, [this] { setConfirming(true); });
@@ -250,7 +259,10 @@ void RideWindowView::showOverlay(bool shown)
     m_fade->stop();
     if (m_motion.reduceMotion()) {
         m_overlayOpacity->setEnabled(false);
-        m_overlay->setVisible(shown);
+        if (shown)
+            m_overlay->show();
+        else
+            hideOverlay();
         return;
     }
     if (shown) {
@@ -262,6 +274,15 @@ void RideWindowView::showOverlay(bool shown)
     m_fade->setStartValue(from);
     m_fade->setEndValue(shown ? 1.0 : 0.0);
     m_fade->start();
+}
+
+void RideWindowView::hideOverlay()
+{
+    // The keyboard on a control of the capsule stays in the window rather
+    // than pass on down the chain to a control the rider did not choose.
+    if (m_overlay->isAncestorOf(QApplication::focusWidget()))
+        setFocus(Qt::OtherFocusReason);
+    m_overlay->hide();
 }
 
 void RideWindowView::place()
@@ -329,6 +350,7 @@ void RideWindowView::setConfirming(bool confirming)
     if (confirming == m_confirming)
         return;
     m_confirming = confirming;
+    m_escape->setEnabled(confirming);
     render();
 }
 

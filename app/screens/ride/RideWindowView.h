@@ -21,6 +21,7 @@
 
 class QAbstractButton;
 class QGraphicsOpacityEffect;
+class QShortcut;
 class QVariantAnimation;
 
 namespace veltrano {
@@ -78,6 +79,7 @@ private:
     void setConfirming(bool confirming);
     void place();
     void showOverlay(bool shown);
+    void hideOverlay();
 
     RideDisplaySource& m_source;
     Motion& m_motion;
@@ -102,6 +104,7 @@ private:
     RideControls* m_overlayControls;
     QGraphicsOpacityEffect* m_overlayOpacity;
     QVariantAnimation* m_fade;
+    QShortcut* m_escape;
 };
 
 } // namespace veltrano

@@ -2,6 +2,7 @@
 
 #include "ride/ViewSwitcherText.h"
 #include "screens/Symbols.h"
+#include "shell/FocusRingView.h"
 #include "shell/Fonts.h"
 #include "shell/Look.h"
 
@@ -31,6 +32,7 @@ public:
         setToolTip(ViewSwitcherText::name(view).toHtmlEscaped());
         setAccessibleName(ViewSwitcherText::spoken(view));
         setCursor(Qt::ArrowCursor);
+        FocusRingView::attach(this, FocusRingView::roundedRect(kThumbRadius));
     }
 
 protected:

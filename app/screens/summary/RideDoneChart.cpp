@@ -6,6 +6,7 @@
 #include "screens/ride/TraceSwatch.h"
 #include "screens/summary/TimeAxis.h"
 #include "shell/Caption.h"
+#include "shell/FocusRingView.h"
 #include "shell/Fonts.h"
 #include "shell/Look.h"
 #include "shell/TabularText.h"
@@ -159,6 +160,9 @@ public:
         , m_owner(owner)
     {
         setFocusPolicy(Qt::StrongFocus);
+        // As a list's: a click that scrubs brings no ring, the keyboard does.
+        FocusRingView::attach(this, FocusRingView::roundedRect(6, FocusRing::Placement::inside),
+                              FocusRingView::Shows::fromKeyboard);
     }
     RideDoneChart* owner() const { return m_owner; }
 

@@ -51,7 +51,8 @@ TodayView::TodayView(AppModel& model, const Clock& clock, QWidget* parent)
     m_date = new Caption(QString(), QString(), Look::color(Theme::Color::tertiaryText), this);
     header->addWidget(m_date, 0, Qt::AlignVCenter);
     header->addStretch();
-    header->addWidget(new ProfileButton(model, 32, this), 0, Qt::AlignVCenter);
+    m_profile = new ProfileButton(model, 32, this);
+    header->addWidget(m_profile, 0, Qt::AlignVCenter);
     stack->addLayout(header);
 
     m_cardFrame = new QWidget(this);
@@ -218,7 +219,10 @@ void TodayView::render(const TodayState& state)
     // screen.
     const bool animate =
         std::exchange(m_animateNext, false) && m_rendered && !m_motion.reduceMotion() && isVisible();
+    bool focusWent = false;
     if (cardChanged(state)) {
+        // A card may go with the keyboard on it (the empty card's Free ride).
+        focusWent = m_card && m_card->isAncestorOf(QApplication::focusWidget());
         const Presence::Swap swap = Presence::swap(animate);
         if (m_leaving)
             leave(m_leaving, swap.earlier);
@@ -227,6 +231,7 @@ void TodayView::render(const TodayState& state)
             leave(m_card, swap.outgoing);
         m_card = makeCard(state);
         m_cardArea->addWidget(m_card);
+        orderCardStops();
         if (swap.incoming == Presence::Move::fadeIn)
             springFadeIn(m_card, m_motion);
         if (animate)
@@ -245,6 +250,49 @@ void TodayView::render(const TodayState& state)
 
     m_state = state;
     m_rendered = true;
+    if (focusWent)
+        focusAfterCard();
+}
+
+QList<QWidget*> TodayView::cardStops() const
+{
+    QList<QWidget*> stops;
+    for (QWidget* w = m_card->nextInFocusChain(); w != m_card; w = w->nextInFocusChain())
+        if (m_card->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+            stops << w;
+    return stops;
+}
+
+void TodayView::orderCardStops()
+{
+    // The card is made after the rest of the screen, so its controls would
+    // come last; they come where the card stands, after the profile button.
+    QWidget* previous = m_profile;
+    for (QWidget* stop : cardStops()) {
+        setTabOrder(previous, stop);
+        previous = stop;
+    }
+}
+
+void TodayView::focusAfterCard()
+{
+    // Start ride when the new card can be ridden, else the next stop down the
+    // screen from the card: never back up to the profile button.
+    if (m_start->isEnabled() && m_start->isVisibleTo(this)) {
+        m_start->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QWidget* last = m_profile;
+    for (QWidget* stop : cardStops())
+        last = stop;
+    for (QWidget* w = last->nextInFocusChain(); w != last && w != m_profile; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)
+            && !(m_leaving && m_leaving->isAncestorOf(w))) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace veltrano

@@ -65,6 +65,13 @@ private:
     // Moves the card area from `from` points high to the new card's height on
     // the spring.
     void moveCardHeight(int from);
+    // The card's own Tab stops, in their order.
+    QList<QWidget*> cardStops() const;
+    // Puts the card's Tab stops where the card reads, after the profile button.
+    void orderCardStops();
+    // The keyboard was on the card that went: it goes on to Start ride, or to
+    // the next stop after the card.
+    void focusAfterCard();
 
     AppModel& m_model;
     const Clock& m_clock;
@@ -76,6 +83,7 @@ private:
     bool m_animateNext = false;
 
     Caption* m_date;
+    QWidget* m_profile;
     QWidget* m_cardFrame;
     QVBoxLayout* m_cardArea;
     QVariantAnimation* m_cardHeight;
