@@ -5,6 +5,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -102,7 +103,7 @@ int screenNumber()
 
 } // namespace
 
-std::optional<Reservations> desktopReservations()
+std::optional<Reservations> desktopReservations(std::vector<uint32_t>* strutWindows)
 {
     xcb_connection_t* connection = x11Connection();
     if (!connection)
@@ -132,6 +133,8 @@ std::optional<Reservations> desktopReservations()
         xcb_get_property_cookie_t partial;
         xcb_get_property_cookie_t plain;
     };
+    if (strutWindows)
+        strutWindows->clear();
     std::vector<Asked> asked;
     asked.reserve(windows.size());
     for (xcb_window_t window : windows) {
@@ -139,18 +142,20 @@ std::optional<Reservations> desktopReservations()
                          xcb_get_property(connection, 0, window, partial, XCB_ATOM_CARDINAL, 0, 12),
                          xcb_get_property(connection, 0, window, plain, XCB_ATOM_CARDINAL, 0, 4)});
     }
-    for (const Asked& a : asked) {
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        const Asked& a = asked[i];
         auto* attributes = xcb_get_window_attributes_reply(connection, a.attributes, nullptr);
         auto* partialReply = xcb_get_property_reply(connection, a.partial, nullptr);
         auto* plainReply = xcb_get_property_reply(connection, a.plain, nullptr);
+        std::vector<uint32_t> values = cardinals(partialReply);
+        if (values.size() < 12)
+            values = cardinals(plainReply);
+        const auto strut = Strut::fromValues(values, out.desktop);
+        if (strut && strutWindows)
+            strutWindows->push_back(windows[i]);
         // A hidden dock keeps nothing.
-        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE) {
-            std::vector<uint32_t> values = cardinals(partialReply);
-            if (values.size() < 12)
-                values = cardinals(plainReply);
-            if (const auto strut = Strut::fromValues(values, out.desktop))
-                out.struts.append(*strut);
-        }
+        if (strut && attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+            out.struts.append(*strut);
         std::free(attributes);
         std::free(partialReply);
         std::free(plainReply);

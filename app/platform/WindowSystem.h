@@ -7,7 +7,9 @@
 
 #include <QSize>
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 class QWidget;
 struct xcb_connection_t;
@@ -29,8 +31,10 @@ std::optional<QSize> windowSystemSize(const QWidget& window);
 
 // What the window manager and the dock windows keep of the screens, in the X
 // server's pixels: whether a work area is published (_NET_WORKAREA), and where
-// none is, the struts of the dock windows shown. None off X.
-std::optional<Reservations> desktopReservations();
+// none is, the struts of the dock windows shown. None off X. Where none is
+// published, `strutWindows` (when given) gets every window that carries a
+// strut, shown or hidden.
+std::optional<Reservations> desktopReservations(std::vector<uint32_t>* strutWindows = nullptr);
 
 // Whether a compositing manager runs: one owns _NET_WM_CM_S<screen>. Off X
 // (Wayland, offscreen) windows are always composited.

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Motion.h"
 #include "platform/Preferences.h"
+#include "platform/ScreenSource.h"
 #include "platform/TerminationSignal.h"
 #include "platform/WindowSystem.h"
 #include "ride/QuitCoordinator.h"
@@ -21,6 +22,7 @@
 #include "shell/VeltranoApp.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QSessionManager>
 #include <QTimer>
 #include <QWindow>
@@ -318,7 +320,14 @@ void AppDelegate::quit()
 
 int AppDelegate::menuHeight() const { return m_window ? m_window->menuHeight() : 0; }
 
-std::optional<QRect> AppDelegate::visibleFrame() const { return m_window ? m_window->visibleFrame() : std::nullopt; }
+std::optional<QRect> AppDelegate::visibleFrame() const
+{
+    if (!m_window)
+        return std::nullopt;
+    const QScreen* screen = m_window->screen();
+    const auto info = m_services.screenSource.namedOrPrimary(screen ? screen->name() : QString());
+    return info ? std::optional(info->visibleFrame) : std::nullopt;
+}
 
 bool AppDelegate::staysOnTop() const
 {

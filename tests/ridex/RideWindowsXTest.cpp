@@ -160,7 +160,7 @@ struct World {
     int exits = 0;
     QuitCoordinator quitter{model.scheduler, [this] { ++exits; }};
     AppDelegate delegate{AppDelegate::Services{model.preferences, model.scheduler, motion, quitter,
-                                               appScreenFactories(model.clock, reveal, motion)}};
+                                               appScreenFactories(model.clock, reveal, motion), screens}};
 };
 
 class RideWindowsX : public ::testing::Test {
