@@ -9,6 +9,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -26,9 +27,12 @@ QtScreenSource::QtScreenSource(QObject* parent)
     connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &ScreenSource::changed);
     for (QScreen* screen : QGuiApplication::screens())
         watch(screen);
-    m_reservations = desktopReservations();
-    if (m_reservations)
+    // Watched before it is read, so that no change between goes unnoticed.
+    if (x11Connection())
         watchDesktop();
+    std::vector<uint32_t> strutWindows;
+    m_reservations = desktopReservations(&strutWindows);
+    watchStruts(strutWindows);
 }
 
 QtScreenSource::~QtScreenSource()
@@ -44,9 +48,10 @@ void QtScreenSource::watch(QScreen* screen)
     connect(screen, &QScreen::availableGeometryChanged, this, &ScreenSource::changed);
 }
 
-// Windows mapped, unmapped or destroyed at the top of the tree (a dock, or the
-// frame a window manager put it in), and the root's work area. Everything else
-// the server sends this connection is read and dropped.
+// The root window's properties: the work area, and the list of the windows the
+// window manager has taken in, which changes when a dock comes or goes. Not
+// the root's children: every move of every window, every tooltip would wake
+// the program.
 void QtScreenSource::watchDesktop()
 {
     m_desktop = xcb_connect(nullptr, nullptr);
@@ -55,14 +60,21 @@ void QtScreenSource::watchDesktop()
         m_desktop = nullptr;
         return;
     }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_desktop)).data->root;
-    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(m_desktop, root, XCB_CW_EVENT_MASK, &mask);
-    const char name[] = "_NET_WORKAREA";
-    if (auto* reply = xcb_intern_atom_reply(m_desktop, xcb_intern_atom(m_desktop, 0, uint16_t(std::strlen(name)), name),
-                                            nullptr)) {
-        m_workAreaAtom = reply->atom;
-        std::free(reply);
+    m_root = xcb_setup_roots_iterator(xcb_get_setup(m_desktop)).data->root;
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(m_desktop, m_root, XCB_CW_EVENT_MASK, &mask);
+    const std::pair<const char*, uint32_t*> atoms[] = {{"_NET_WORKAREA", &m_workAreaAtom},
+                                                       {"_NET_CLIENT_LIST", &m_clientListAtom},
+                                                       {"_NET_WM_STRUT", &m_strutAtom},
+                                                       {"_NET_WM_STRUT_PARTIAL", &m_partialStrutAtom}};
+    std::vector<xcb_intern_atom_cookie_t> cookies;
+    for (const auto& [name, atom] : atoms)
+        cookies.push_back(xcb_intern_atom(m_desktop, 0, uint16_t(std::strlen(name)), name));
+    for (std::size_t i = 0; i < cookies.size(); ++i) {
+        if (auto* reply = xcb_intern_atom_reply(m_desktop, cookies[i], nullptr)) {
+            *atoms[i].second = reply->atom;
+            std::free(reply);
+        }
     }
     xcb_flush(m_desktop);
 
@@ -76,19 +88,48 @@ void QtScreenSource::watchDesktop()
     connect(m_notifier, &QSocketNotifier::activated, this, &QtScreenSource::readEvents);
 }
 
+void QtScreenSource::watchStruts(const std::vector<uint32_t>& windows)
+{
+    if (!m_desktop)
+        return;
+    // Shown, hidden, gone, put into a frame or out of it, and a changed strut.
+    const uint32_t watched = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+    const auto has = [](const std::vector<uint32_t>& list, uint32_t window) {
+        return std::find(list.begin(), list.end(), window) != list.end();
+    };
+    for (const uint32_t window : m_strutWindows)
+        if (!has(windows, window))
+            xcb_change_window_attributes(m_desktop, window, XCB_CW_EVENT_MASK, &none);
+    for (const uint32_t window : windows)
+        if (!has(m_strutWindows, window))
+            xcb_change_window_attributes(m_desktop, window, XCB_CW_EVENT_MASK, &watched);
+    m_strutWindows = windows;
+    xcb_flush(m_desktop);
+}
+
 void QtScreenSource::readEvents()
 {
+    ++m_wakes;
+    const bool noWorkArea = m_reservations && !m_reservations->workArea;
     bool relevant = false;
     while (xcb_generic_event_t* event = xcb_poll_for_event(m_desktop)) {
         switch (event->response_type & 0x7f) {
+        // Only the strut windows are told of.
         case XCB_MAP_NOTIFY:
         case XCB_UNMAP_NOTIFY:
         case XCB_DESTROY_NOTIFY:
+        case XCB_REPARENT_NOTIFY:
             relevant = true;
             break;
-        case XCB_PROPERTY_NOTIFY:
-            relevant |= reinterpret_cast<xcb_property_notify_event_t*>(event)->atom == m_workAreaAtom;
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
+            if (property->window == m_root)
+                relevant |= property->atom == m_workAreaAtom || (noWorkArea && property->atom == m_clientListAtom);
+            else
+                relevant |= property->atom == m_strutAtom || property->atom == m_partialStrutAtom;
             break;
+        }
         default:
             break;
         }
@@ -102,7 +143,10 @@ void QtScreenSource::readEvents()
 
 void QtScreenSource::reread()
 {
-    const auto reservations = desktopReservations();
+    ++m_rereads;
+    std::vector<uint32_t> strutWindows;
+    const auto reservations = desktopReservations(&strutWindows);
+    watchStruts(strutWindows);
     if (reservations == m_reservations)
         return;
     m_reservations = reservations;

@@ -30,6 +30,16 @@ public:
     // The primary screen; none when there is no screen at all.
     virtual std::optional<ScreenInfo> primary() const = 0;
 
+    // The screen of that name ("main" for an empty one), else the primary one.
+    std::optional<ScreenInfo> namedOrPrimary(const QString& name) const
+    {
+        const QString wanted = name.isEmpty() ? QStringLiteral("main") : name;
+        for (const ScreenInfo& screen : screens())
+            if (screen.name == wanted)
+                return screen;
+        return primary();
+    }
+
 signals:
     // A screen came or went, the primary screen changed, or a screen's geometry
     // or visible frame changed.

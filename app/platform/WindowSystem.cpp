@@ -1,10 +1,12 @@
 #include "platform/WindowSystem.h"
 
 #include <QGuiApplication>
+#include <QWindow>
 #include <QWidget>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -102,7 +104,7 @@ int screenNumber()
 
 } // namespace
 
-std::optional<Reservations> desktopReservations()
+std::optional<Reservations> desktopReservations(std::vector<uint32_t>* strutWindows)
 {
     xcb_connection_t* connection = x11Connection();
     if (!connection)
@@ -132,6 +134,8 @@ std::optional<Reservations> desktopReservations()
         xcb_get_property_cookie_t partial;
         xcb_get_property_cookie_t plain;
     };
+    if (strutWindows)
+        strutWindows->clear();
     std::vector<Asked> asked;
     asked.reserve(windows.size());
     for (xcb_window_t window : windows) {
@@ -139,23 +143,84 @@ std::optional<Reservations> desktopReservations()
                          xcb_get_property(connection, 0, window, partial, XCB_ATOM_CARDINAL, 0, 12),
                          xcb_get_property(connection, 0, window, plain, XCB_ATOM_CARDINAL, 0, 4)});
     }
-    for (const Asked& a : asked) {
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        const Asked& a = asked[i];
         auto* attributes = xcb_get_window_attributes_reply(connection, a.attributes, nullptr);
         auto* partialReply = xcb_get_property_reply(connection, a.partial, nullptr);
         auto* plainReply = xcb_get_property_reply(connection, a.plain, nullptr);
+        std::vector<uint32_t> values = cardinals(partialReply);
+        if (values.size() < 12)
+            values = cardinals(plainReply);
+        const auto strut = Strut::fromValues(values, out.desktop);
+        if (strut && strutWindows)
+            strutWindows->push_back(windows[i]);
         // A hidden dock keeps nothing.
-        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE) {
-            std::vector<uint32_t> values = cardinals(partialReply);
-            if (values.size() < 12)
-                values = cardinals(plainReply);
-            if (const auto strut = Strut::fromValues(values, out.desktop))
-                out.struts.append(*strut);
-        }
+        if (strut && attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+            out.struts.append(*strut);
         std::free(attributes);
         std::free(partialReply);
         std::free(plainReply);
     }
     return out;
+}
+
+bool keepAbove(const QWidget& window, bool above)
+{
+    xcb_connection_t* connection = x11Connection();
+    if (!connection || !window.isWindow() || !window.testAttribute(Qt::WA_WState_Created))
+        return false;
+    const auto id = xcb_window_t(window.winId());
+    static const xcb_atom_t netWmState = internAtom(connection, "_NET_WM_STATE");
+    static const xcb_atom_t aboveState = internAtom(connection, "_NET_WM_STATE_ABOVE");
+    static const xcb_atom_t wmState = internAtom(connection, "WM_STATE");
+    const auto stateCookie = xcb_get_property(connection, 0, id, netWmState, XCB_ATOM_ATOM, 0, 1024);
+    const auto wmCookie = xcb_get_property(connection, 0, id, wmState, XCB_GET_PROPERTY_TYPE_ANY, 0, 2);
+    std::vector<xcb_atom_t> states;
+    if (auto* reply = xcb_get_property_reply(connection, stateCookie, nullptr)) {
+        if (reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+            const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+            states.assign(values, values + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+    }
+    // Normal or iconic: the window manager has the window (ICCCM).
+    bool managed = false;
+    if (auto* reply = xcb_get_property_reply(connection, wmCookie, nullptr)) {
+        if (reply->format == 32 && xcb_get_property_value_length(reply) >= 4) {
+            const uint32_t state = *static_cast<const uint32_t*>(xcb_get_property_value(reply));
+            managed = state == 1 || state == 3;
+        }
+        std::free(reply);
+    }
+    const auto at = std::find(states.begin(), states.end(), aboveState);
+    if ((at != states.end()) == above)
+        return true;
+    const QWindow* handle = window.windowHandle();
+    if (managed && handle && handle->isVisible()) {
+        // A mapped window's state is the window manager's to change (EWMH).
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = id;
+        event.type = netWmState;
+        event.data.data32[0] = above ? 1 : 0; // add, remove
+        event.data.data32[1] = aboveState;
+        event.data.data32[2] = 0;
+        event.data.data32[3] = 1; // from an application
+        xcb_send_event(connection, 0, xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+    } else {
+        // Withdrawn, or on its way there: the state the window is taken in with.
+        if (above)
+            states.push_back(aboveState);
+        else
+            states.erase(at);
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, netWmState, XCB_ATOM_ATOM, 32,
+                            uint32_t(states.size()), states.data());
+    }
+    xcb_flush(connection);
+    return true;
 }
 
 bool compositing()

@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/Motion.h"
 #include "platform/Preferences.h"
+#include "platform/ScreenSource.h"
 #include "platform/TerminationSignal.h"
 #include "platform/WindowSystem.h"
 #include "ride/QuitCoordinator.h"
@@ -23,6 +24,7 @@
 #include "shell/VeltranoApp.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QSessionManager>
 #include <QTimer>
 #include <QWindow>
@@ -30,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 namespace veltrano {
 
@@ -38,6 +41,33 @@ namespace Sizing = MainWindowSizing;
 namespace {
 
 QEasingCurve easeInEaseOut() { return Look::easing(Theme::easeInEaseOut); }
+
+// Calls `then` each time a window comes into view, once the window manager has
+// taken it in (again).
+class WhenShown final : public QObject {
+public:
+    WhenShown(QWindow& window, std::function<void()> then)
+        : QObject(&window)
+        , m_then(std::move(then))
+    {
+        window.installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose) {
+            // Qt has taken the news in by the time the event comes.
+            const bool exposed = static_cast<QWindow*>(watched)->isExposed();
+            if (exposed && !m_exposed)
+                m_then();
+            m_exposed = exposed;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+    bool m_exposed = false;
+};
 
 } // namespace
 
@@ -98,6 +128,15 @@ void AppDelegate::launch(std::unique_ptr<MainWindow> window)
         if (m_model && m_model->strip())
             m_model->strip()->setWindowHovering(hovering);
     });
+
+    // A window manager that takes the window in anew (after the strip) may
+    // have dropped its state: the level is asked for again.
+    if (QWindow* handle = shown->windowHandle()) {
+        new WhenShown(*handle, [self] {
+            if (self)
+                self->applyLevel();
+        });
+    }
 
     // 14. The size limits and level of the place.
     ask(shown->size(), shown->size());
@@ -327,7 +366,14 @@ void AppDelegate::quit()
 
 int AppDelegate::menuHeight() const { return m_window ? m_window->menuHeight() : 0; }
 
-std::optional<QRect> AppDelegate::visibleFrame() const { return m_window ? m_window->visibleFrame() : std::nullopt; }
+std::optional<QRect> AppDelegate::visibleFrame() const
+{
+    if (!m_window)
+        return std::nullopt;
+    const QScreen* screen = m_window->screen();
+    const auto info = m_services.screenSource.namedOrPrimary(screen ? screen->name() : QString());
+    return info ? std::optional(info->visibleFrame) : std::nullopt;
+}
 
 bool AppDelegate::staysOnTop() const
 {
@@ -364,8 +410,14 @@ void AppDelegate::applyLevel()
     if (!m_window)
         return;
     const bool onTop = staysOnTop();
-    // Never setWindowFlags on a shown window: that re-creates it. The widget's
-    // own flags follow without telling the window system.
+    // On X11 the window manager's above state of the window there is: a
+    // changed on-top flag of Qt's makes the window anew when it next shows
+    // (a new X window after each toggle and trip to the strip).
+    if (keepAbove(*m_window, onTop))
+        return;
+    // Elsewhere Qt's flag, never setWindowFlags on a shown window: that
+    // re-creates it at once. The widget's own flags follow without telling the
+    // window system.
     m_window->overrideWindowFlags(onTop ? m_window->windowFlags() | Qt::WindowStaysOnTopHint
                                         : m_window->windowFlags() & ~Qt::WindowStaysOnTopHint);
     if (QWindow* handle = m_window->windowHandle())

@@ -32,6 +32,7 @@ class Preferences;
 class QuitCoordinator;
 class RootView;
 class Scheduler;
+class ScreenSource;
 
 class AppDelegate final : public QObject {
     Q_OBJECT
@@ -45,6 +46,9 @@ public:
         Motion& motion;
         QuitCoordinator& quitter;
         ScreenFactories screens;
+        // The screens' visible frames, the one source the strip takes them
+        // from too.
+        const ScreenSource& screenSource;
     };
 
     enum class QuitState { idle, waiting, replied };
@@ -133,6 +137,7 @@ private:
     void exitWhenUsable();
 
     int menuHeight() const;
+    // The visible frame of the window's screen, else of the primary one.
     std::optional<QRect> visibleFrame() const;
     // The largest content the visible frame has room for inside the window's
     // frame and below its menu bar; none without a screen.

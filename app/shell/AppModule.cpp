@@ -5,6 +5,7 @@
 
 #include "platform/FileReveal.h"
 #include "platform/MotionSetting.h"
+#include "platform/QtScreenSource.h"
 #include "ride/QuitCoordinator.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppScreens.h"
@@ -27,14 +28,14 @@ public:
     {
         m_delegate = std::make_unique<AppDelegate>(AppDelegate::Services{
             start.preferences, start.scheduler, start.motion, m_quitter,
-            appScreenFactories(start.clock, m_reveal, start.motion)});
+            appScreenFactories(start.clock, m_reveal, start.motion), m_screens});
         QObject::connect(&start.instance, &SingleInstance::showRequested, m_delegate.get(),
                          &AppDelegate::showMainWindow);
         m_delegate->launch(std::move(start.window));
 
         m_motionSetting.start();
         m_services = std::make_unique<AppServices>(start.preferences, start.motion, start.clock, start.scheduler,
-                                                   m_quitter);
+                                                   m_screens, m_quitter);
         m_delegate->attach(m_services->model());
     }
 
@@ -48,6 +49,8 @@ public:
 private:
     QuitCoordinator m_quitter;
     DBusFileReveal m_reveal;
+    // The screens' visible frames, for the main window and the strip alike.
+    QtScreenSource m_screens;
     MotionSetting m_motionSetting;
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<AppServices> m_services;

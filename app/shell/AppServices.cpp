@@ -12,7 +12,6 @@
 #include "platform/Motion.h"
 #include "platform/Preferences.h"
 #include "platform/QMessageBoxAlertPresenter.h"
-#include "platform/QtScreenSource.h"
 #include "ride/QuitCoordinator.h"
 #include "service/SocialSignIn.h"
 #include "service/UploadService.h"
@@ -57,7 +56,7 @@ private:
 } // namespace
 
 struct AppServices::Layers {
-    Layers(Preferences& preferences, Motion& motion, const Clock& clock, Scheduler& scheduler)
+    Layers(Preferences& preferences, Motion& motion, const Clock& clock, Scheduler& scheduler, ScreenSource& screens)
         : preferences(preferences)
         , bluetooth(preferences, clock, scheduler, [&clock, &scheduler] { return makeBleCentral(clock, scheduler); })
         , uploads(RideStore::standard(), clock, scheduler)
@@ -75,16 +74,15 @@ struct AppServices::Layers {
     QNetworkAccessManager network;
     GoogleSignIn google;
     AppleAuthorizer apple;
-    QtScreenSource screens;
     StripController strip;
     DeferredPowerEvents power;
     std::unique_ptr<HotkeyRegistrar> registrar = makeHotkeyRegistrar();
 };
 
 AppServices::AppServices(Preferences& preferences, Motion& motion, const Clock& clock, Scheduler& scheduler,
-                         QuitCoordinator& quitter, QObject* parent)
+                         ScreenSource& screens, QuitCoordinator& quitter, QObject* parent)
     : QObject(parent)
-    , m_layers(std::make_unique<Layers>(preferences, motion, clock, scheduler))
+    , m_layers(std::make_unique<Layers>(preferences, motion, clock, scheduler, screens))
 {
     Layers& l = *m_layers;
     m_model = std::make_unique<AppModel>(AppModelServices{

@@ -18,16 +18,17 @@ class Motion;
 class Preferences;
 class QuitCoordinator;
 class Scheduler;
+class ScreenSource;
 
 class AppServices final : public QObject {
     Q_OBJECT
 public:
     // Builds every layer and the model; the preferences, animations, clock,
-    // scheduler and quit coordinator must outlive this. Nothing here waits for D-Bus, the keyring
+    // scheduler, screens and quit coordinator must outlive this. Nothing here waits for D-Bus, the keyring
     // or the radio beyond what their constructors do: call it once the window's
     // first frame is up (MainWindow::whenFirstFramed()).
     AppServices(Preferences& preferences, Motion& motion, const Clock& clock, Scheduler& scheduler,
-                QuitCoordinator& quitter, QObject* parent = nullptr);
+                ScreenSource& screens, QuitCoordinator& quitter, QObject* parent = nullptr);
     ~AppServices() override;
 
     AppModel& model() { return *m_model; }

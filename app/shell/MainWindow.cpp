@@ -30,6 +30,16 @@ namespace {
 
 QSize whole(const QSizeF& size) { return QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))); }
 
+// Where the loading window goes: the primary screen less what Qt knows to be
+// kept. The screens' visible frames come with the layers behind the window;
+// the delegate brings the window inside them when it takes it over.
+std::optional<QRect> loadingFrame()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        return screen->availableGeometry();
+    return std::nullopt;
+}
+
 // Passes the first paint of a widget on, once; a second later at the latest.
 class FirstFrame final : public QObject {
 public:
@@ -181,7 +191,7 @@ std::unique_ptr<MainWindow> MainWindow::open(Motion& motion, ScreenFactories scr
     // before it takes the window in; the first size the delegate applies makes
     // room for it.
     QSize size = whole(Sizing::contentSize) + QSize(0, window->menuHeight());
-    const auto visible = window->visibleFrame();
+    const auto visible = loadingFrame();
     if (visible)
         size = size.boundedTo(visible->size());
     window->setContentLimits(QSizeF(size.width(), std::min(Sizing::minContentHeight,
@@ -204,16 +214,6 @@ int MainWindow::menuHeight() const
     if (!bar || bar->isNativeMenuBar())
         return 0;
     return bar->sizeHint().height();
-}
-
-std::optional<QRect> MainWindow::visibleFrame() const
-{
-    QScreen* screen = this->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return std::nullopt;
-    return screen->availableGeometry();
 }
 
 void MainWindow::setContentLimits(const QSizeF& minimum, const QSizeF& maximum)

@@ -43,8 +43,6 @@ public:
 
     // The height the menu bar adds above the content.
     int menuHeight() const;
-    // The part of the window's screen (else the primary one's) that windows may use.
-    std::optional<QRect> visibleFrame() const;
     // The window manager keeps the window at a size of its own (a tiling one
     // does): it refused the last size the program asked for. Set as soon as an
     // answer shows the refusal; the application delegate, which knows what it

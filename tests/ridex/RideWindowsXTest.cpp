@@ -162,6 +162,55 @@ TEST_F(RideWindowsX, TheWindowComesBackFromTheStripDuringARide)
     }
 }
 
+// Keep Ride Window on Top changes the window manager's above state of the
+// window there is: the same X window all along, toggled while it shows and
+// while the ride is in the strip, at once and after the window has gone, and
+// above exactly while the flag is set.
+TEST_F(RideWindowsX, KeepOnTopChangesTheAboveStateOfTheSameWindow)
+{
+    ASSERT_TRUE(world->ride(RideView::window));
+    const xcb_window_t window = world->window();
+    ASSERT_TRUE(showsInFull(window)) << x11.describe(window);
+    const auto above = [&] {
+        // Once the window manager has had its word.
+        processEventsUntil([] { return false; }, 100);
+        return processEventsUntil(
+            [&] { return x11.hasState(window, "_NET_WM_STATE_ABOVE") == world->strip.windowOnTop(); });
+    };
+    ASSERT_FALSE(world->strip.windowOnTop());
+    EXPECT_TRUE(above());
+    struct Case {
+        const char* name;
+        bool whileAway;
+        int away;
+    };
+    // On and off in turn.
+    for (const Case& c : {Case{"toggled while it shows, back from the strip at once", false, 0},
+                          Case{"toggled while it shows, back after the window went", false, 1000},
+                          Case{"toggled while it shows, back after the window went", false, 1000},
+                          Case{"toggled in the strip at once", true, 0},
+                          Case{"toggled in the strip after the window went", true, 1000},
+                          Case{"toggled in the strip after the window went", true, 1000}}) {
+        SCOPED_TRACE(c.name);
+        if (!c.whileAway) {
+            world->strip.toggleWindowOnTop();
+            world->settle();
+            EXPECT_TRUE(above()) << "while it shows";
+        }
+        world->key(HotkeyAction::viewStrip);
+        driver.run(c.away);
+        if (c.whileAway) {
+            world->strip.toggleWindowOnTop();
+            world->settle();
+        }
+        world->key(HotkeyAction::viewWindow);
+        EXPECT_TRUE(showsInFull(window)) << x11.describe(window);
+        EXPECT_EQ(world->window(), window) << "the same X window";
+        EXPECT_TRUE(above()) << "back from the strip";
+        world->advance(1);
+    }
+}
+
 TEST_F(RideWindowsX, TheMiniStripShowsWhenChosenEarlyAndInTheNextRide)
 {
     ASSERT_TRUE(world->ride(RideView::window));

@@ -237,8 +237,8 @@ TEST_F(Delegate, AMaximisedWindowKeepsItsSizeAndFullScreenIsRefused)
 
 TEST_F(Delegate, AHookCalledAfterTheDelegateWentDoesNothing)
 {
-    auto shell = std::make_unique<AppDelegate>(
-        AppDelegate::Services{world.preferences, world.scheduler, world.motion, world.quitter, {}});
+    auto shell = std::make_unique<AppDelegate>(AppDelegate::Services{world.preferences, world.scheduler, world.motion,
+                                                                     world.quitter, {}, world.windowScreens});
     shell->launch();
     shell->attach(*world.model, false);
     EXPECT_EQ(world.model->windowProvider(), shell->window());

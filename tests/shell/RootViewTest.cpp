@@ -584,7 +584,8 @@ TEST(RootTransition, TheLoadingScreenGivesWayToTheFirstScreenAtLaunch)
     screens.bluetoothBlocked = edgeBands();
     ShellWorld world(screens);
     QtMotion motion;
-    AppDelegate delegate(AppDelegate::Services{world.preferences, world.scheduler, motion, world.quitter, screens});
+    AppDelegate delegate(
+        AppDelegate::Services{world.preferences, world.scheduler, motion, world.quitter, screens, world.windowScreens});
     EXPECT_TRUE(awaitTask(world.tokens.save(StandInService::makeToken(ShellWorld::rider))));
     delegate.launch();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate.window()));

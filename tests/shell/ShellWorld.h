@@ -3,7 +3,8 @@
 // The application delegate on the real app model in the demo rider's world:
 // the real Bluetooth manager on the simulated demo trainer and strap
 // (remembered), every timer on a manual clock, the stand-in coaching service,
-// the ride views' controller on one fake 1920 x 1080 screen, recording
+// the ride views' controller on one fake 1920 x 1080 screen, the main window
+// on the program's own screen source (Qt's screens), recording
 // animations that end at once (or the window's own, where a test brings them),
 // and a quit whose exits are counted.
 
@@ -19,6 +20,7 @@
 #include "platform/FakeScreenSource.h"
 #include "platform/ManualClock.h"
 #include "platform/Preferences.h"
+#include "platform/QtScreenSource.h"
 #include "platform/SimCentral.h"
 #include "ride/QuitCoordinator.h"
 #include "ride/RideSession.h"
@@ -53,7 +55,7 @@ struct ShellWorld : ShellGround, ModelWorld {
     explicit ShellWorld(ScreenFactories screens = {}, Motion* windowMotion = nullptr)
         : ModelWorld(725803200.0, dir.path()) // 2024-01-01T12:00:00Z
         , delegate(AppDelegate::Services{preferences, scheduler, windowMotion ? *windowMotion : motion, quitter,
-                                         std::move(screens)})
+                                         std::move(screens), windowScreens})
     {
         service.useAsOverride();
         service.useDemoRider();
@@ -140,6 +142,7 @@ struct ShellWorld : ShellGround, ModelWorld {
     FakeMotion motion;
     int exits = 0;
     QuitCoordinator quitter{scheduler, [this] { ++exits; }};
+    QtScreenSource windowScreens;
     AppDelegate delegate;
 };
 

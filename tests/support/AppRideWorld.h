@@ -120,6 +120,6 @@ struct AppRideWorld {
     int exits = 0;
     QuitCoordinator quitter{model.scheduler, [this] { ++exits; }};
     AppDelegate delegate{AppDelegate::Services{model.preferences, model.scheduler, motion, quitter,
-                                               appScreenFactories(model.clock, reveal, motion)}};
+                                               appScreenFactories(model.clock, reveal, motion), screens}};
 };
 } // namespace veltrano::test
