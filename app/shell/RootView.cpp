@@ -7,6 +7,7 @@
 #include "shell/Fonts.h"
 #include "shell/HeadingLabel.h"
 #include "shell/Look.h"
+#include "shell/SpringHeight.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -350,8 +351,11 @@ void RootView::measure()
     // it: the area's whole width, without the scroll bar that shows only
     // while the window is lower than the screen's content.
     const int width = scrolled && m_scroll ? m_scroll->width() : m_container ? m_container->width() : 0;
-    const int wanted = m_screen->hasHeightForWidth() && width > 0 ? m_screen->heightForWidth(width)
-                                                                   : m_screen->sizeHint().height();
+    int wanted = m_screen->hasHeightForWidth() && width > 0 ? m_screen->heightForWidth(width)
+                                                             : m_screen->sizeHint().height();
+    // The height the screen has at rest, not the one a spring inside it passes.
+    for (const HeightSpring* spring : m_screen->findChildren<HeightSpring*>())
+        wanted += spring->restingGrowth();
     const double height = std::max({wanted, m_screen->minimumHeight(), m_screen->minimumSizeHint().height(), 0});
     if (scrolled)
         m_scrollContentHeight = height;

@@ -44,6 +44,7 @@ void HeightSpring::start(int from)
     const int to = natural(m_widget);
     if (to == from)
         return;
+    m_to = to;
     m_widget->setFixedHeight(from);
     auto* run = new QObject(this);
     m_run = run;
@@ -63,6 +64,8 @@ void HeightSpring::start(int from)
             release();
         });
 }
+
+int HeightSpring::restingGrowth() const { return running() ? m_to - m_widget->minimumHeight() : 0; }
 
 void HeightSpring::release()
 {

@@ -26,6 +26,10 @@ public:
     // free again.
     void start(int from);
     bool running() const { return m_run != nullptr; }
+    // How much higher the widget is at rest than it is held now: 0 without a
+    // move under way. A window whose height follows its content asks for the
+    // content's resting height, never a passing one.
+    int restingGrowth() const;
     // Stops a move under way and frees the height at once.
     void stop();
 
@@ -38,6 +42,7 @@ private:
     QWidget* m_widget;
     Motion& m_motion;
     QObject* m_run = nullptr;
+    int m_to = 0;
 };
 
 // Fades `widget` in from transparent over the shared spring; `step` and `done`

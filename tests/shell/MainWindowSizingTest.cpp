@@ -1,10 +1,12 @@
-#include "screens/AskedSizes.h"
 #include "screens/MainWindowSizing.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 using namespace veltrano;
 namespace sizing = veltrano::MainWindowSizing;
@@ -138,9 +140,9 @@ TEST(MainWindowSizing, ResizeLimitsPerPlace)
     EXPECT_EQ(sizing::sizeLimits(Place::today, 401), (sizing::SizeLimits{QSizeF(760, 401), QSizeF(760, 401)}));
 }
 
-// Only a size the rider gives, and the zoom, are remembered: every size the
-// program asked for, capped to the screen, or the window manager imposes on a
-// window it holds is laid out at and forgotten.
+// Only a size the rider gives, and the zoom, are remembered: the window
+// manager's answer to the program's request, and every size it imposes on a
+// window it holds, are laid out at and forgotten.
 TEST(MainWindowSizing, OnlyTheRidersSizesAndTheZoomAreRemembered)
 {
     using Source = sizing::SizeSource;
@@ -151,11 +153,11 @@ TEST(MainWindowSizing, OnlyTheRidersSizesAndTheZoomAreRemembered)
     };
     const Case cases[] = {
         {"nothing asked, nothing held: the rider's", {}, Source::rider},
-        {"within the program's change", {.asked = true}, Source::asked},
+        {"the answer to the program's request", {.asked = true}, Source::asked},
         {"a tile or a refusal", {.held = true}, Source::held},
         {"the program's size carried out by a holding window manager", {.asked = true, .held = true}, Source::asked},
         {"maximised", {.maximised = true, .held = true}, Source::zoomed},
-        {"maximised within a change", {.asked = true, .maximised = true}, Source::zoomed},
+        {"maximised in answer to a request", {.asked = true, .maximised = true}, Source::zoomed},
     };
     for (const Case& c : cases)
         EXPECT_EQ(sizing::sizeSource(c.report), c.source) << c.what;
@@ -165,7 +167,7 @@ TEST(MainWindowSizing, OnlyTheRidersSizesAndTheZoomAreRemembered)
         const bool remembering = place == Place::chooseRide || place == Place::riding || place == Place::done;
         EXPECT_EQ(sizing::remembers(place, Source::rider), remembering);
         EXPECT_EQ(sizing::remembers(place, Source::zoomed), remembering);
-        for (const Source source : {Source::asked, Source::capped, Source::held})
+        for (const Source source : {Source::asked, Source::held})
             EXPECT_FALSE(sizing::remembers(place, source)) << int(source);
     }
 }
@@ -334,72 +336,60 @@ TEST(MainWindowSizing, ChangesBelowOnePointAreIgnored)
             << c.target.width() << " x " << c.target.height();
 }
 
-// The reports a window system sends of the program's own changes come late and
-// mixed: each size between a change's start and end, in each dimension, is the
-// program's, never the rider's, until the changes are forgotten.
-TEST(AskedSizes, EverySizeBetweenAChangesEndsIsTheProgramsOwn)
+// Under a fractional scale the window manager sizes the window in steps of the
+// scale rounded to whole pixels from a base of 0, taking a size between two
+// steps down to the lower one. What the program asks for, it carries out as
+// asked, never smaller than the size wanted; only at the room's limit does the
+// size go a step down.
+TEST(MainWindowSizing, SizesAskedAreCarriedOutByAWindowManagerInWholePixelSteps)
 {
-    const QSize wide(760, 339), narrow(600, 339), low(600, 219);
-    AskedSizes asked;
-    EXPECT_TRUE(asked.empty());
-    EXPECT_FALSE(asked.covers(wide)) << "nothing asked: the rider's";
-
-    asked.ask(wide, narrow); // to a narrower window
-    asked.ask(narrow, low);  // and on to a lower one
-    EXPECT_EQ(asked.last(), low);
+    // The window manager's model: Qt asks for the pixels rounded, the window
+    // manager gives them down to its step, and Qt reads them back in points.
+    const auto given = [](int points, double ratio) {
+        const int step = std::max(1, int(std::lround(ratio)));
+        const long pixels = std::lround(points * ratio);
+        return double(pixels - pixels % step) / ratio;
+    };
     struct Case {
         const char* what;
-        QSize size;
-        bool covered;
-    };
-    const Case cases[] = {
-        {"the start", wide, true},
-        {"a step of the first change", {710, 339}, true},
-        {"a step of the second", {600, 300}, true},
-        {"the end", low, true},
-        {"rounded to the window manager's pixels", {601, 218}, true},
-        {"a wider window", {770, 339}, false},
-        {"a narrower one", {590, 339}, false},
-        {"lower than the first change, wider than the second", {700, 300}, false},
-        {"lower than the end", {600, 200}, false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(asked.covers(c.size), c.covered) << c.what;
-
-    asked.clear();
-    EXPECT_TRUE(asked.empty());
-    EXPECT_EQ(asked.last(), std::nullopt);
-    EXPECT_FALSE(asked.covers({710, 339})) << "forgotten";
-
-    // A change made at once asks for its end alone.
-    asked.ask(wide);
-    EXPECT_TRUE(asked.covers(wide));
-    EXPECT_FALSE(asked.covers({758, 339}));
-}
-
-// Under a fractional scale the window manager sizes the window in steps of
-// whole pixels and gives a size between two steps a step lower: the window asks
-// only for sizes on a step, and takes a point's rounding as its size carried out.
-TEST(MainWindowSizing, SizesGoInTheWindowManagersStepsOfWholePixels)
-{
-    struct Case {
         double ratio;
         QSize size;
+        std::optional<QSize> room;
         QSize stepped;
     };
     const Case cases[] = {
-        {1, {761, 605}, {761, 605}},    {2, {761, 605}, {761, 605}},    {1.25, {761, 605}, {761, 605}},
-        {1.5, {760, 605}, {760, 605}},  {1.5, {760, 606}, {760, 605}}, {1.5, {760, 607}, {760, 605}},
-        {1.5, {521, 582}, {521, 581}}, {1.75, {760, 605}, {760, 602}},
+        {"no steps at 1", 1, {761, 605}, std::nullopt, {761, 605}},
+        {"no steps at 1.25", 1.25, {761, 605}, std::nullopt, {761, 605}},
+        {"every point a step at 2", 2, {761, 605}, std::nullopt, {761, 605}},
+        {"on a step", 1.5, {760, 580}, std::nullopt, {760, 580}},
+        {"a summary's page", 1.5, {760, 579}, std::nullopt, {760, 580}},
+        {"Today's minimum", 1.5, {760, 319}, std::nullopt, {760, 320}},
+        {"a rider's width", 1.75, {700, 605}, std::nullopt, {701, 606}},
+        {"at the room's limit", 1.75, {700, 605}, QSize(700, 1000), {698, 606}},
+        {"room for the step up", 1.75, {700, 605}, QSize(701, 1000), {701, 606}},
     };
     for (const Case& c : cases) {
-        const QSize stepped = sizing::steppedSize(c.size, c.ratio);
-        EXPECT_EQ(stepped, c.stepped) << c.ratio << " " << c.size.width() << "x" << c.size.height();
-        // On a step: its pixels are a whole number of steps.
-        const int step = int(std::lround(c.ratio));
-        EXPECT_EQ(int(std::lround(stepped.height() * c.ratio)) % step, 0);
-        EXPECT_EQ(int(std::lround(stepped.width() * c.ratio)) % step, 0);
+        SCOPED_TRACE(c.what);
+        const QSize stepped = sizing::steppedSize(c.size, c.ratio, c.room);
+        EXPECT_EQ(stepped, c.stepped) << stepped.width() << "x" << stepped.height();
+        for (const auto& [asked, wanted] : {std::pair(stepped.width(), c.size.width()),
+                                            std::pair(stepped.height(), c.size.height())}) {
+            const double points = given(asked, c.ratio);
+            EXPECT_EQ(int(std::lround(points)), asked) << "carried out as asked";
+            // Without steps Qt's own rounding of the pixels is all.
+            if (!c.room && std::lround(c.ratio) > 1) {
+                EXPECT_GE(points, wanted) << "never smaller than wanted";
+            }
+        }
     }
+    // Every size at the scales with steps, with room.
+    for (const double ratio : {1.5, 1.75, 2.0, 2.5})
+        for (int points = 300; points < 1100; ++points) {
+            const QSize stepped = sizing::steppedSize({points, points}, ratio);
+            ASSERT_EQ(int(std::lround(given(stepped.height(), ratio))), stepped.height()) << ratio << " " << points;
+            ASSERT_GE(given(stepped.height(), ratio), points) << ratio << " " << points;
+            ASSERT_LE(stepped.height() - points, 2) << ratio << " " << points;
+        }
     EXPECT_TRUE(sizing::carriesOut({760, 582}, {760, 581}));
     EXPECT_TRUE(sizing::carriesOut({760, 582}, {759, 583}));
     EXPECT_FALSE(sizing::carriesOut({760, 582}, {760, 580}));
