@@ -20,6 +20,7 @@
 #include "shell/VeltranoApp.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QSessionManager>
 #include <QTimer>
 #include <QWindow>
@@ -46,8 +47,9 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
 
 AppDelegate::~AppDelegate()
 {
-    if (m_liveResize)
-        m_services.scheduler.cancel(*m_liveResize);
+    for (const auto& timer : {m_liveResize, m_refusal})
+        if (timer)
+            m_services.scheduler.cancel(*timer);
     if (m_window)
         m_services.motion.stop(m_window.get());
     // The model outlives the window only as long as its owner keeps it; its hooks
@@ -470,6 +472,8 @@ void AppDelegate::request()
     // The window manager owns the frame: the program asks it once for the
     // size the content has at rest, and the one request's answer comes
     // before the next.
+    static const bool dbg = qEnvironmentVariableIsSet("DBGSZ");
+    if (dbg) qInfo() << "request" << current << to << "pending" << m_pending.has_value() << "held" << held() << "content" << m_content;
     if (m_pending) {
         m_deferred = true;
         return;
@@ -485,7 +489,7 @@ void AppDelegate::request()
         if (!maximised() && to != current && to != m_heldAsked) {
             m_heldAsked = to;
             if (answers)
-                m_pending = to.size();
+                m_pending = Request{to.size(), current.size()};
             window->askGeometry(to);
         }
         return;
@@ -501,15 +505,16 @@ void AppDelegate::request()
         return;
     }
     // Limits around both sizes while the request goes out, the place's own
-    // once the window has the new one: changing the limits asks for nothing
-    // of their own.
+    // once the window has the new one: Qt pulls a window inside new limits
+    // from the size it last heard of, a request of its own.
     holdLimits(current.size());
     if (answers)
-        m_pending = to.size();
+        m_pending = Request{to.size(), current.size()};
     ++m_changing;
     window->setGeometry(to);
     --m_changing;
-    setLimits(limits.minimum, limits.maximum);
+    if (!answers)
+        setLimits(limits.minimum, limits.maximum);
 }
 
 void AppDelegate::rememberSize()
@@ -521,17 +526,21 @@ void AppDelegate::rememberSize()
 void AppDelegate::onResized(const QSize& size)
 {
     // The program's own calls that size the window at once.
+    if (qEnvironmentVariableIsSet("DBGSZ")) qInfo() << "resized" << size << "changing" << m_changing << "answer" << m_answer.has_value() << "pending" << m_pending.has_value();
     if (m_changing > 0)
         return;
     // The window manager's answer to the program's request, or a size reported
     // before that answer came: the program's (carried out) or the window
     // manager's own (refused), laid out at, never remembered.
-    const bool answer = m_answer && *m_answer == size;
-    if (answer || m_pending) {
+    if (m_answer && *m_answer == size) {
         m_answer.reset();
         takeRidersSize(size, Sizing::sizeSource({.asked = true, .maximised = maximised(), .held = held()}));
         return;
     }
+    // Until the answer comes the program's size stands: Qt follows the window
+    // manager's earlier notices meanwhile.
+    if (m_pending)
+        return;
     // A size beyond the window's limits is no rider's through a window manager
     // that keeps them: the window manager holds the window (a tile given back
     // after a floating spell).
@@ -546,32 +555,57 @@ void AppDelegate::onNotice(const QSize& size)
 {
     if (!m_window)
         return;
+    if (qEnvironmentVariableIsSet("DBGSZ")) qInfo() << "notice" << size << "pending" << m_pending.has_value() << "qt" << m_window->size();
     m_answer.reset();
-    if (m_pending) {
-        // The answer to the program's one request.
-        const QSize asked = *std::exchange(m_pending, std::nullopt);
-        m_answer = size;
-        if (Sizing::carriesOut(asked, size)) {
-            m_window->setSizeHeld(false);
-            m_heldAsked.reset();
-            m_refused.reset();
-        } else {
-            // Refused: the window manager holds the window at its own size.
-            m_window->setSizeHeld(true);
-            m_refused = asked;
-        }
-        if (std::exchange(m_deferred, false))
-            resize();
+    if (!m_pending)
         return;
-    }
-    // A window manager may send a notice of its own (its placing of the window)
-    // before it carries the request out.
-    if (m_refused && Sizing::carriesOut(*m_refused, size)) {
-        m_answer = size;
+    if (Sizing::carriesOut(m_pending->size, size)) {
         m_window->setSizeHeld(false);
         m_heldAsked.reset();
+        answered(size);
+        return;
     }
-    m_refused.reset();
+    if (size == m_pending->from) {
+        // The size the window had: the window manager's notice of something
+        // before the request (new size hints), or its refusal. A refusal once
+        // nothing else follows.
+        if (!m_refusal) {
+            QPointer<AppDelegate> self(this);
+            m_refusal = m_services.scheduler.singleShot(liveResizeEnd, [self] {
+                if (!self || !self->m_window)
+                    return;
+                self->m_refusal.reset();
+                if (!self->m_pending)
+                    return;
+                self->m_window->setSizeHeld(true);
+                self->answered(self->m_window->size());
+                self->takeRidersSize(self->m_window->size(), Sizing::SizeSource::held);
+            });
+        }
+        return;
+    }
+    // A size of the window manager's own in answer.
+    m_window->setSizeHeld(true);
+    answered(size);
+}
+
+void AppDelegate::answered(const QSize& size)
+{
+    m_pending.reset();
+    if (m_refusal)
+        m_services.scheduler.cancel(*std::exchange(m_refusal, std::nullopt));
+    m_answer = size;
+    if (std::exchange(m_deferred, false)) {
+        resize();
+        return;
+    }
+    // Once Qt has taken the answer in, the place's own limits.
+    QTimer::singleShot(0, this, [this] {
+        if (m_window && !m_pending && !m_requestQueued && !held()) {
+            const Sizing::SizeLimits limits = placeLimits();
+            setLimits(limits.minimum, limits.maximum);
+        }
+    });
 }
 
 void AppDelegate::fitRidersWidth(const QSize& size)

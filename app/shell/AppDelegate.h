@@ -115,6 +115,8 @@ private:
     // A configure notice about the window from the window system, naming
     // `size`.
     void onNotice(const QSize& size);
+    // The window system's answer to the pending request is `size`.
+    void answered(const QSize& size);
     void onStateChanged(Qt::WindowStates oldState, Qt::WindowStates state);
     void takeRidersSize(const QSize& size, MainWindowSizing::SizeSource source);
     // After the rider's `size`: the content's height at the rider's width,
@@ -157,17 +159,22 @@ private:
     // Where the size the window last took without the program's asking came
     // from.
     MainWindowSizing::SizeSource m_resizeSource = MainWindowSizing::SizeSource::rider;
-    // The size of the one request still unanswered.
-    std::optional<QSize> m_pending;
+    // The one request still unanswered: the size asked for, and the one the
+    // window had.
+    struct Request {
+        QSize size;
+        QSize from;
+    };
+    std::optional<Request> m_pending;
+    // A notice naming the size the window had came after the request: a
+    // refusal, unless the carrying out follows at once.
+    std::optional<quint64> m_refusal;
     // A change of the program's made while a request was pending.
     bool m_deferred = false;
     bool m_requestQueued = false;
     // The size the window system's latest notice answered the program's
     // request with: the size report that follows it is the program's.
     std::optional<QSize> m_answer;
-    // A request the window manager's first answer did not carry out (a
-    // refusal, unless the carrying out follows at once).
-    std::optional<QSize> m_refused;
     // The one frame asked for while the window is held.
     std::optional<QRect> m_heldAsked;
     // The window manager is giving back the size from before a maximise.

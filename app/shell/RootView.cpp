@@ -7,7 +7,6 @@
 #include "shell/Fonts.h"
 #include "shell/HeadingLabel.h"
 #include "shell/Look.h"
-#include "shell/SpringHeight.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -354,8 +353,11 @@ void RootView::measure()
     int wanted = m_screen->hasHeightForWidth() && width > 0 ? m_screen->heightForWidth(width)
                                                              : m_screen->sizeHint().height();
     // The height the screen has at rest, not the one a spring inside it passes.
-    for (const HeightSpring* spring : m_screen->findChildren<HeightSpring*>())
-        wanted += spring->restingGrowth();
+    for (const QWidget* part : m_screen->findChildren<QWidget*>()) {
+        const QVariant resting = part->property(restingHeightProperty);
+        if (resting.isValid() && part->isVisibleTo(m_screen))
+            wanted += resting.toInt() - part->minimumHeight();
+    }
     const double height = std::max({wanted, m_screen->minimumHeight(), m_screen->minimumSizeHint().height(), 0});
     if (scrolled)
         m_scrollContentHeight = height;

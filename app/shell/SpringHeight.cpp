@@ -2,6 +2,7 @@
 
 #include "platform/Motion.h"
 #include "shell/Look.h"
+#include "shell/RootView.h"
 #include "screens/Presence.h"
 
 #include <QGraphicsOpacityEffect>
@@ -44,7 +45,7 @@ void HeightSpring::start(int from)
     const int to = natural(m_widget);
     if (to == from)
         return;
-    m_to = to;
+    m_widget->setProperty(RootView::restingHeightProperty, to);
     m_widget->setFixedHeight(from);
     auto* run = new QObject(this);
     m_run = run;
@@ -65,10 +66,9 @@ void HeightSpring::start(int from)
         });
 }
 
-int HeightSpring::restingGrowth() const { return running() ? m_to - m_widget->minimumHeight() : 0; }
-
 void HeightSpring::release()
 {
+    m_widget->setProperty(RootView::restingHeightProperty, QVariant());
     m_widget->setMinimumHeight(0);
     m_widget->setMaximumHeight(QWIDGETSIZE_MAX);
 }

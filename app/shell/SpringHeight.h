@@ -4,7 +4,9 @@
 // from what it was to what its new content asks for, and a new part fading in,
 // both over the shared spring and through the given Motion. Neither holds back
 // the content itself, which is in place at once; with Reduce Motion the views
-// do not start them.
+// do not start them. While a height moves, the widget names the height it comes
+// to rest at (RootView::restingHeightProperty): the window whose height follows
+// its content asks for that one, never a passing height.
 
 #include <QObject>
 
@@ -26,10 +28,6 @@ public:
     // free again.
     void start(int from);
     bool running() const { return m_run != nullptr; }
-    // How much higher the widget is at rest than it is held now: 0 without a
-    // move under way. A window whose height follows its content asks for the
-    // content's resting height, never a passing one.
-    int restingGrowth() const;
     // Stops a move under way and frees the height at once.
     void stop();
 
@@ -42,7 +40,6 @@ private:
     QWidget* m_widget;
     Motion& m_motion;
     QObject* m_run = nullptr;
-    int m_to = 0;
 };
 
 // Fades `widget` in from transparent over the shared spring; `step` and `done`

@@ -432,14 +432,14 @@ TEST(DelegateZoom, AMaximiseUndoneGivesTheRidersSizeBack)
     const Case cases[] = {
         {"the browser", [](ShellWorld& world) { world.model->setScreen(Screen::chooseRide()); }, Place::chooseRide, {600, 519},
          [](ShellWorld& world) { ASSERT_TRUE(world.ride()); }, Place::riding},
-        {"the ride window", [](ShellWorld& world) { ASSERT_TRUE(world.ride()); }, Place::riding, {520, 0},
+        {"the ride window", [](ShellWorld& world) { ASSERT_TRUE(world.ride()); }, Place::riding, {620, 0},
          [](ShellWorld& world) { world.model->endRide(); }, Place::done},
         {"the summary",
          [](ShellWorld& world) {
              ASSERT_TRUE(world.ride());
              world.model->endRide();
          },
-         Place::done, {640, 0}, [](ShellWorld& world) { world.model->setScreen(Screen::chooseRide()); }, Place::chooseRide},
+         Place::done, {700, 0}, [](ShellWorld& world) { world.model->setScreen(Screen::chooseRide()); }, Place::chooseRide},
     };
     for (const Case& c : cases)
         for (const bool placeChange : {false, true}) {

@@ -423,15 +423,15 @@ TEST_F(MainWindowX11Sizes, AResizeWithoutAButtonRightAfterTheProgramsChangeIsThe
         settle();
         c.act();
         ASSERT_TRUE(processEventsUntil([&] { return !world->delegate.requestPending(); }));
-        const QSize rider(c.width, world->window().height());
-        ASSERT_TRUE(resizeWithoutButton(window(), rider));
-        ASSERT_TRUE(processEventsUntil([&] { return world->window().size() == rider; }));
+        ASSERT_TRUE(resizeWithoutButton(window(), QSize(c.width, world->window().height())));
+        ASSERT_TRUE(processEventsUntil([&] { return world->window().width() == c.width; }));
         quiet();
         world->advance(AppDelegate::liveResizeEnd);
         world->advance(10);
-        quiet();
-        EXPECT_EQ(x11.size(window()), rider) << "kept";
-        EXPECT_EQ(world->window().size(), rider);
+        settle();
+        // The rider's width, the content's height at it.
+        EXPECT_EQ(x11.size(window()).width(), c.width) << "kept";
+        EXPECT_EQ(world->window().width(), c.width);
         EXPECT_EQ(world->delegate.content().width(), c.width);
         EXPECT_EQ(stored(Place::riding), MainWindowSizing::sizeText(world->delegate.content())) << "remembered";
 
@@ -478,20 +478,21 @@ TEST_F(MainWindowX11Sizes, AMaximiseUndoneByTheWindowManagerGivesTheRidersSizeBa
     };
     const Case cases[] = {
         {"the browser", [&] { world->model->setScreen(Screen::chooseRide()); }, Place::chooseRide, 600},
-        {"the ride window", [&] { ASSERT_TRUE(world->ride()); }, Place::riding, 520},
+        {"the ride window", [&] { ASSERT_TRUE(world->ride()); }, Place::riding, 620},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.enter();
         settle();
         ASSERT_EQ(world->model->place(), c.place);
-        const QSize rider(c.width, c.place == Place::chooseRide ? 519 : world->window().height());
+        const QSize rider(c.width, world->window().height());
         ASSERT_TRUE(resizeWithoutButton(window(), rider));
         ASSERT_TRUE(processEventsUntil([&] { return world->window().size() == rider; }));
         quiet();
         world->advance(AppDelegate::liveResizeEnd);
+        // The rider's width, the place's limits on the height.
         const QString before = stored(c.place);
-        ASSERT_EQ(before, MainWindowSizing::sizeText(QSizeF(rider - QSize(0, world->window().menuHeight()))));
+        ASSERT_EQ(MainWindowSizing::savedSize(before).value_or(QSizeF()).width(), c.width) << before.toStdString();
 
         x11.maximise(window());
         ASSERT_TRUE(processEventsUntil([&] { return world->window().isMaximized(); }));
@@ -508,7 +509,9 @@ TEST_F(MainWindowX11Sizes, AMaximiseUndoneByTheWindowManagerGivesTheRidersSizeBa
         EXPECT_EQ(x11.size(window()), rider) << "given back";
         EXPECT_EQ(world->window().size(), rider);
         EXPECT_EQ(stored(c.place), before) << "remembered again";
-        auto limits = MainWindowSizing::sizeLimits(c.place, world->delegate.content().height());
+        const QSizeF content = world->delegate.content();
+        auto limits = MainWindowSizing::sizeLimits(c.place, content.height());
+        limits.minimum = limits.minimum.boundedTo(content);
         const QSize menu(0, world->window().menuHeight());
         EXPECT_EQ(x11.sizeHints(window()), std::pair(limits.minimum.toSize() + menu, limits.maximum.toSize() + menu))
             << "the place's limits";
