@@ -20,7 +20,6 @@
 #include "shell/VeltranoApp.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QSessionManager>
 #include <QTimer>
 #include <QWindow>
@@ -472,24 +471,24 @@ void AppDelegate::request()
     // The window manager owns the frame: the program asks it once for the
     // size the content has at rest, and the one request's answer comes
     // before the next.
-    static const bool dbg = qEnvironmentVariableIsSet("DBGSZ");
-    if (dbg) qInfo() << "request" << current << to << "pending" << m_pending.has_value() << "held" << held() << "content" << m_content;
     if (m_pending) {
         m_deferred = true;
         return;
     }
     const bool answers = window->configureNotices().has_value() && window->isVisible();
     if (held()) {
-        // Limits that let the window stay at the size it is held at (Qt would
-        // pull it inside them, a request each time), and one request for each
-        // size at most; none to a maximised window. The request goes to the
-        // window system alone: the window paints at a size it never takes
-        // unless the window manager carries it out.
-        holdLimits(current.size());
+        // The limits stay as they are (Qt would pull the window inside new
+        // ones, a request each time, and a window manager answers each change
+        // of them), and one request for each size at most; none to a
+        // maximised window. The request goes to the window system alone: the
+        // window paints at a size it never takes unless the window manager
+        // carries it out.
         if (!maximised() && to != current && to != m_heldAsked) {
             m_heldAsked = to;
-            if (answers)
+            if (answers) {
                 m_pending = Request{to.size(), current.size()};
+                awaitAnswer();
+            }
             window->askGeometry(to);
         }
         return;
@@ -508,8 +507,10 @@ void AppDelegate::request()
     // once the window has the new one: Qt pulls a window inside new limits
     // from the size it last heard of, a request of its own.
     holdLimits(current.size());
-    if (answers)
+    if (answers) {
         m_pending = Request{to.size(), current.size()};
+        awaitAnswer();
+    }
     ++m_changing;
     window->setGeometry(to);
     --m_changing;
@@ -526,7 +527,6 @@ void AppDelegate::rememberSize()
 void AppDelegate::onResized(const QSize& size)
 {
     // The program's own calls that size the window at once.
-    if (qEnvironmentVariableIsSet("DBGSZ")) qInfo() << "resized" << size << "changing" << m_changing << "answer" << m_answer.has_value() << "pending" << m_pending.has_value();
     if (m_changing > 0)
         return;
     // The window manager's answer to the program's request, or a size reported
@@ -555,38 +555,57 @@ void AppDelegate::onNotice(const QSize& size)
 {
     if (!m_window)
         return;
-    if (qEnvironmentVariableIsSet("DBGSZ")) qInfo() << "notice" << size << "pending" << m_pending.has_value() << "qt" << m_window->size();
     m_answer.reset();
-    if (!m_pending)
+    m_serverSize = size;
+    if (!m_pending) {
+        // A window manager slower than the wait for its answer carries the
+        // request out after all.
+        if (m_refused && Sizing::carriesOut(*m_refused, size)) {
+            m_window->setSizeHeld(false);
+            m_heldAsked.reset();
+            m_answer = size;
+        }
+        m_refused.reset();
         return;
+    }
+    m_refused.reset();
     if (Sizing::carriesOut(m_pending->size, size)) {
         m_window->setSizeHeld(false);
         m_heldAsked.reset();
         answered(size);
         return;
     }
-    if (size == m_pending->from) {
-        // The size the window had: the window manager's notice of something
-        // before the request (new size hints), or its refusal. A refusal once
-        // nothing else follows.
-        if (!m_refusal) {
-            QPointer<AppDelegate> self(this);
-            m_refusal = m_services.scheduler.singleShot(liveResizeEnd, [self] {
-                if (!self || !self->m_window)
-                    return;
-                self->m_refusal.reset();
-                if (!self->m_pending)
-                    return;
-                self->m_window->setSizeHeld(true);
-                self->answered(self->m_window->size());
-                self->takeRidersSize(self->m_window->size(), Sizing::SizeSource::held);
-            });
-        }
+    // The size the window had: the window manager's notice of something
+    // before the request (new size hints), or its refusal, once nothing else
+    // follows.
+    if (size == m_pending->from)
         return;
-    }
     // A size of the window manager's own in answer.
     m_window->setSizeHeld(true);
     answered(size);
+}
+
+void AppDelegate::awaitAnswer()
+{
+    if (m_refusal)
+        m_services.scheduler.cancel(*m_refusal);
+    QPointer<AppDelegate> self(this);
+    m_refusal = m_services.scheduler.singleShot(liveResizeEnd, [self] {
+        if (!self || !self->m_window)
+            return;
+        self->m_refusal.reset();
+        if (!self->m_pending)
+            return;
+        // No answer that carries the request out: the window manager keeps the
+        // window at the size it has, its own unless that is the one asked.
+        const QSize asked = self->m_pending->size;
+        const bool refused = self->m_serverSize && !Sizing::carriesOut(asked, *self->m_serverSize);
+        self->m_window->setSizeHeld(refused);
+        self->answered(self->m_window->size());
+        self->m_refused = asked;
+        if (refused)
+            self->takeRidersSize(self->m_window->size(), Sizing::SizeSource::held);
+    });
 }
 
 void AppDelegate::answered(const QSize& size)

@@ -166,9 +166,16 @@ private:
         QSize from;
     };
     std::optional<Request> m_pending;
-    // A notice naming the size the window had came after the request: a
-    // refusal, unless the carrying out follows at once.
+    // The wait for the answer: a window manager that keeps the window as it
+    // is may send none, or a notice of the size the window had (a refusal,
+    // unless the carrying out follows at once).
     std::optional<quint64> m_refusal;
+    // The size the window system's latest notice named.
+    std::optional<QSize> m_serverSize;
+    void awaitAnswer();
+    // The request last taken as refused: carried out after all when a notice
+    // of its size follows.
+    std::optional<QSize> m_refused;
     // A change of the program's made while a request was pending.
     bool m_deferred = false;
     bool m_requestQueued = false;
