@@ -8,6 +8,7 @@
 #include "platform/Motion.h"
 #include "platform/Preferences.h"
 #include "platform/TerminationSignal.h"
+#include "platform/WindowSystem.h"
 #include "ride/QuitCoordinator.h"
 #include "ride/RideSession.h"
 #include "screens/SettingsFlow.h"
@@ -46,7 +47,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
 
 AppDelegate::~AppDelegate()
 {
-    for (const auto& timer : {m_liveResize, m_refusal})
+    for (const auto& timer : {m_liveResize, m_forgetAsked})
         if (timer)
             m_services.scheduler.cancel(*timer);
     if (m_window)
@@ -90,7 +91,6 @@ void AppDelegate::launch(std::unique_ptr<MainWindow> window)
     connect(shown, &MainWindow::closeRequested, this, &AppDelegate::quit);
     connect(shown, &MainWindow::resized, this, [this](const QSize&, const QSize& size) { onResized(size); });
     connect(shown, &MainWindow::stateChanged, this, &AppDelegate::onStateChanged);
-    connect(shown, &MainWindow::configured, this, &AppDelegate::onNotice);
     // 10. The pointer over the window, also while another application is active.
     connect(shown, &MainWindow::hoverChanged, this, [this](bool hovering) {
         if (m_model && m_model->strip())
@@ -98,6 +98,7 @@ void AppDelegate::launch(std::unique_ptr<MainWindow> window)
     });
 
     // 14. The size limits and level of the place.
+    ask(shown->size(), shown->size());
     apply(m_model ? m_model->place() : Place::loading);
 }
 
@@ -420,6 +421,8 @@ std::optional<QSizeF> AppDelegate::contentRoom() const
 
 void AppDelegate::setLimits(const QSizeF& minimum, const QSizeF& maximum)
 {
+    // A frame animation still under way when the window goes ends from the
+    // window's destructor, after the window was let go.
     if (!m_window)
         return;
     // Qt brings the window inside new limits at once.
@@ -432,63 +435,40 @@ void AppDelegate::resize()
 {
     if (!m_window)
         return;
+    MainWindow* window = m_window.get();
     // No larger than the screen has room for, the frame and the menu bar
     // included: the place's minimum gives way on a small screen.
-    const auto room = contentRoom();
-    if (room)
+    if (const auto room = contentRoom())
         m_content = m_content.boundedTo(*room);
     // In the steps of whole pixels a window manager sizes the window in, up to
     // the next one while the screen has room.
+    const auto room = contentRoom();
     const int menu = menuHeight();
     std::optional<QSize> clientRoom;
     if (room)
         clientRoom = QSize(int(std::floor(room->width())), int(std::floor(room->height())) + menu);
     const QSize stepped =
         Sizing::steppedSize(QSize(int(std::ceil(m_content.width())), int(std::ceil(m_content.height())) + menu),
-                            m_window->devicePixelRatioF(), clientRoom);
+                            window->devicePixelRatioF(), clientRoom);
     m_content = QSizeF(stepped.width(), stepped.height() - menu);
-    // One request for every change made before the event loop turns (a place
-    // and its content's height).
-    if (m_requestQueued)
-        return;
-    m_requestQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_requestQueued = false;
-        request();
-    });
-}
-
-void AppDelegate::request()
-{
-    if (!m_window)
-        return;
-    MainWindow* window = m_window.get();
     const Sizing::SizeLimits limits = placeLimits();
+
     // The client area for the content, from the current top-left corner, moved
     // as little as needed to keep the whole frame inside the visible frame.
     const QRect current = window->geometry();
     const QRect to = Sizing::clientFrame(m_content, current, frameMargins(), menuHeight(), visibleFrame());
-    // The window manager owns the frame: the program asks it once for the
-    // size the content has at rest, and the one request's answer comes
-    // before the next.
-    if (m_pending) {
-        m_deferred = true;
-        return;
-    }
-    const bool answers = window->configureNotices().has_value() && window->isVisible();
+
     if (held()) {
-        // The limits stay as they are (Qt would pull the window inside new
-        // ones, a request each time, and a window manager answers each change
-        // of them), and one request for each size at most; none to a
-        // maximised window. The request goes to the window system alone: the
+        // Limits that let the window stay at the size it is held at (Qt would
+        // pull it inside them, a request each time), and one request at most, at
+        // once, until the late reports show whether it was carried out; none to
+        // a maximised window. The request goes to the window system alone: the
         // window paints at a size it never takes unless the window manager
         // carries it out.
-        if (!maximised() && to != current && to != m_heldAsked) {
+        holdLimits(current.size());
+        if (!maximised() && m_asked.empty() && to != current && to != m_heldAsked) {
             m_heldAsked = to;
-            if (answers) {
-                m_pending = Request{to.size(), current.size()};
-                awaitAnswer();
-            }
+            ask(to.size(), to.size());
             window->askGeometry(to);
         }
         return;
@@ -503,19 +483,34 @@ void AppDelegate::request()
         }
         return;
     }
-    // Limits around both sizes while the request goes out, the place's own
-    // once the window has the new one: Qt pulls a window inside new limits
-    // from the size it last heard of, a request of its own.
-    holdLimits(current.size());
-    if (answers) {
-        m_pending = Request{to.size(), current.size()};
-        awaitAnswer();
+    const bool live = m_liveResize.has_value();
+    if (window->isVisible() && (!live || m_animations > 0)) {
+        // The limits let the animation pass from the current size; the place's
+        // own apply at its end.
+        const QSizeF now(current.width(), current.height() - menuHeight());
+        setLimits(QSizeF(std::min(limits.minimum.width(), now.width()), std::min(limits.minimum.height(), now.height())),
+                  QSizeF(std::max(limits.maximum.width(), now.width()), std::max(limits.maximum.height(), now.height())));
+        // Every size between here and there passes by.
+        ask(current.size(), to.size());
+        ++m_animations;
+        QPointer<AppDelegate> self(this);
+        m_services.motion.animate(window, to, std::nullopt, showSeconds, easeInEaseOut(), [self] {
+            if (!self)
+                return;
+            // Its sizes may still come back from the window system for a while.
+            self->forgetAskedLater();
+            if (--self->m_animations == 0) {
+                const auto l = self->placeLimits();
+                self->setLimits(l.minimum, l.maximum);
+            }
+        });
+        return;
     }
+    setLimits(limits.minimum, limits.maximum);
+    ask(to.size(), to.size());
     ++m_changing;
     window->setGeometry(to);
     --m_changing;
-    if (!answers)
-        setLimits(limits.minimum, limits.maximum);
 }
 
 void AppDelegate::rememberSize()
@@ -526,21 +521,33 @@ void AppDelegate::rememberSize()
 
 void AppDelegate::onResized(const QSize& size)
 {
-    // The program's own calls that size the window at once.
-    if (m_changing > 0)
+    if (m_correcting)
         return;
-    // The window manager's answer to the program's request, or a size reported
-    // before that answer came: the program's (carried out) or the window
-    // manager's own (refused), laid out at, never remembered.
-    if (m_answer && *m_answer == size) {
-        m_answer.reset();
-        takeRidersSize(size, Sizing::sizeSource({.asked = true, .maximised = maximised(), .held = held()}));
+    // A request of the program's own goes out now: the window system's answer
+    // to it is still to come.
+    if (m_animations > 0 || m_changing > 0)
+        m_requestNotices = m_window ? m_window->configureNotices() : std::nullopt;
+    // The program's own changes: its animations, what its own calls cause at
+    // once. A size reported while an animation runs that none of the
+    // program's changes passes through is the rider's (a keyboard resize, a
+    // window manager's snap): the animation stops where the window is, and
+    // the rider's size stands.
+    if (m_animations > 0) {
+        if (m_changing > 0 || m_asked.covers(size))
+            return;
+        m_services.motion.animate(m_window.get(), m_window->geometry(), std::nullopt, 0, easeInEaseOut());
+    } else if (m_changing > 0) {
+        ask(size, size);
         return;
     }
-    // Until the answer comes the program's size stands: Qt follows the window
-    // manager's earlier notices meanwhile.
-    if (m_pending)
+    // A size the program asked for lately, which the window system reports
+    // only now (on a busy server the reports of an animation come in well
+    // after it ended), unless the rider is dragging the window's frame.
+    // Whether it was is decided once the late reports are over.
+    if (m_asked.covers(size) && !pointerButtonHeld()) {
+        forgetAskedLater();
         return;
+    }
     // A size beyond the window's limits is no rider's through a window manager
     // that keeps them: the window manager holds the window (a tile given back
     // after a floating spell).
@@ -549,82 +556,6 @@ void AppDelegate::onResized(const QSize& size)
         m_window->setSizeHeld(true);
     takeRidersSize(size, windowManagersSource());
     fitRidersWidth(size);
-}
-
-void AppDelegate::onNotice(const QSize& size)
-{
-    if (!m_window)
-        return;
-    m_answer.reset();
-    m_serverSize = size;
-    if (!m_pending) {
-        // A window manager slower than the wait for its answer carries the
-        // request out after all.
-        if (m_refused && Sizing::carriesOut(*m_refused, size)) {
-            m_window->setSizeHeld(false);
-            m_heldAsked.reset();
-            m_answer = size;
-        }
-        m_refused.reset();
-        return;
-    }
-    m_refused.reset();
-    if (Sizing::carriesOut(m_pending->size, size)) {
-        m_window->setSizeHeld(false);
-        m_heldAsked.reset();
-        answered(size);
-        return;
-    }
-    // The size the window had: the window manager's notice of something
-    // before the request (new size hints), or its refusal, once nothing else
-    // follows.
-    if (size == m_pending->from)
-        return;
-    // A size of the window manager's own in answer.
-    m_window->setSizeHeld(true);
-    answered(size);
-}
-
-void AppDelegate::awaitAnswer()
-{
-    if (m_refusal)
-        m_services.scheduler.cancel(*m_refusal);
-    QPointer<AppDelegate> self(this);
-    m_refusal = m_services.scheduler.singleShot(liveResizeEnd, [self] {
-        if (!self || !self->m_window)
-            return;
-        self->m_refusal.reset();
-        if (!self->m_pending)
-            return;
-        // No answer that carries the request out: the window manager keeps the
-        // window at the size it has, its own unless that is the one asked.
-        const QSize asked = self->m_pending->size;
-        const bool refused = self->m_serverSize && !Sizing::carriesOut(asked, *self->m_serverSize);
-        self->m_window->setSizeHeld(refused);
-        self->answered(self->m_window->size());
-        self->m_refused = asked;
-        if (refused)
-            self->takeRidersSize(self->m_window->size(), Sizing::SizeSource::held);
-    });
-}
-
-void AppDelegate::answered(const QSize& size)
-{
-    m_pending.reset();
-    if (m_refusal)
-        m_services.scheduler.cancel(*std::exchange(m_refusal, std::nullopt));
-    m_answer = size;
-    if (std::exchange(m_deferred, false)) {
-        resize();
-        return;
-    }
-    // Once Qt has taken the answer in, the place's own limits.
-    QTimer::singleShot(0, this, [this] {
-        if (m_window && !m_pending && !m_requestQueued && !held()) {
-            const Sizing::SizeLimits limits = placeLimits();
-            setLimits(limits.minimum, limits.maximum);
-        }
-    });
 }
 
 void AppDelegate::fitRidersWidth(const QSize& size)
@@ -643,8 +574,6 @@ void AppDelegate::takeRidersSize(const QSize& size, Sizing::SizeSource source)
     // place's limits, and is remembered once the resize ends where the rider
     // chose it.
     m_resizeSource = source;
-    if (!m_liveResize)
-        m_beforeResize = m_content;
     const WindowSizing s = Sizing::sizing(m_place);
     m_content = s.clamp(QSizeF(size.width(), size.height() - menuHeight()), m_content.height());
     if (m_liveResize)
@@ -654,6 +583,86 @@ void AppDelegate::takeRidersSize(const QSize& size, Sizing::SizeSource source)
         if (self)
             self->endLiveResize();
     });
+}
+
+void AppDelegate::ask(const QSize& from, const QSize& to)
+{
+    m_asked.ask(from, to);
+    m_requestNotices = m_window ? m_window->configureNotices() : std::nullopt;
+    m_askNotices = m_requestNotices;
+    m_forgetWaits = 0;
+    forgetAskedLater();
+}
+
+void AppDelegate::forgetAskedLater()
+{
+    if (m_forgetAsked)
+        m_services.scheduler.cancel(*m_forgetAsked);
+    QPointer<AppDelegate> self(this);
+    m_forgetAsked = m_services.scheduler.singleShot(lateReports, [self] {
+        if (self)
+            self->forgetAsked();
+    });
+}
+
+void AppDelegate::forgetAsked()
+{
+    m_forgetAsked.reset();
+    const auto last = m_asked.last();
+    if (!m_window || !last) {
+        m_asked.clear();
+        return;
+    }
+    const QSize believed = m_window->size();
+    const QSize server = windowSystemSize(*m_window).value_or(believed);
+    // Whether the window system has answered the program's last request,
+    // carrying it out or not.
+    const auto notices = m_window->configureNotices();
+    const bool answered = !notices || !m_requestNotices || *notices > *m_requestNotices;
+    if (server != *last && !answered) {
+        // A stalled window manager: the reports of the changes are still to
+        // come.
+        if (++m_forgetWaits < lateReportWaits) {
+            forgetAskedLater();
+            return;
+        }
+        m_forgetWaits = 0;
+        m_asked.clear();
+        return;
+    }
+    m_forgetWaits = 0;
+    m_asked.clear();
+    if (m_animations > 0 || m_liveResize)
+        return;
+    if (server != believed) {
+        // Qt still believes in a size the window does not have: a request the
+        // window manager did not carry out (Qt drops its answer when it names
+        // the size Qt last heard of), or a report that came late and out of
+        // order. Qt is told the server's, which asks the window manager for
+        // nothing new.
+        holdLimits(server);
+        m_correcting = true;
+        m_window->resize(server);
+        m_correcting = false;
+    }
+    if (!Sizing::carriesOut(*last, server)) {
+        // The window system holds the window, steadily, at a size none of the
+        // program's last, which wins. Where the window manager carried that
+        // request out, the rider has resized the window since; where it never
+        // did, it refused it: the size is its own.
+        m_window->setSizeHeld(notices && m_askNotices && !m_window->answered(*last, *m_askNotices));
+        takeRidersSize(server, windowManagersSource());
+        return;
+    }
+    // Carried out: the window manager takes the program's sizes again. (A
+    // change noted with no request for it tells nothing.)
+    if (!notices || !m_askNotices || m_window->answered(*last, *m_askNotices))
+        m_window->setSizeHeld(false);
+    m_heldAsked.reset();
+    // A change held back while the window was held comes now; and a frame
+    // that the window manager made larger than the program knew (its title
+    // bar, a resize handle) is brought back inside the screen.
+    resize();
 }
 
 Sizing::SizeLimits AppDelegate::placeLimits() const
@@ -691,12 +700,8 @@ Sizing::SizeSource AppDelegate::windowManagersSource() const
 void AppDelegate::endLiveResize()
 {
     m_liveResize.reset();
-    if (Sizing::remembers(m_place, m_resizeSource))
+    if (m_animations == 0 && Sizing::remembers(m_place, m_resizeSource))
         rememberSize();
-    // The size from before a maximise is back: the place's limits apply to it
-    // again, and where the height follows the content, the content's height.
-    if (std::exchange(m_restoring, false))
-        resize();
 }
 
 void AppDelegate::onStateChanged(Qt::WindowStates oldState, Qt::WindowStates state)
@@ -706,37 +711,21 @@ void AppDelegate::onStateChanged(Qt::WindowStates oldState, Qt::WindowStates sta
     // rider's are.
     QPointer<AppDelegate> self(this);
     const Qt::WindowStates zoomed = Qt::WindowMaximized | Qt::WindowFullScreen;
-    if ((state & zoomed) && !(oldState & zoomed)) {
+    if ((state & zoomed) && !(oldState & zoomed))
         m_zoomedAt = m_place;
-        // The maximised size may have come first.
-        m_beforeZoom = m_liveResize ? m_beforeResize : m_content;
-    }
     if ((oldState & zoomed) && !(state & zoomed)) {
+        // The window manager gave the window back: the size it restores is its
+        // own, and then the place's own size and limits come back.
         m_heldAsked.reset();
-        if (m_zoomedAt == m_place) {
-            // The window manager gives back the size from before the maximise:
-            // the rider's, remembered again once the window has it.
-            m_restoring = true;
-            if (m_window) {
-                m_window->setSizeHeld(false);
-                takeRidersSize(m_window->size(), windowManagersSource());
-            }
-        } else {
-            // A place entered while maximised: the place maximised in
-            // remembers the size from before again, and this one's own size
-            // and limits come back once the window manager's restoring is
-            // over.
-            if (Sizing::remembersSize(m_zoomedAt))
-                m_services.preferences.setValue(Sizing::sizeKey(m_zoomedAt), Sizing::sizeText(m_beforeZoom));
-            if (m_window)
-                m_window->setSizeHeld(true);
-            m_services.scheduler.singleShot(liveResizeEnd, [self] {
-                if (!self || !self->m_window)
-                    return;
-                self->m_window->setSizeHeld(false);
-                self->apply(self->m_place);
-            });
-        }
+        if (m_window)
+            m_window->setSizeHeld(true);
+        // Once the window manager's restoring is over.
+        m_services.scheduler.singleShot(liveResizeEnd, [self] {
+            if (!self || !self->m_window)
+                return;
+            self->m_window->setSizeHeld(false);
+            self->apply(self->m_place);
+        });
     }
     if ((state & Qt::WindowFullScreen) && !(oldState & Qt::WindowFullScreen)) {
         QTimer::singleShot(0, this, [self] {

@@ -10,6 +10,7 @@
 // the keyring and the radio): launch() takes over the window showing the
 // loading screen, attach() then joins the model. Main thread only.
 
+#include "screens/AskedSizes.h"
 #include "screens/MainWindowSizing.h"
 #include "screens/MenuState.h"
 #include "shell/MainWindow.h"
@@ -48,9 +49,18 @@ public:
 
     enum class QuitState { idle, waiting, replied };
 
-    // How long after the last size the window system reported without the
-    // program's asking a rider's resize counts as ended.
+    // How long after the last resize the program did not cause a rider's resize
+    // counts as ended.
     static constexpr double liveResizeEnd = 0.25;
+    // How long the window system may still report the sizes of the program's
+    // changes (on a busy server, behind a slow window manager) after the last
+    // change or the last such report. Then the size the window system holds
+    // decides: the last one asked for, or one of the rider's or the window
+    // manager's own.
+    static constexpr double lateReports = 1;
+    // How many such waits a window manager that has not answered the
+    // program's last request yet (a stalled one) is given.
+    static constexpr int lateReportWaits = 10;
     static constexpr double showSeconds = MainWindow::showSeconds;
     static constexpr double hideSeconds = 0.3;
 
@@ -75,13 +85,10 @@ public:
     // The window manager holds the window at a size of its own, by its latest
     // answer: it refused the program's last request (a tiling window manager
     // keeps its tile), or shows the window maximised or full screen. The
-    // program then asks for each size of its own once at most, and lays out at
-    // the window manager's.
+    // program then asks for at most one size of its own, at once, until the
+    // window system shows whether it carries that out.
     bool held() const;
-    // A request of the program's for the window's size has gone to the window
-    // system, which has not answered it yet. Its answer is the program's; a
-    // change of the program's meanwhile waits for it.
-    bool requestPending() const { return m_pending.has_value(); }
+    int animations() const { return m_animations; }
     bool liveResizing() const { return m_liveResize.has_value(); }
     QuitState quitState() const { return m_quitState; }
     bool staysOnTop() const;
@@ -105,18 +112,10 @@ private:
     void applyLevel();
     void apply(Place place);
     void fit(double height);
-    // The content's size for the place now; the request for it goes out once
-    // the event loop turns, one for every change made meanwhile.
     void resize();
-    void request();
     void rememberSize();
 
     void onResized(const QSize& size);
-    // A configure notice about the window from the window system, naming
-    // `size`.
-    void onNotice(const QSize& size);
-    // The window system's answer to the pending request is `size`.
-    void answered(const QSize& size);
     void onStateChanged(Qt::WindowStates oldState, Qt::WindowStates state);
     void takeRidersSize(const QSize& size, MainWindowSizing::SizeSource source);
     // After the rider's `size`: the content's height at the rider's width,
@@ -126,6 +125,9 @@ private:
     // Where a size the window took without the program's asking comes from.
     MainWindowSizing::SizeSource windowManagersSource() const;
     void endLiveResize();
+    void ask(const QSize& from, const QSize& to);
+    void forgetAskedLater();
+    void forgetAsked();
     void applyMenu();
     void watchSession();
     void exitWhenUsable();
@@ -148,48 +150,31 @@ private:
     std::unique_ptr<MainWindow> m_window;
     Place m_place = Place::loading;
     QSizeF m_content = MainWindowSizing::contentSize;
+    int m_animations = 0;
     QuitState m_quitState = QuitState::idle;
 
     RootView* m_root = nullptr;
     MainMenu* m_menu = nullptr;
+    // The client sizes the program asked the window for lately.
+    AskedSizes m_asked;
     // Inside the program's own calls that size the window at once.
     int m_changing = 0;
+    int m_forgetWaits = 0;
     // The place the window was last maximised in.
     Place m_zoomedAt = Place::loading;
     // Where the size the window last took without the program's asking came
     // from.
     MainWindowSizing::SizeSource m_resizeSource = MainWindowSizing::SizeSource::rider;
-    // The one request still unanswered: the size asked for, and the one the
-    // window had.
-    struct Request {
-        QSize size;
-        QSize from;
-    };
-    std::optional<Request> m_pending;
-    // The wait for the answer: a window manager that keeps the window as it
-    // is may send none, or a notice of the size the window had (a refusal,
-    // unless the carrying out follows at once).
-    std::optional<quint64> m_refusal;
-    // The size the window system's latest notice named.
-    std::optional<QSize> m_serverSize;
-    void awaitAnswer();
-    // The request last taken as refused: carried out after all when a notice
-    // of its size follows.
-    std::optional<QSize> m_refused;
-    // A change of the program's made while a request was pending.
-    bool m_deferred = false;
-    bool m_requestQueued = false;
-    // The size the window system's latest notice answered the program's
-    // request with: the size report that follows it is the program's.
-    std::optional<QSize> m_answer;
+    // Qt is told the window system's size of the window.
+    bool m_correcting = false;
+    // The window system's notices about the window when the program last
+    // asked it for a size.
+    std::optional<quint64> m_requestNotices;
+    // Those notices when the program last began a change of its own.
+    std::optional<quint64> m_askNotices;
     // The one frame asked for while the window is held.
     std::optional<QRect> m_heldAsked;
-    // The window manager is giving back the size from before a maximise.
-    bool m_restoring = false;
-    // The content before the sizes the window took lately without the
-    // program's asking, and before the last maximise.
-    QSizeF m_beforeResize;
-    QSizeF m_beforeZoom;
+    std::optional<quint64> m_forgetAsked;
     std::optional<quint64> m_liveResize;
     QMetaObject::Connection m_sessionRecorder;
     QMetaObject::Connection m_sessionErg;

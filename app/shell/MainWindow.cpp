@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace veltrano {
 
@@ -69,14 +70,15 @@ private:
 // widget takes the size its window has, and `held` is set when the window
 // manager kept the window at its own size against the program's asking.
 // `notices` counts the answers, every one of them, also those Qt drops, and
-// the window hears of each with the size it names.
+// `answers` keeps the latest of them with the size each named.
 class FollowsWindowSystem final : public QObject, public QAbstractNativeEventFilter {
 public:
-    FollowsWindowSystem(MainWindow& window, bool& held, quint64& notices)
+    FollowsWindowSystem(QWidget& window, bool& held, quint64& notices, std::deque<MainWindow::Answer>& answers)
         : QObject(&window)
         , m_window(window)
         , m_held(held)
         , m_notices(notices)
+        , m_answers(answers)
     {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
@@ -94,8 +96,10 @@ public:
             return false;
         ++m_notices;
         const double ratio = m_window.devicePixelRatioF();
-        emit m_window.configured(
-            QSize(int(std::lround(configure->width / ratio)), int(std::lround(configure->height / ratio))));
+        m_answers.push_back({m_notices, QSize(int(std::lround(configure->width / ratio)),
+                                              int(std::lround(configure->height / ratio)))});
+        if (m_answers.size() > 64)
+            m_answers.pop_front();
         if (m_pending)
             return false;
         // Once Qt has taken the answer in.
@@ -126,9 +130,10 @@ private:
         QCoreApplication::sendEvent(handle, &event);
     }
 
-    MainWindow& m_window;
+    QWidget& m_window;
     bool& m_held;
     quint64& m_notices;
+    std::deque<MainWindow::Answer>& m_answers;
     bool m_pending = false;
 };
 
@@ -140,7 +145,7 @@ MainWindow::MainWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Veltrano"));
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         m_configureNotices = 0;
-        new FollowsWindowSystem(*this, m_sizeHeld, *m_configureNotices);
+        new FollowsWindowSystem(*this, m_sizeHeld, *m_configureNotices, m_answers);
     }
 }
 
@@ -150,6 +155,13 @@ void MainWindow::askGeometry(const QRect& geometry)
         handle->setGeometry(geometry);
     else
         setGeometry(geometry);
+}
+
+bool MainWindow::answered(const QSize& size, quint64 since) const
+{
+    return std::any_of(m_answers.begin(), m_answers.end(), [&](const Answer& answer) {
+        return answer.notice > since && Sizing::carriesOut(size, answer.size);
+    });
 }
 
 std::unique_ptr<MainWindow> MainWindow::open(Motion& motion, ScreenFactories screens)

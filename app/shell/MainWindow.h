@@ -13,6 +13,7 @@
 
 #include <QMainWindow>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -60,6 +61,14 @@ public:
     // own answer to a request it does not carry out (which Qt drops when the
     // size it names is the one Qt last heard of). None off X11.
     std::optional<quint64> configureNotices() const { return m_configureNotices; }
+    // Whether one of the window system's latest notices after the `since`-th
+    // named `size`, as the window manager carries a size out: the window
+    // manager carried out a request for it.
+    bool answered(const QSize& size, quint64 since) const;
+    struct Answer {
+        quint64 notice;
+        QSize size;
+    };
     // The window's size limits for the given content limits, its menu bar added.
     void setContentLimits(const QSizeF& minimum, const QSizeF& maximum);
     // Shows the window (taking the keyboard when `activate`, else without
@@ -76,10 +85,6 @@ signals:
     // this is connected the close itself is refused.
     void closeRequested();
     void resized(const QSize& oldSize, const QSize& size);
-    // A configure notice about the window, naming `size`, as it reaches the
-    // program: before Qt takes it in (and before the resize it may bring).
-    // X11 only.
-    void configured(const QSize& size);
     // Minimised, maximised, full screen or normal, as the window system changed it.
     void stateChanged(Qt::WindowStates oldState, Qt::WindowStates state);
     void hoverChanged(bool hovering);
@@ -96,6 +101,7 @@ private:
     RootView* m_root = nullptr;
     bool m_sizeHeld = false;
     std::optional<quint64> m_configureNotices;
+    std::deque<Answer> m_answers;
 };
 
 } // namespace veltrano

@@ -350,14 +350,8 @@ void RootView::measure()
     // it: the area's whole width, without the scroll bar that shows only
     // while the window is lower than the screen's content.
     const int width = scrolled && m_scroll ? m_scroll->width() : m_container ? m_container->width() : 0;
-    int wanted = m_screen->hasHeightForWidth() && width > 0 ? m_screen->heightForWidth(width)
-                                                             : m_screen->sizeHint().height();
-    // The height the screen has at rest, not the one a spring inside it passes.
-    for (const QWidget* part : m_screen->findChildren<QWidget*>()) {
-        const QVariant resting = part->property(restingHeightProperty);
-        if (resting.isValid() && part->isVisibleTo(m_screen))
-            wanted += resting.toInt() - part->minimumHeight();
-    }
+    const int wanted = m_screen->hasHeightForWidth() && width > 0 ? m_screen->heightForWidth(width)
+                                                                   : m_screen->sizeHint().height();
     const double height = std::max({wanted, m_screen->minimumHeight(), m_screen->minimumSizeHint().height(), 0});
     if (scrolled)
         m_scrollContentHeight = height;

@@ -31,11 +31,6 @@ class Motion;
 class RootView final : public QWidget {
     Q_OBJECT
 public:
-    // The height a part of a screen comes to rest at while a spring moves its
-    // height (an int property of the part): the screen's fitted height counts
-    // it in place of the passing one.
-    static constexpr const char* restingHeightProperty = "veltranoRestingHeight";
-
     RootView(ScreenFactories factories, Motion& motion, QWidget* parent = nullptr);
     ~RootView() override;
 

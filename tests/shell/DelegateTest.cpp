@@ -13,9 +13,7 @@
 #include <QMenuBar>
 #include <QWindow>
 
-#include <algorithm>
 #include <cstdlib>
-#include <functional>
 
 using namespace veltrano;
 using namespace veltrano::test;
@@ -86,10 +84,8 @@ TEST_F(Delegate, LaunchShowsTheLoadingWindowThenFollowsThePlacesAndTheirFits)
         EXPECT_EQ(window.maximumSize(), c.maximum + menu);
         EXPECT_EQ(window.geometry().topLeft(), corner) << "the top-left corner stays";
     }
-    // The window manager owns the frame: each change is one request, never
-    // animated by the program.
-    EXPECT_TRUE(std::all_of(world.motion.animations.begin(), world.motion.animations.end(),
-                            [](const FakeMotion::Animation& a) { return a.fadeOnly; }));
+    EXPECT_FALSE(world.motion.animations.isEmpty()) << "a shown window animates its changes";
+    EXPECT_EQ(delegate.animations(), 0);
 }
 
 TEST_F(Delegate, TheRidersSizeIsRememberedWhereTheWidthCanBeDragged)
@@ -141,7 +137,7 @@ TEST_F(Delegate, TheRidersSizeIsRememberedWhereTheWidthCanBeDragged)
     }
 }
 
-TEST_F(Delegate, ASizeGivenWithNoRequestPendingIsTheRidersAtOnce)
+TEST_F(Delegate, ASizeThePlacesChangePassedThroughIsTheRidersOnceTheLateReportsAreOver)
 {
     world.start();
     const QSize today = world.content();
@@ -149,10 +145,16 @@ TEST_F(Delegate, ASizeGivenWithNoRequestPendingIsTheRidersAtOnce)
     world.settle();
     const QSize opened = world.content();
     ASSERT_GT(std::abs(today.height() - opened.height()), 20);
-    // Between the sizes of the program's change, right after it.
+    // Near its end, as the window system may report the animation after it.
     const QSize between(760, opened.height() + (today.height() > opened.height() ? 20 : -20));
-    ASSERT_FALSE(delegate.requestPending());
+
+    // Without a button held it may be a late report: nothing is decided yet.
     drag(between);
+    world.advance(AppDelegate::liveResizeEnd);
+    EXPECT_EQ(delegate.content(), QSizeF(opened));
+    EXPECT_EQ(stored(Place::chooseRide), QString());
+    // The window keeps it once the reports are over: the rider's.
+    world.advance(AppDelegate::lateReports);
     world.advance(AppDelegate::liveResizeEnd);
     EXPECT_EQ(world.content(), between) << "never set back";
     EXPECT_EQ(delegate.content(), QSizeF(between));
@@ -160,28 +162,42 @@ TEST_F(Delegate, ASizeGivenWithNoRequestPendingIsTheRidersAtOnce)
     EXPECT_FALSE(delegate.held()) << "a rider's size is no hold of the window manager's";
 
     // The program's next change goes on as ever.
+    const auto animated = world.motion.animations.size();
     world.model->setScreen(Screen::today());
     world.settle();
     EXPECT_EQ(world.content(), today);
+    EXPECT_GT(world.motion.animations.size(), animated);
+    world.advance(AppDelegate::lateReports);
     world.model->setScreen(Screen::chooseRide());
     world.settle();
     EXPECT_EQ(world.content(), between);
 }
 
-TEST_F(Delegate, ARidersWidthWhereTheHeightFollowsTheContentStandsWithTheContentsHeight)
+TEST_F(Delegate, ARidersSizeGivenWhileAChangeRunsStandsWithTheContentsHeight)
 {
     world.start();
     ASSERT_TRUE(world.ride());
     world.model->endRide();
     world.settle();
     ASSERT_EQ(world.model->place(), Place::done);
+    world.advance(AppDelegate::lateReports);
 
+    // A fit's animation under way.
     const int fitted = int(delegate.content().height()) + 40;
+    world.motion.holdEnds = true;
     world.model->fitWindow(fitted);
     world.settle();
+    ASSERT_GT(delegate.animations(), 0);
+    // A size the animation does not pass through: the rider's.
     drag(QSize(650, 300));
-    world.advance(AppDelegate::liveResizeEnd);
     EXPECT_EQ(world.content(), QSize(650, fitted)) << "the rider's width, the content's height";
+
+    world.motion.holdEnds = false;
+    world.motion.finish();
+    world.settle();
+    world.advance(AppDelegate::lateReports);
+    world.advance(AppDelegate::liveResizeEnd);
+    EXPECT_EQ(world.content(), QSize(650, fitted)) << "kept";
     EXPECT_EQ(stored(Place::done), MainWindowSizing::sizeText(QSizeF(650, fitted)));
     EXPECT_FALSE(delegate.held());
 }
@@ -204,11 +220,13 @@ TEST_F(Delegate, AMaximisedWindowKeepsItsSizeAndFullScreenIsRefused)
     EXPECT_EQ(stored(Place::chooseRide), QStringLiteral("{1000, 760}"));
 
     // A new place asks the maximised window for nothing.
+    const auto animated = world.motion.animations.size();
     world.model->setScreen(Screen::today());
     world.settle();
-    world.advance(AppDelegate::liveResizeEnd);
+    world.advance(AppDelegate::lateReports);
     EXPECT_TRUE(window.isMaximized());
     EXPECT_EQ(window.size(), maximised);
+    EXPECT_EQ(world.motion.animations.size(), animated);
     EXPECT_EQ(delegate.content().width(), 760);
     EXPECT_EQ(stored(Place::today), QString());
 
@@ -217,10 +235,6 @@ TEST_F(Delegate, AMaximisedWindowKeepsItsSizeAndFullScreenIsRefused)
     EXPECT_FALSE(window.isFullScreen());
 }
 
-// A maximise is undone as it was made: the window manager gives back the
-// rider's size from before, which the window keeps and remembers again, in
-// the place maximised in or, after a ride started or ended under it, for that
-// place while the new one takes its own size.
 TEST_F(Delegate, AHookCalledAfterTheDelegateWentDoesNothing)
 {
     auto shell = std::make_unique<AppDelegate>(
@@ -416,86 +430,6 @@ TEST_F(Delegate, F10AndAltWithATitlesLetterOpenTheMenus)
         world.key(letter, Qt::AltModifier);
         EXPECT_TRUE(opened(which)) << MenuState::title(which).toStdString();
     }
-}
-
-TEST(DelegateZoom, AMaximiseUndoneGivesTheRidersSizeBack)
-{
-    struct Case {
-        const char* what;
-        std::function<void(ShellWorld&)> enter;
-        Place place;
-        QSize riders;
-        // A place change while maximised, to the place that shows after it.
-        std::function<void(ShellWorld&)> leave;
-        Place next;
-    };
-    const Case cases[] = {
-        {"the browser", [](ShellWorld& world) { world.model->setScreen(Screen::chooseRide()); }, Place::chooseRide, {600, 519},
-         [](ShellWorld& world) { ASSERT_TRUE(world.ride()); }, Place::riding},
-        {"the ride window", [](ShellWorld& world) { ASSERT_TRUE(world.ride()); }, Place::riding, {620, 0},
-         [](ShellWorld& world) { world.model->endRide(); }, Place::done},
-        {"the summary",
-         [](ShellWorld& world) {
-             ASSERT_TRUE(world.ride());
-             world.model->endRide();
-         },
-         Place::done, {700, 0}, [](ShellWorld& world) { world.model->setScreen(Screen::chooseRide()); }, Place::chooseRide},
-    };
-    for (const Case& c : cases)
-        for (const bool placeChange : {false, true}) {
-            SCOPED_TRACE(testing::Message() << c.what << (placeChange ? ", restored after a place change" : ""));
-            auto made = std::make_unique<ShellWorld>();
-            ShellWorld& world = *made;
-            world.start();
-            c.enter(world);
-            world.settle();
-            ASSERT_EQ(world.model->place(), c.place);
-            MainWindow& window = world.window();
-            // The rider's size; where the height follows the content, the
-            // rider's width at the content's height.
-            const QSize riders(c.riders.width(), c.riders.height() ? c.riders.height() : world.content().height());
-            window.resize(riders + QSize(0, window.menuHeight()));
-            world.settle();
-            world.advance(AppDelegate::liveResizeEnd);
-            ASSERT_EQ(world.content(), riders);
-            const QString before = MainWindowSizing::sizeText(QSizeF(riders));
-            const auto stored = [&](Place place) {
-                const auto value = world.preferences.value(MainWindowSizing::sizeKey(place));
-                return value ? value->toString() : QString();
-            };
-            ASSERT_EQ(stored(c.place), before);
-
-            window.setWindowState(Qt::WindowMaximized);
-            world.settle();
-            world.advance(AppDelegate::liveResizeEnd);
-            ASSERT_TRUE(window.isMaximized());
-            EXPECT_NE(stored(c.place), before) << "the zoom is remembered while zoomed";
-            if (placeChange) {
-                c.leave(world);
-                world.settle();
-                ASSERT_EQ(world.model->place(), c.next);
-            }
-
-            window.setWindowState(Qt::WindowNoState);
-            world.settle();
-            world.advance(AppDelegate::liveResizeEnd);
-            world.settle();
-            EXPECT_FALSE(window.isMaximized());
-            EXPECT_EQ(stored(c.place), before) << "remembered again";
-            if (placeChange) {
-                // The new place's own size and limits.
-                EXPECT_EQ(world.model->place(), c.next);
-                EXPECT_EQ(world.content().width(), int(world.delegate.content().width()));
-                EXPECT_EQ(window.minimumSize().width(), int(MainWindowSizing::sizing(c.next).minWidth));
-                continue;
-            }
-            EXPECT_EQ(world.content(), riders) << "kept";
-            EXPECT_EQ(world.delegate.content(), QSizeF(riders));
-            const auto limits = MainWindowSizing::sizeLimits(c.place, riders.height());
-            EXPECT_EQ(window.minimumSize(), limits.minimum.toSize() + QSize(0, window.menuHeight()))
-                << "the place's limits";
-            EXPECT_EQ(window.maximumSize(), limits.maximum.toSize() + QSize(0, window.menuHeight()));
-        }
 }
 
 } // namespace

@@ -107,22 +107,29 @@ bool resizeWithoutButton(xcb_window_t window, const QSize& size)
                                            QString::number(size.width()), QString::number(size.height())});
 }
 
-// Counts the window system's answers to the program's size requests: the
-// configure notices about the window, which a window manager sends for each
-// request, carried out or not (never fewer than one a request).
-class SizeRequests {
+// Counts the sizes the program itself asks of a window other than the one the
+// X server holds: each of its own resizes reaches the window as a resize event
+// of its own at once, where the window system's reports come as spontaneous
+// ones.
+class SizeRequests final : public QObject {
 public:
-    explicit SizeRequests(const MainWindow& window)
-        : m_window(window)
-        , m_start(window.configureNotices().value_or(0))
+    SizeRequests(QWidget& window, const X11& x11)
+        : QObject(&window)
+        , m_x11(x11)
     {
+        window.installEventFilter(this);
     }
-    int count() const { return int(m_window.configureNotices().value_or(0) - m_start); }
-    void reset() { m_start = m_window.configureNotices().value_or(0); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && !event->spontaneous() &&
+            static_cast<QResizeEvent*>(event)->size() != m_x11.size(xcb_window_t(static_cast<QWidget*>(watched)->winId())))
+            ++count;
+        return false;
+    }
+    int count = 0;
 
 private:
-    const MainWindow& m_window;
-    quint64 m_start;
+    const X11& m_x11;
 };
 
 class MainWindowX11 : public ::testing::Test {
@@ -242,6 +249,7 @@ TEST_F(MainWindowX11, AWindowHigherThanTheScreenKeepsItsTitleBarOnIt)
     const auto inside = [&](const char* where) {
         SCOPED_TRACE(where);
         world->settle();
+        world->advance(AppDelegate::lateReports);
         // Once the window manager has carried out the last change.
         const QSize wanted = world->delegate.content().toSize() + QSize(0, world->window().menuHeight());
         ASSERT_TRUE(processEventsUntil([&] { return x11.size(window()) == wanted; }))
@@ -259,8 +267,8 @@ TEST_F(MainWindowX11, AWindowHigherThanTheScreenKeepsItsTitleBarOnIt)
     inside("Today");
 }
 
-// The window sized by the program's requests, on a clock of the test's, in the
-// rider's world with the demo devices connected.
+// The window moved by the program's own animations, on a clock of the test's,
+// in the rider's world with the demo devices connected.
 class MainWindowX11Sizes : public MainWindowX11 {
 protected:
     void SetUp() override
@@ -291,8 +299,8 @@ protected:
     }
     // Lets the window manager's notices, which may trail the server's, come in.
     static void quiet() { processEventsUntil([] { return false; }, 200); }
-    // Plays what runs to its end and lets the window system answer the
-    // program's request: the window, on the server and in Qt, has the
+    // Plays what runs to its end, lets the reports of it come in and the
+    // program forget them: the window, on the server and in Qt, has the
     // content's size.
     void settle()
     {
@@ -302,13 +310,9 @@ protected:
         for (int i = 0; i < 3 && !settled; ++i) {
             animations.run(1000);
             quiet();
-            world->advance(AppDelegate::liveResizeEnd);
+            world->advance(AppDelegate::lateReports);
             settled = processEventsUntil(
-                [&] {
-                    return !world->delegate.requestPending() && x11.size(window()) == wanted() &&
-                           world->window().size() == wanted();
-                },
-                2000);
+                [&] { return x11.size(window()) == wanted() && world->window().size() == wanted(); }, 2000);
         }
         EXPECT_TRUE(settled) << "the window settles at its content's size " << x11.size(window()).width() << "x"
                              << x11.size(window()).height() << " " << world->window().height() << " "
@@ -351,10 +355,7 @@ protected:
     bool paused = false;
 };
 
-// A window manager that answers late (stalled by a restart, by heavy
-// swapping): its answer to the program's one request is the program's, however
-// late; the program's next change waits for it.
-TEST_F(MainWindowX11Sizes, TheAnswerToTheProgramsRequestIsTheProgramsHoweverLate)
+TEST_F(MainWindowX11Sizes, TheProgramsOwnSizesReportedLateAreNotTheRiders)
 {
     const QString riding = QStringLiteral("{600, 364}");
     world->preferences.setValue(MainWindowSizing::sizeKey(Place::riding), riding);
@@ -372,25 +373,24 @@ TEST_F(MainWindowX11Sizes, TheAnswerToTheProgramsRequestIsTheProgramsHoweverLate
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        const QSize before = x11.size(window());
-        SizeRequests requests(world->window());
+        const QSize before = world->window().size();
         pauseWindowManager();
         step.act();
-        quiet();
-        // A second change of the program's while the first is unanswered waits.
-        world->model->fitWindow(world->delegate.content().height() + 10);
-        world->model->fitWindow(world->delegate.content().height() - 10);
-        quiet();
-        EXPECT_TRUE(world->delegate.requestPending());
-        EXPECT_EQ(x11.size(window()), before) << "nothing carried out yet";
+        animations.run(400);
+        ASSERT_EQ(world->delegate.animations(), 0) << "the animation has ended";
+        const QSize asked = world->window().size();
+        EXPECT_NE(asked, before);
         // Seconds go by before the window manager carries any of it out.
-        world->advance(10);
+        world->advance(3 * AppDelegate::lateReports);
         resumeWindowManager();
-        settle();
+        ASSERT_TRUE(processEventsUntil([&] { return x11.size(window()) == asked; }));
+        quiet();
         world->advance(AppDelegate::liveResizeEnd);
-        EXPECT_EQ(stored(Place::riding), riding) << "no answer counts as the rider's";
-        EXPECT_EQ(x11.size(window()), wanted());
-        EXPECT_FALSE(world->delegate.held());
+        EXPECT_EQ(stored(Place::riding), riding) << "no late report counts as the rider's";
+        world->advance(AppDelegate::lateReports);
+        EXPECT_TRUE(processEventsUntil(
+            [&] { return x11.size(window()) == asked && world->window().size() == asked; }));
+        EXPECT_EQ(stored(Place::riding), riding);
     }
     EXPECT_EQ(world->delegate.content(), QSizeF(600, 300));
 }
@@ -402,14 +402,16 @@ TEST_F(MainWindowX11Sizes, AResizeWithoutAButtonRightAfterTheProgramsChangeIsThe
         std::function<void()> act;
         int width;
     };
-    // Each lands inside the span of the program's change.
+    // Each lands inside the span the program's change passed through.
     const Case cases[] = {
         {"a place change", [&] { ASSERT_TRUE(world->ride()); }, 600},
-        {"a fit after it",
+        {"a fit animation after it",
          [&] {
+             // To a height the place change passed through.
              const double today = world->delegate.content().height();
              ASSERT_TRUE(world->ride());
-             settle();
+             animations.run(1000);
+             world->advance(0.5);
              world->model->fitWindow((today + world->delegate.content().height()) / 2);
          },
          560},
@@ -422,21 +424,27 @@ TEST_F(MainWindowX11Sizes, AResizeWithoutAButtonRightAfterTheProgramsChangeIsThe
         world->model->setScreen(Screen::today());
         settle();
         c.act();
-        ASSERT_TRUE(processEventsUntil([&] { return !world->delegate.requestPending(); }));
-        ASSERT_TRUE(resizeWithoutButton(window(), QSize(c.width, world->window().height())));
-        ASSERT_TRUE(processEventsUntil([&] { return world->window().width() == c.width; }));
+        animations.run(1000);
         quiet();
-        world->advance(AppDelegate::liveResizeEnd);
-        world->advance(10);
-        settle();
-        // The rider's width, the content's height at it.
-        EXPECT_EQ(x11.size(window()).width(), c.width) << "kept";
-        EXPECT_EQ(world->window().width(), c.width);
+        world->advance(0.2);
+        const QSize rider(c.width, world->window().height());
+        ASSERT_TRUE(resizeWithoutButton(window(), rider));
+        ASSERT_TRUE(processEventsUntil([&] { return world->window().size() == rider; }));
+        // Long after every wait for late reports.
+        for (int i = 0; i < AppDelegate::lateReportWaits + 2; ++i) {
+            world->advance(AppDelegate::lateReports);
+            quiet();
+        }
+        EXPECT_EQ(x11.size(window()), rider) << "kept";
+        EXPECT_EQ(world->window().size(), rider);
         EXPECT_EQ(world->delegate.content().width(), c.width);
         EXPECT_EQ(stored(Place::riding), MainWindowSizing::sizeText(world->delegate.content())) << "remembered";
 
         // The program's own next change goes on.
         world->model->fitWindow(world->delegate.content().height() + 20);
+        animations.run(1000);
+        quiet();
+        world->advance(AppDelegate::lateReports);
         settle();
         EXPECT_EQ(world->window().width(), c.width);
     }
@@ -444,82 +452,34 @@ TEST_F(MainWindowX11Sizes, AResizeWithoutAButtonRightAfterTheProgramsChangeIsThe
 
 TEST_F(MainWindowX11Sizes, AMaximisedWindowGetsAtMostOneSizeRequestAcrossAPlaceChange)
 {
-    SizeRequests requests(world->window());
+    SizeRequests requests(world->window(), x11);
+    // The window manager held still, so that no request is carried out before
+    // it is counted, however slow the program.
+    pauseWindowManager();
     world->model->setScreen(Screen::chooseRide());
+    animations.run(1000);
+    EXPECT_GT(requests.count, 1) << "a place change animates, a request a frame";
+    resumeWindowManager();
     settle();
-    EXPECT_EQ(requests.count(), 1) << "a place change is one request";
     x11.maximise(window());
     ASSERT_TRUE(processEventsUntil([&] { return world->window().isMaximized(); }));
     quiet();
+    world->advance(AppDelegate::lateReports);
     world->advance(AppDelegate::liveResizeEnd);
     const QSize maximised = x11.size(window());
     ASSERT_EQ(world->window().size(), maximised);
 
-    requests.reset();
+    requests.count = 0;
     world->model->setScreen(Screen::today());
+    animations.run(1000);
     quiet();
-    world->advance(10);
-    quiet();
-    EXPECT_LE(requests.count(), 1);
+    for (int i = 0; i < AppDelegate::lateReportWaits + 2; ++i) {
+        world->advance(AppDelegate::lateReports);
+        quiet();
+    }
+    EXPECT_LE(requests.count, 1);
     EXPECT_TRUE(x11.hasState(window(), "_NET_WM_STATE_MAXIMIZED_VERT")) << "still maximised";
     EXPECT_EQ(x11.size(window()), maximised);
-}
-
-// A maximise by the window manager, and its end, in the place it was made in:
-// the window manager gives back the rider's size, which stands and is
-// remembered again.
-TEST_F(MainWindowX11Sizes, AMaximiseUndoneByTheWindowManagerGivesTheRidersSizeBack)
-{
-    struct Case {
-        const char* name;
-        std::function<void()> enter;
-        Place place;
-        int width;
-    };
-    const Case cases[] = {
-        {"the browser", [&] { world->model->setScreen(Screen::chooseRide()); }, Place::chooseRide, 600},
-        {"the ride window", [&] { ASSERT_TRUE(world->ride()); }, Place::riding, 620},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        c.enter();
-        settle();
-        ASSERT_EQ(world->model->place(), c.place);
-        const QSize rider(c.width, world->window().height());
-        ASSERT_TRUE(resizeWithoutButton(window(), rider));
-        ASSERT_TRUE(processEventsUntil([&] { return world->window().size() == rider; }));
-        quiet();
-        world->advance(AppDelegate::liveResizeEnd);
-        // The rider's width, the place's limits on the height.
-        const QString before = stored(c.place);
-        ASSERT_EQ(MainWindowSizing::savedSize(before).value_or(QSizeF()).width(), c.width) << before.toStdString();
-
-        x11.maximise(window());
-        ASSERT_TRUE(processEventsUntil([&] { return world->window().isMaximized(); }));
-        quiet();
-        world->advance(AppDelegate::liveResizeEnd);
-        EXPECT_NE(stored(c.place), before) << "the zoom is remembered while zoomed";
-        x11.maximise(window(), false);
-        ASSERT_TRUE(processEventsUntil([&] { return !world->window().isMaximized(); }));
-        quiet();
-        world->advance(AppDelegate::liveResizeEnd);
-        quiet();
-        world->advance(1);
-        quiet();
-        EXPECT_EQ(x11.size(window()), rider) << "given back";
-        EXPECT_EQ(world->window().size(), rider);
-        EXPECT_EQ(stored(c.place), before) << "remembered again";
-        const QSizeF content = world->delegate.content();
-        auto limits = MainWindowSizing::sizeLimits(c.place, content.height());
-        limits.minimum = limits.minimum.boundedTo(content);
-        const QSize menu(0, world->window().menuHeight());
-        EXPECT_EQ(x11.sizeHints(window()), std::pair(limits.minimum.toSize() + menu, limits.maximum.toSize() + menu))
-            << "the place's limits";
-        if (world->model->session())
-            world->model->endRide();
-        world->model->setScreen(Screen::today());
-        settle();
-    }
 }
 
 TEST_F(MainWindowX11Sizes, AfterAMaximiseThePlacesOwnSizeAndLimitsComeBack)
@@ -541,10 +501,11 @@ TEST_F(MainWindowX11Sizes, AfterAMaximiseThePlacesOwnSizeAndLimitsComeBack)
         x11.maximise(window());
         ASSERT_TRUE(processEventsUntil([&] { return world->window().isMaximized(); }));
         quiet();
-        world->advance(AppDelegate::liveResizeEnd);
+        world->advance(AppDelegate::lateReports);
         c.change();
+        animations.run(1000);
         quiet();
-        world->advance(AppDelegate::liveResizeEnd);
+        world->advance(AppDelegate::lateReports);
         ASSERT_EQ(world->model->place(), c.place);
 
         x11.maximise(window(), false);
@@ -571,18 +532,20 @@ TEST_F(MainWindowX11Sizes, AfterAMaximiseThePlacesOwnSizeAndLimitsComeBack)
 TEST_F(MainWindowX11Sizes, TheRidersDragIsRemembered)
 {
     ASSERT_TRUE(world->ride());
-    settle();
+    animations.run(1000);
+    quiet();
+    ASSERT_TRUE(processEventsUntil([&] { return x11.size(window()) == world->window().size(); }));
     const int height = int(world->delegate.content().height());
     const int width = world->window().width();
 
-    // At once after the program's change.
+    // At once, across the sizes the program has just passed through.
     dragFrame(80);
     world->advance(AppDelegate::liveResizeEnd);
     EXPECT_EQ(world->delegate.content(), QSizeF(width + 80, height));
     EXPECT_EQ(stored(Place::riding), QStringLiteral("{%1, %2}").arg(width + 80).arg(height));
 
-    // Later, narrower.
-    world->advance(1);
+    // Later, where the program never went.
+    world->advance(AppDelegate::lateReports);
     dragFrame(-width - 80 + 440);
     world->advance(AppDelegate::liveResizeEnd);
     EXPECT_EQ(world->delegate.content(), QSizeF(440, height));
@@ -607,13 +570,13 @@ protected:
         i3.waitForFinished(10000);
     }
     xcb_window_t window() const { return xcb_window_t(world->window().winId()); }
-    // Plays what runs to its end, lets i3 answer and the seconds pass.
+    // Plays the animations, then lets every wait for late reports pass.
     void drain()
     {
         animations.run(1000);
         processEventsUntil([] { return false; }, 200);
-        for (int i = 0; i < 4; ++i) {
-            world->advance(1);
+        for (int i = 0; i < AppDelegate::lateReportWaits + 2; ++i) {
+            world->advance(AppDelegate::lateReports);
             processEventsUntil([] { return false; }, 20);
         }
     }
@@ -630,24 +593,20 @@ TEST_F(MainWindowI3, ATiledWindowGetsAtMostOneSizeRequestAPlaceChange)
 {
     const QSize tile = x11.size(window());
     ASSERT_EQ(world->window().size(), tile) << "Qt knows the tile";
-    // From the first start on: i3's taking the window into its tile (its
-    // configure and its notice of it), and a request for each of the two
-    // places since (loading, Today), refused.
-    EXPECT_LE(world->window().configureNotices().value_or(0), 4u);
-    SizeRequests requests(world->window());
+    SizeRequests requests(world->window(), x11);
     for (const Screen& screen : {Screen::chooseRide(), Screen::today()}) {
         SCOPED_TRACE(rawValue(screen.kind()).toStdString());
-        requests.reset();
+        requests.count = 0;
         world->model->setScreen(screen);
         drain();
-        EXPECT_LE(requests.count(), 1);
+        EXPECT_LE(requests.count, 1);
         EXPECT_EQ(x11.size(window()), tile);
         EXPECT_EQ(world->window().size(), tile);
     }
     // Nothing more while the window stays in its tile.
-    requests.reset();
+    requests.count = 0;
     drain();
-    EXPECT_EQ(requests.count(), 0);
+    EXPECT_EQ(requests.count, 0);
 }
 
 // What i3 makes of its tiles, a floating toggle and another window is its own:
@@ -672,7 +631,7 @@ TEST_F(MainWindowI3, TheTilesChangesAreNeverRememberedAndAPlaceChangeAfterThemAs
     other.setWindowTitle(QStringLiteral("other"));
     world->model->setScreen(Screen::chooseRide());
     drain();
-    SizeRequests requests(world->window());
+    SizeRequests requests(world->window(), x11);
 
     struct Step {
         const char* name;
@@ -700,16 +659,17 @@ TEST_F(MainWindowI3, TheTilesChangesAreNeverRememberedAndAPlaceChangeAfterThemAs
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
+        requests.count = 0;
         step.change();
         drain();
         EXPECT_EQ(world->window().size(), x11.size(window())) << "laid out at the tile";
         EXPECT_EQ(remembered(), QStringList()) << "nobody chose a size";
+        EXPECT_EQ(requests.count, 0);
 
         const QSize tile = x11.size(window());
-        requests.reset();
         step.nextPlace();
         drain();
-        EXPECT_LE(requests.count(), 1);
+        EXPECT_LE(requests.count, 1);
         EXPECT_EQ(x11.size(window()), tile);
         EXPECT_EQ(world->window().size(), tile);
         EXPECT_EQ(remembered(), QStringList());
