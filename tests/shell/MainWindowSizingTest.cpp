@@ -141,9 +141,8 @@ TEST(MainWindowSizing, ResizeLimitsPerPlace)
     EXPECT_EQ(sizing::sizeLimits(Place::today, 401), (sizing::SizeLimits{QSizeF(760, 401), QSizeF(760, 401)}));
 }
 
-// Only a size the rider gives, and the zoom, are remembered: the window
-// manager's answer to the program's request, and every size it imposes on a
-// window it holds, are laid out at and forgotten.
+// Only a size the rider gives, and the zoom, are remembered: every size the
+// window manager imposes on a window it holds is laid out at and forgotten.
 TEST(MainWindowSizing, OnlyTheRidersSizesAndTheZoomAreRemembered)
 {
     using Source = sizing::SizeSource;
@@ -153,12 +152,9 @@ TEST(MainWindowSizing, OnlyTheRidersSizesAndTheZoomAreRemembered)
         Source source;
     };
     const Case cases[] = {
-        {"nothing asked, nothing held: the rider's", {}, Source::rider},
-        {"the answer to the program's request", {.asked = true}, Source::asked},
+        {"nothing held: the rider's", {}, Source::rider},
         {"a tile or a refusal", {.held = true}, Source::held},
-        {"the program's size carried out by a holding window manager", {.asked = true, .held = true}, Source::asked},
         {"maximised", {.maximised = true, .held = true}, Source::zoomed},
-        {"maximised in answer to a request", {.asked = true, .maximised = true}, Source::zoomed},
     };
     for (const Case& c : cases)
         EXPECT_EQ(sizing::sizeSource(c.report), c.source) << c.what;
@@ -168,8 +164,7 @@ TEST(MainWindowSizing, OnlyTheRidersSizesAndTheZoomAreRemembered)
         const bool remembering = place == Place::chooseRide || place == Place::riding || place == Place::done;
         EXPECT_EQ(sizing::remembers(place, Source::rider), remembering);
         EXPECT_EQ(sizing::remembers(place, Source::zoomed), remembering);
-        for (const Source source : {Source::asked, Source::held})
-            EXPECT_FALSE(sizing::remembers(place, source)) << int(source);
+        EXPECT_FALSE(sizing::remembers(place, Source::held));
     }
 }
 
