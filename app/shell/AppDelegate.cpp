@@ -501,11 +501,17 @@ void AppDelegate::resize()
     // included: the place's minimum gives way on a small screen.
     if (const auto room = contentRoom())
         m_content = m_content.boundedTo(*room);
-    // In the steps of whole pixels a window manager sizes the window in.
+    // In the steps of whole pixels a window manager sizes the window in, up to
+    // the next one while the screen has room.
+    const auto room = contentRoom();
+    const int menu = menuHeight();
+    std::optional<QSize> clientRoom;
+    if (room)
+        clientRoom = QSize(int(std::floor(room->width())), int(std::floor(room->height())) + menu);
     const QSize stepped =
-        Sizing::steppedSize(QSize(int(std::ceil(m_content.width())), int(std::ceil(m_content.height())) + menuHeight()),
-                            window->devicePixelRatioF());
-    m_content = m_content.boundedTo(QSizeF(stepped.width(), stepped.height() - menuHeight()));
+        Sizing::steppedSize(QSize(int(std::ceil(m_content.width())), int(std::ceil(m_content.height())) + menu),
+                            window->devicePixelRatioF(), clientRoom);
+    m_content = QSizeF(stepped.width(), stepped.height() - menu);
     const Sizing::SizeLimits limits = placeLimits();
 
     // The client area for the content, from the current top-left corner, moved
@@ -629,6 +635,8 @@ void AppDelegate::takeRidersSize(const QSize& size, Sizing::SizeSource source)
     // place's limits, and is remembered once the resize ends where the rider
     // chose it.
     m_resizeSource = source;
+    if (!m_liveResize)
+        m_beforeResize = m_content;
     const WindowSizing s = Sizing::sizing(m_place);
     m_content = s.clamp(QSizeF(size.width(), size.height() - menuHeight()), m_content.height());
     if (m_liveResize)
@@ -757,6 +765,10 @@ void AppDelegate::endLiveResize()
     m_liveResize.reset();
     if (m_animations == 0 && Sizing::remembers(m_place, m_resizeSource))
         rememberSize();
+    // The size from before a maximise is back: the place's limits apply to it
+    // again, and where the height follows the content, the content's height.
+    if (std::exchange(m_restoring, false))
+        resize();
 }
 
 void AppDelegate::onStateChanged(Qt::WindowStates oldState, Qt::WindowStates state)
@@ -766,21 +778,38 @@ void AppDelegate::onStateChanged(Qt::WindowStates oldState, Qt::WindowStates sta
     // rider's are.
     QPointer<AppDelegate> self(this);
     const Qt::WindowStates zoomed = Qt::WindowMaximized | Qt::WindowFullScreen;
-    if ((state & zoomed) && !(oldState & zoomed))
+    if ((state & zoomed) && !(oldState & zoomed)) {
         m_zoomedAt = m_place;
+        // The maximised size may have come first.
+        m_beforeZoom = m_liveResize ? m_beforeResize : m_content;
+    }
     if ((oldState & zoomed) && !(state & zoomed)) {
-        // The window manager gave the window back: the size it restores is its
-        // own, and then the place's own size and limits come back.
         m_heldAsked.reset();
-        if (m_window)
-            m_window->setSizeHeld(true);
-        // Once the window manager's restoring is over.
-        m_services.scheduler.singleShot(liveResizeEnd, [self] {
-            if (!self || !self->m_window)
-                return;
-            self->m_window->setSizeHeld(false);
-            self->apply(self->m_place);
-        });
+        if (m_zoomedAt == m_place) {
+            // The window manager gives back the size from before the maximise:
+            // the rider's, remembered again once the window has it, the
+            // place's limits applied to it.
+            m_restoring = true;
+            if (m_window) {
+                m_window->setSizeHeld(false);
+                takeRidersSize(m_window->size(), windowManagersSource());
+            }
+        } else {
+            // A place entered while maximised: the place maximised in
+            // remembers the size from before again, and this one's own size
+            // and limits come back once the window manager's restoring is
+            // over.
+            if (Sizing::remembersSize(m_zoomedAt))
+                m_services.preferences.setValue(Sizing::sizeKey(m_zoomedAt), Sizing::sizeText(m_beforeZoom));
+            if (m_window)
+                m_window->setSizeHeld(true);
+            m_services.scheduler.singleShot(liveResizeEnd, [self] {
+                if (!self || !self->m_window)
+                    return;
+                self->m_window->setSizeHeld(false);
+                self->apply(self->m_place);
+            });
+        }
     }
     if ((state & Qt::WindowFullScreen) && !(oldState & Qt::WindowFullScreen)) {
         QTimer::singleShot(0, this, [self] {

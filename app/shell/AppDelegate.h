@@ -179,6 +179,12 @@ private:
     std::optional<quint64> m_askNotices;
     // The one frame asked for while the window is held.
     std::optional<QRect> m_heldAsked;
+    // The window manager is giving back the size from before a maximise.
+    bool m_restoring = false;
+    // The content before the sizes the window took lately without the
+    // program's asking, and before the last maximise.
+    QSizeF m_beforeResize;
+    QSizeF m_beforeZoom;
     std::optional<quint64> m_forgetAsked;
     std::optional<quint64> m_liveResize;
     QMetaObject::Connection m_sessionRecorder;

@@ -51,8 +51,6 @@ SizeSource sizeSource(const SizeReport& report)
 {
     if (report.maximised)
         return SizeSource::zoomed;
-    if (report.asked)
-        return SizeSource::asked;
     if (report.held)
         return SizeSource::held;
     return SizeSource::rider;
@@ -63,8 +61,6 @@ bool remembers(Place place, SizeSource source)
     switch (source) {
     case SizeSource::rider:
     case SizeSource::zoomed: return remembersSize(place);
-    case SizeSource::asked:
-    case SizeSource::capped:
     case SizeSource::held: break;
     }
     return false;
@@ -190,18 +186,35 @@ QRect clientFrame(const QSizeF& content, const QRect& current, const QMargins& f
     return keptInside(target.marginsAdded(QMarginsF(frame)), visible).marginsRemoved(QMarginsF(frame)).toRect();
 }
 
-QSize steppedSize(const QSize& size, double ratio)
+QSize steppedSize(const QSize& size, double ratio, std::optional<QSize> room)
 {
     const int step = std::max(1, int(std::lround(ratio)));
     if (step == 1)
         return size;
-    const auto stepped = [&](int points) {
-        for (int p = points; p > std::max(0, points - 2 * step); --p)
-            if (int(std::lround(p * ratio)) % step == 0)
-                return p;
-        return points;
+    // What the window manager gives for `points` asked: Qt asks for the pixels
+    // rounded, the window manager takes them down to its step.
+    const auto given = [&](int points) {
+        const long pixels = std::lround(points * ratio);
+        return double(pixels - pixels % step) / ratio;
     };
-    return QSize(stepped(size.width()), stepped(size.height()));
+    // Qt reads the pixels it is given back as the size it asked for.
+    const auto asAsked = [&](int points) { return int(std::lround(given(points))) == points; };
+    const auto stepped = [&](int points, std::optional<int> limit) {
+        for (int p = points; p <= points + 2 * step; ++p) {
+            if (limit && p > *limit)
+                break;
+            if (asAsked(p) && given(p) >= points)
+                return p;
+        }
+        // At the room's limit: the largest step below it.
+        const int top = limit ? std::min(points, *limit) : points;
+        for (int p = top; p > std::max(0, top - 2 * step); --p)
+            if (asAsked(p))
+                return p;
+        return top;
+    };
+    return QSize(stepped(size.width(), room ? std::optional(room->width()) : std::nullopt),
+                 stepped(size.height(), room ? std::optional(room->height()) : std::nullopt));
 }
 
 bool carriesOut(const QSize& asked, const QSize& reported)

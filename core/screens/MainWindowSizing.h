@@ -42,11 +42,6 @@ bool remembersSize(Place place);
 
 // Where a size the window takes comes from.
 enum class SizeSource {
-    // The program's own (a place, a fit), however late the window system
-    // reports it.
-    asked,
-    // The program's, brought inside the room the screen has.
-    capped,
     // The window manager's own, for a window it holds at sizes of its own
     // (tiled, or refusing the program's request).
     held,
@@ -58,8 +53,6 @@ enum class SizeSource {
 
 // What is known of a size the window system reports.
 struct SizeReport {
-    // It lies within a change the program asked for lately.
-    bool asked = false;
     // The window manager shows the window maximised.
     bool maximised = false;
     // The window manager holds the window at sizes of its own.
@@ -147,12 +140,15 @@ QSizeF contentRoom(const QRectF& visibleFrame, const QMarginsF& frame, double me
 QRect clientFrame(const QSizeF& content, const QRect& current, const QMargins& frame, int menuHeight,
                   std::optional<QRect> visibleFrame);
 
-// The largest client size, no larger than `size` each way, that a window
-// manager keeping to the window's steps carries out as asked. Under a
-// fractional scale `ratio` the window's size goes in steps of the scale rounded
-// to whole pixels, and a size between two steps comes back a step lower: asking
-// for it again would never end.
-QSize steppedSize(const QSize& size, double ratio);
+// The client size to ask for in place of `size` under a fractional scale
+// `ratio`, where a window manager sizes the window in steps of the scale
+// rounded to whole pixels from a base of 0, and gives a size between two steps
+// a step lower. The smallest size at least `size` each way that such a window
+// manager carries out as asked, the points it gives at least those of `size`;
+// where that is larger than `room`, the largest one no larger than the room.
+// Asking for a size off the steps would get a smaller window, and asking again
+// would never end.
+QSize steppedSize(const QSize& size, double ratio, std::optional<QSize> room = std::nullopt);
 
 // Whether the window system's `reported` size is `asked` as a window manager
 // carries it out: within a point each way (under a fractional scale it rounds a

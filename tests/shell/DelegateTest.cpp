@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include <cstdlib>
+#include <functional>
 
 using namespace veltrano;
 using namespace veltrano::test;
@@ -447,6 +448,94 @@ TEST_F(Delegate, F10AndAltWithATitlesLetterOpenTheMenus)
         world.key(letter, Qt::AltModifier);
         EXPECT_TRUE(opened(which)) << MenuState::title(which).toStdString();
     }
+}
+
+// A maximise is undone as it was made: the window manager gives back the
+// rider's size from before, which the window keeps and remembers again, in
+// the place maximised in or, after a ride started or ended under it, for that
+// place while the new one takes its own size.
+TEST(DelegateZoom, AMaximiseUndoneGivesTheRidersSizeBack)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ShellWorld&)> enter;
+        Place place;
+        QSize riders;
+        // A place change while maximised, to the place that shows after it.
+        std::function<void(ShellWorld&)> leave;
+        Place next;
+    };
+    const Case cases[] = {
+        {"the browser", [](ShellWorld& world) { world.model->setScreen(Screen::chooseRide()); }, Place::chooseRide, {600, 519},
+         [](ShellWorld& world) { ASSERT_TRUE(world.ride()); }, Place::riding},
+        {"the ride window", [](ShellWorld& world) { ASSERT_TRUE(world.ride()); }, Place::riding, {620, 0},
+         [](ShellWorld& world) { world.model->endRide(); }, Place::done},
+        {"the summary",
+         [](ShellWorld& world) {
+             ASSERT_TRUE(world.ride());
+             world.model->endRide();
+         },
+         Place::done, {700, 0}, [](ShellWorld& world) { world.model->setScreen(Screen::chooseRide()); }, Place::chooseRide},
+    };
+    for (const Case& c : cases)
+        for (const bool placeChange : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (placeChange ? ", restored after a place change" : ""));
+            auto made = std::make_unique<ShellWorld>();
+            ShellWorld& world = *made;
+            world.start();
+            c.enter(world);
+            world.settle();
+            world.advance(AppDelegate::lateReports);
+            ASSERT_EQ(world.model->place(), c.place);
+            MainWindow& window = world.window();
+            // The rider's size; where the height follows the content, the
+            // rider's width at the content's height.
+            const QSize riders(c.riders.width(), c.riders.height() ? c.riders.height() : world.content().height());
+            window.resize(riders + QSize(0, window.menuHeight()));
+            world.settle();
+            world.advance(AppDelegate::lateReports);
+            world.advance(AppDelegate::liveResizeEnd);
+            ASSERT_EQ(world.content(), riders);
+            const QString before = MainWindowSizing::sizeText(QSizeF(riders));
+            const auto stored = [&](Place place) {
+                const auto value = world.preferences.value(MainWindowSizing::sizeKey(place));
+                return value ? value->toString() : QString();
+            };
+            ASSERT_EQ(stored(c.place), before);
+
+            window.setWindowState(Qt::WindowMaximized);
+            world.settle();
+            world.advance(AppDelegate::lateReports);
+            world.advance(AppDelegate::liveResizeEnd);
+            ASSERT_TRUE(window.isMaximized());
+            EXPECT_NE(stored(c.place), before) << "the zoom is remembered while zoomed";
+            if (placeChange) {
+                c.leave(world);
+                world.settle();
+                ASSERT_EQ(world.model->place(), c.next);
+            }
+
+            window.setWindowState(Qt::WindowNoState);
+            world.settle();
+            world.advance(AppDelegate::lateReports);
+            world.advance(AppDelegate::liveResizeEnd);
+            world.settle();
+            EXPECT_FALSE(window.isMaximized());
+            EXPECT_EQ(stored(c.place), before) << "remembered again";
+            if (placeChange) {
+                // The new place's own size and limits.
+                EXPECT_EQ(world.model->place(), c.next);
+                EXPECT_EQ(world.content().width(), int(world.delegate.content().width()));
+                EXPECT_EQ(window.minimumSize().width(), int(MainWindowSizing::sizing(c.next).minWidth));
+                continue;
+            }
+            EXPECT_EQ(world.content(), riders) << "kept";
+            EXPECT_EQ(world.delegate.content(), QSizeF(riders));
+            const auto limits = MainWindowSizing::sizeLimits(c.place, riders.height());
+            EXPECT_EQ(window.minimumSize(), limits.minimum.toSize() + QSize(0, window.menuHeight()))
+                << "the place's limits";
+            EXPECT_EQ(window.maximumSize(), limits.maximum.toSize() + QSize(0, window.menuHeight()));
+        }
 }
 
 } // namespace

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 using namespace veltrano;
 namespace sizing = veltrano::MainWindowSizing;
@@ -139,8 +142,7 @@ TEST(MainWindowSizing, ResizeLimitsPerPlace)
 }
 
 // Only a size the rider gives, and the zoom, are remembered: every size the
-// program asked for, capped to the screen, or the window manager imposes on a
-// window it holds is laid out at and forgotten.
+// window manager imposes on a window it holds is laid out at and forgotten.
 TEST(MainWindowSizing, OnlyTheRidersSizesAndTheZoomAreRemembered)
 {
     using Source = sizing::SizeSource;
@@ -150,12 +152,9 @@ TEST(MainWindowSizing, OnlyTheRidersSizesAndTheZoomAreRemembered)
         Source source;
     };
     const Case cases[] = {
-        {"nothing asked, nothing held: the rider's", {}, Source::rider},
-        {"within the program's change", {.asked = true}, Source::asked},
+        {"nothing held: the rider's", {}, Source::rider},
         {"a tile or a refusal", {.held = true}, Source::held},
-        {"the program's size carried out by a holding window manager", {.asked = true, .held = true}, Source::asked},
         {"maximised", {.maximised = true, .held = true}, Source::zoomed},
-        {"maximised within a change", {.asked = true, .maximised = true}, Source::zoomed},
     };
     for (const Case& c : cases)
         EXPECT_EQ(sizing::sizeSource(c.report), c.source) << c.what;
@@ -165,8 +164,7 @@ TEST(MainWindowSizing, OnlyTheRidersSizesAndTheZoomAreRemembered)
         const bool remembering = place == Place::chooseRide || place == Place::riding || place == Place::done;
         EXPECT_EQ(sizing::remembers(place, Source::rider), remembering);
         EXPECT_EQ(sizing::remembers(place, Source::zoomed), remembering);
-        for (const Source source : {Source::asked, Source::capped, Source::held})
-            EXPECT_FALSE(sizing::remembers(place, source)) << int(source);
+        EXPECT_FALSE(sizing::remembers(place, Source::held));
     }
 }
 
@@ -377,29 +375,60 @@ TEST(AskedSizes, EverySizeBetweenAChangesEndsIsTheProgramsOwn)
     EXPECT_FALSE(asked.covers({758, 339}));
 }
 
-// Under a fractional scale the window manager sizes the window in steps of
-// whole pixels and gives a size between two steps a step lower: the window asks
-// only for sizes on a step, and takes a point's rounding as its size carried out.
-TEST(MainWindowSizing, SizesGoInTheWindowManagersStepsOfWholePixels)
+// Under a fractional scale the window manager sizes the window in steps of the
+// scale rounded to whole pixels from a base of 0, taking a size between two
+// steps down to the lower one. What the program asks for, it carries out as
+// asked, never smaller than the size wanted; only at the room's limit does the
+// size go a step down.
+TEST(MainWindowSizing, SizesAskedAreCarriedOutByAWindowManagerInWholePixelSteps)
 {
+    // The window manager's model: Qt asks for the pixels rounded, the window
+    // manager gives them down to its step, and Qt reads them back in points.
+    const auto given = [](int points, double ratio) {
+        const int step = std::max(1, int(std::lround(ratio)));
+        const long pixels = std::lround(points * ratio);
+        return double(pixels - pixels % step) / ratio;
+    };
     struct Case {
+        const char* what;
         double ratio;
         QSize size;
+        std::optional<QSize> room;
         QSize stepped;
     };
     const Case cases[] = {
-        {1, {761, 605}, {761, 605}},    {2, {761, 605}, {761, 605}},    {1.25, {761, 605}, {761, 605}},
-        {1.5, {760, 605}, {760, 605}},  {1.5, {760, 606}, {760, 605}}, {1.5, {760, 607}, {760, 605}},
-        {1.5, {521, 582}, {521, 581}}, {1.75, {760, 605}, {760, 602}},
+        {"no steps at 1", 1, {761, 605}, std::nullopt, {761, 605}},
+        {"no steps at 1.25", 1.25, {761, 605}, std::nullopt, {761, 605}},
+        {"every point a step at 2", 2, {761, 605}, std::nullopt, {761, 605}},
+        {"on a step", 1.5, {760, 580}, std::nullopt, {760, 580}},
+        {"a summary's page", 1.5, {760, 579}, std::nullopt, {760, 580}},
+        {"Today's minimum", 1.5, {760, 319}, std::nullopt, {760, 320}},
+        {"a rider's width", 1.75, {700, 605}, std::nullopt, {701, 606}},
+        {"at the room's limit", 1.75, {700, 605}, QSize(700, 1000), {698, 606}},
+        {"room for the step up", 1.75, {700, 605}, QSize(701, 1000), {701, 606}},
     };
     for (const Case& c : cases) {
-        const QSize stepped = sizing::steppedSize(c.size, c.ratio);
-        EXPECT_EQ(stepped, c.stepped) << c.ratio << " " << c.size.width() << "x" << c.size.height();
-        // On a step: its pixels are a whole number of steps.
-        const int step = int(std::lround(c.ratio));
-        EXPECT_EQ(int(std::lround(stepped.height() * c.ratio)) % step, 0);
-        EXPECT_EQ(int(std::lround(stepped.width() * c.ratio)) % step, 0);
+        SCOPED_TRACE(c.what);
+        const QSize stepped = sizing::steppedSize(c.size, c.ratio, c.room);
+        EXPECT_EQ(stepped, c.stepped) << stepped.width() << "x" << stepped.height();
+        for (const auto& [asked, wanted] : {std::pair(stepped.width(), c.size.width()),
+                                            std::pair(stepped.height(), c.size.height())}) {
+            const double points = given(asked, c.ratio);
+            EXPECT_EQ(int(std::lround(points)), asked) << "carried out as asked";
+            // Without steps Qt's own rounding of the pixels is all.
+            if (!c.room && std::lround(c.ratio) > 1) {
+                EXPECT_GE(points, wanted) << "never smaller than wanted";
+            }
+        }
     }
+    // Every size at the scales with steps, with room.
+    for (const double ratio : {1.5, 1.75, 2.0, 2.5})
+        for (int points = 300; points < 1100; ++points) {
+            const QSize stepped = sizing::steppedSize({points, points}, ratio);
+            ASSERT_EQ(int(std::lround(given(stepped.height(), ratio))), stepped.height()) << ratio << " " << points;
+            ASSERT_GE(given(stepped.height(), ratio), points) << ratio << " " << points;
+            ASSERT_LE(stepped.height() - points, 2) << ratio << " " << points;
+        }
     EXPECT_TRUE(sizing::carriesOut({760, 582}, {760, 581}));
     EXPECT_TRUE(sizing::carriesOut({760, 582}, {759, 583}));
     EXPECT_FALSE(sizing::carriesOut({760, 582}, {760, 580}));

@@ -482,6 +482,63 @@ TEST_F(MainWindowX11Sizes, AMaximisedWindowGetsAtMostOneSizeRequestAcrossAPlaceC
     EXPECT_EQ(x11.size(window()), maximised);
 }
 
+// A maximise by the window manager, and its end, in the place it was made in:
+// the window manager gives back the rider's size, which stands and is
+// remembered again.
+TEST_F(MainWindowX11Sizes, AMaximiseUndoneByTheWindowManagerGivesTheRidersSizeBack)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> enter;
+        Place place;
+        int width;
+    };
+    const Case cases[] = {
+        {"the browser", [&] { world->model->setScreen(Screen::chooseRide()); }, Place::chooseRide, 600},
+        {"the ride window", [&] { ASSERT_TRUE(world->ride()); }, Place::riding, 620},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.enter();
+        settle();
+        ASSERT_EQ(world->model->place(), c.place);
+        const QSize rider(c.width, world->window().height());
+        ASSERT_TRUE(resizeWithoutButton(window(), rider));
+        ASSERT_TRUE(processEventsUntil([&] { return world->window().size() == rider; }));
+        quiet();
+        world->advance(AppDelegate::liveResizeEnd);
+        // The rider's width, the place's limits on the height.
+        const QString before = stored(c.place);
+        ASSERT_EQ(MainWindowSizing::savedSize(before).value_or(QSizeF()).width(), c.width) << before.toStdString();
+
+        x11.maximise(window());
+        ASSERT_TRUE(processEventsUntil([&] { return world->window().isMaximized(); }));
+        quiet();
+        world->advance(AppDelegate::liveResizeEnd);
+        EXPECT_NE(stored(c.place), before) << "the zoom is remembered while zoomed";
+        x11.maximise(window(), false);
+        ASSERT_TRUE(processEventsUntil([&] { return !world->window().isMaximized(); }));
+        quiet();
+        world->advance(AppDelegate::liveResizeEnd);
+        quiet();
+        world->advance(1);
+        quiet();
+        EXPECT_EQ(x11.size(window()), rider) << "given back";
+        EXPECT_EQ(world->window().size(), rider);
+        EXPECT_EQ(stored(c.place), before) << "remembered again";
+        const QSizeF content = world->delegate.content();
+        auto limits = MainWindowSizing::sizeLimits(c.place, content.height());
+        limits.minimum = limits.minimum.boundedTo(content);
+        const QSize menu(0, world->window().menuHeight());
+        EXPECT_EQ(x11.sizeHints(window()), std::pair(limits.minimum.toSize() + menu, limits.maximum.toSize() + menu))
+            << "the place's limits";
+        if (world->model->session())
+            world->model->endRide();
+        world->model->setScreen(Screen::today());
+        settle();
+    }
+}
+
 TEST_F(MainWindowX11Sizes, AfterAMaximiseThePlacesOwnSizeAndLimitsComeBack)
 {
     const int menu = world->window().menuHeight();

@@ -1,12 +1,14 @@
-// The main window under a fractional scale (1.5, on a 1440 x 900 screen: 960 x
-// 600 points) under openbox, which sizes a window in the steps of whole pixels
-// Qt asks for: the program's own sizes there are never taken for the rider's.
+// The main window under a fractional scale (1.5 or 1.75, on a 1440 x 900
+// screen) under openbox, which sizes a window in the steps of whole pixels Qt
+// asks for: the program's own sizes there are never taken for the rider's, and
+// each place at rest shows all its content.
 
 #include "../shell/ShellWorld.h"
 #include "../strip/ManualAnimationDriver.h"
 
 #include "platform/FakeFileReveal.h"
 #include "shell/AppScreens.h"
+#include "shell/RootView.h"
 #include "shell/VeltranoApp.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "XDisplay.h"
 
@@ -29,10 +33,11 @@ class ScaledWindowX11 : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // test_shellx_scaled runs at this scale on this screen.
+        // The test_shellx_scaled tests run at their scales on this screen.
         QScreen* screen = QGuiApplication::primaryScreen();
-        if (screen->devicePixelRatio() != 1.5 || screen->size() != QSize(960, 600))
-            GTEST_SKIP() << "needs QT_SCALE_FACTOR=1.5 on a 1440 x 900 screen";
+        const QSize pixels = (QSizeF(screen->size()) * screen->devicePixelRatio()).toSize();
+        if (pixels.width() < 1440 || pixels.height() < 900)
+            GTEST_SKIP() << "needs a screen of at least 1440 x 900";
         const QString ready = dir.filePath(QStringLiteral("openbox-ready"));
         openbox.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         openbox.start(QStringLiteral("openbox"),
@@ -64,6 +69,50 @@ protected:
         processEventsUntil([] { return false; }, 300);
         world->settle();
     }
+    bool scrollBarShown() const
+    {
+        const QScrollArea* scroll = world->window().rootView()->scrollArea();
+        return scroll && scroll->verticalScrollBar()->isVisible();
+    }
+    std::string describe() const
+    {
+        const QSize server = x11.size(window());
+        return QStringLiteral("content %1 x %2, server %3 x %4, Qt %5 x %6, ratio %7%8, animations %9%10")
+            .arg(world->delegate.content().width())
+            .arg(world->delegate.content().height())
+            .arg(server.width())
+            .arg(server.height())
+            .arg(world->window().width())
+            .arg(world->window().height())
+            .arg(world->window().devicePixelRatioF())
+            .arg(scrollBarShown() ? QStringLiteral(", scroll bar") : QString())
+            .arg(world->delegate.animations())
+            .arg(world->window().rootView()->transitioning() ? QStringLiteral(", transitioning") : QString())
+            .toStdString();
+    }
+    // The X server's pixels as Qt reads them back.
+    QSize inPoints(const QSize& pixels) const
+    {
+        const double ratio = world->window().devicePixelRatioF();
+        return QSize(int(std::lround(pixels.width() / ratio)), int(std::lround(pixels.height() / ratio)));
+    }
+    // Plays the program's transitions and springs and lets the window system
+    // answer, until the window is at rest: nothing moving, Qt and the server
+    // at the content's size.
+    bool atRest()
+    {
+        for (int i = 0; i < 40; ++i) {
+            animations.run(100);
+            processEventsUntil([] { return false; }, 30);
+            world->advance(0.1);
+            const QSize wanted =
+                world->delegate.content().toSize() + QSize(0, world->window().menuHeight());
+            if (world->delegate.animations() == 0 && !world->window().rootView()->transitioning() &&
+                inPoints(x11.size(window())) == world->window().size() && world->window().size() == wanted)
+                return true;
+        }
+        return false;
+    }
     // Every remembered size.
     QStringList remembered() const
     {
@@ -85,6 +134,8 @@ protected:
 
 TEST_F(ScaledWindowX11, ARideStartedRightAfterTodayAppearsOpensAtItsOwnWidthAndIsNotRemembered)
 {
+    if (world->window().devicePixelRatioF() != 1.5 || QGuiApplication::primaryScreen()->size() != QSize(960, 600))
+        GTEST_SKIP() << "at the scale of 1.5 on a 1440 x 900 screen";
     for (int i = 0; i < 40 && !world->bluetooth->ergReady(); ++i)
         world->advance(0.5);
     ASSERT_TRUE(world->bluetooth->ergReady());
@@ -121,6 +172,47 @@ TEST_F(ScaledWindowX11, ARideStartedRightAfterTodayAppearsOpensAtItsOwnWidthAndI
         ASSERT_TRUE(processEventsUntil([&] { return !world->model->busy(); }, 20000));
         settle();
     }
+}
+
+// Each place whose height follows its content, at rest on a screen with room
+// for it: all its content in view, at least as high as it asks, and the
+// rider's width kept.
+TEST_F(ScaledWindowX11, EveryPlaceAtRestShowsAllItsContentAtTheRidersWidth)
+{
+    const QString riding = QStringLiteral("{700, 364}"), done = QStringLiteral("{700, 578}");
+    world->preferences.setValue(MainWindowSizing::sizeKey(Place::riding), riding);
+    world->preferences.setValue(MainWindowSizing::sizeKey(Place::done), done);
+    RootView* root = world->window().rootView();
+
+    ASSERT_TRUE(atRest()) << describe();
+    ASSERT_EQ(world->model->place(), Place::today);
+    ASSERT_TRUE(root->scrollContentHeight());
+    EXPECT_FALSE(scrollBarShown()) << "Today; " << describe();
+    EXPECT_GE(root->scrollArea()->viewport()->height(), *root->scrollContentHeight()) << "Today";
+
+    ASSERT_TRUE(world->ride());
+    ASSERT_TRUE(atRest()) << describe();
+    ASSERT_TRUE(root->rideHeight());
+    EXPECT_GE(root->screen()->height(), *root->rideHeight()) << "the ride window; " << describe();
+    // The rider's width, on the window manager's step of whole pixels at or
+    // above it.
+    EXPECT_GE(world->window().width(), 700) << "the rider's width";
+    EXPECT_LE(world->window().width(), 703);
+
+    world->advance(65);
+    world->model->endRide();
+    ASSERT_TRUE(atRest()) << describe();
+    ASSERT_EQ(world->model->place(), Place::done);
+    ASSERT_TRUE(root->scrollContentHeight());
+    EXPECT_FALSE(scrollBarShown()) << "the summary; " << describe();
+    EXPECT_GE(root->scrollArea()->viewport()->height(), *root->scrollContentHeight()) << "the summary";
+    // The rider's width, on the window manager's step of whole pixels at or
+    // above it.
+    EXPECT_GE(world->window().width(), 700) << "the rider's width";
+    EXPECT_LE(world->window().width(), 703);
+    EXPECT_EQ(world->preferences.value(MainWindowSizing::sizeKey(Place::riding))->toString(), riding)
+        << "nothing remembered that the rider did not give";
+    EXPECT_EQ(world->preferences.value(MainWindowSizing::sizeKey(Place::done))->toString(), done);
 }
 
 } // namespace
