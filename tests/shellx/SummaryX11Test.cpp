@@ -41,32 +41,6 @@ public:
         : XDisplay("run-with-xvfb.sh")
     {
     }
-    // A dock along the bottom of the screen, `height` high: the window manager
-    // takes its strut off the room windows have.
-    xcb_window_t dock(int height) const
-    {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
-        const xcb_window_t id = xcb_generate_id(m_connection);
-        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, id, m_root, 0, int16_t(screen->height_in_pixels - height),
-                          screen->width_in_pixels, uint16_t(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                          screen->root_visual, 0, nullptr);
-        const xcb_atom_t type = atom("_NET_WM_WINDOW_TYPE_DOCK");
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1,
-                            &type);
-        const uint32_t strut[12] = {0, 0, 0, uint32_t(height), 0, 0, 0, 0, 0, 0, 0, screen->width_in_pixels - 1u};
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, atom("_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL,
-                            32, 12, strut);
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, atom("_NET_WM_STRUT"), XCB_ATOM_CARDINAL, 32, 4,
-                            strut);
-        xcb_map_window(m_connection, id);
-        xcb_flush(m_connection);
-        return id;
-    }
-    void destroy(xcb_window_t window) const
-    {
-        xcb_destroy_window(m_connection, window);
-        xcb_flush(m_connection);
-    }
 
     // The minimum and maximum sizes of WM_NORMAL_HINTS.
     std::pair<QSize, QSize> sizeHints(xcb_window_t window) const

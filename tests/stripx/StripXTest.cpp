@@ -65,35 +65,6 @@ public:
         std::free(at);
         return out;
     }
-
-    // A dock along the bottom edge that keeps `height` points of the screen.
-    xcb_window_t dock(int height) const
-    {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
-        const xcb_window_t window = xcb_generate_id(m_connection);
-        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, 0,
-                          int16_t(screen->height_in_pixels - height), screen->width_in_pixels, uint16_t(height), 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-        const xcb_atom_t type = atom("_NET_WM_WINDOW_TYPE_DOCK");
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM,
-                            32, 1, &type);
-        const uint32_t strut[12] = {0, 0, 0, uint32_t(height), 0, 0, 0, 0, 0, 0, 0,
-                                    uint32_t(screen->width_in_pixels - 1)};
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_STRUT_PARTIAL"),
-                            XCB_ATOM_CARDINAL, 32, 12, strut);
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_STRUT"), XCB_ATOM_CARDINAL,
-                            32, 4, strut);
-        xcb_map_window(m_connection, window);
-        xcb_flush(m_connection);
-        return window;
-    }
-
-    void destroy(xcb_window_t window) const
-    {
-        xcb_destroy_window(m_connection, window);
-        xcb_flush(m_connection);
-    }
-
 };
 
 bool run(const QString& program, const QStringList& arguments)
