@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 
 #include "I3.h"
+#include "Openbox.h"
 #include "XDisplay.h"
 
 #include <xcb/xcb.h>
@@ -151,23 +152,7 @@ Wakes othersAtWork(const X11& x11, const QtScreenSource& screens,
 
 class DesktopWatchOpenbox : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const QString ready = dir.filePath(QStringLiteral("openbox-ready"));
-        openbox.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        openbox.start(QStringLiteral("openbox"),
-                      {QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("touch ") + ready});
-        ASSERT_TRUE(openbox.waitForStarted(10000));
-        ASSERT_TRUE(processEventsUntil([&] { return QFile::exists(ready); }, 10000)) << "openbox did not come up";
-    }
-    void TearDown() override
-    {
-        openbox.terminate();
-        openbox.waitForFinished(10000);
-    }
-
-    QTemporaryDir dir;
-    QProcess openbox;
+    OpenboxDesktop openbox{false};
     X11 x11;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The openbox window manager with the xcompmgr compositor on the test's X
-// server, for a whole test suite: a stacking desktop whose compositor makes
+// The openbox window manager, with the xcompmgr compositor unless told not to,
+// on the test's X server: a stacking desktop whose compositor makes
 // translucent windows see-through.
 
 #include "TestHelpers.h"
@@ -21,12 +21,14 @@ class OpenboxDesktop {
 public:
     // Starts openbox, waits until it has come up, then the compositor, and
     // waits until it owns the screen's compositing selection.
-    OpenboxDesktop()
+    explicit OpenboxDesktop(bool compositor = true)
     {
         const QString ready = m_dir.filePath(QStringLiteral("openbox-ready"));
         start(*m_openbox, QStringLiteral("openbox"),
               {QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("touch ") + ready});
         EXPECT_TRUE(processEventsUntil([&] { return QFile::exists(ready); }, 10000)) << "openbox did not come up";
+        if (!compositor)
+            return;
         start(*m_compositor, QStringLiteral("xcompmgr"), {});
         const XDisplay x11("run-with-xvfb.sh");
         EXPECT_TRUE(processEventsUntil([&] { return x11.selectionOwned("_NET_WM_CM_S0"); }, 10000))
@@ -35,6 +37,8 @@ public:
     ~OpenboxDesktop()
     {
         for (QProcess* process : {m_compositor.get(), m_openbox.get()}) {
+            if (process->state() == QProcess::NotRunning)
+                continue;
             process->terminate();
             process->waitForFinished(10000);
         }
