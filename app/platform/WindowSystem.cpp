@@ -1,6 +1,7 @@
 #include "platform/WindowSystem.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
 #include <QWidget>
 
@@ -221,6 +222,90 @@ bool keepAbove(const QWidget& window, bool above)
     }
     xcb_flush(connection);
     return true;
+}
+
+std::optional<uint32_t> requestMark()
+{
+    xcb_connection_t* connection = x11Connection();
+    if (!connection)
+        return std::nullopt;
+    return xcb_no_operation(connection).sequence + 1;
+}
+
+std::optional<uint32_t> askWindowFrame(const QWidget& window, const QRect& geometry)
+{
+    xcb_connection_t* connection = x11Connection();
+    const QWindow* handle = window.windowHandle();
+    if (!connection || !handle || !window.isWindow() || !window.testAttribute(Qt::WA_WState_Created) ||
+        geometry.isEmpty())
+        return std::nullopt;
+    // In the server's pixels, as Qt maps them: scaled about the screen's
+    // origin, which both share.
+    const double ratio = window.devicePixelRatioF();
+    const QPoint origin = handle->screen() ? handle->screen()->geometry().topLeft() : QPoint();
+    const auto native = [&](int value, int from) { return int32_t(from + std::lround((value - from) * ratio)); };
+    int32_t position[] = {native(geometry.x(), origin.x()), native(geometry.y(), origin.y())};
+    // Where the window's gravity is north-west (Qt's after a move of the
+    // whole frame), the window manager places the frame there: the client
+    // area's place less the frame's left and top.
+    const auto id = xcb_window_t(window.winId());
+    static const xcb_atom_t extentsAtom = internAtom(connection, "_NET_FRAME_EXTENTS");
+    const auto hintsCookie =
+        xcb_get_property(connection, 0, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18);
+    const auto extentsCookie = xcb_get_property(connection, 0, id, extentsAtom, XCB_ATOM_CARDINAL, 0, 4);
+    bool northWest = true;
+    if (auto* reply = xcb_get_property_reply(connection, hintsCookie, nullptr)) {
+        const auto* hints = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        constexpr uint32_t windowGravity = 1 << 9;
+        if (reply->format == 32 && xcb_get_property_value_length(reply) >= 18 * 4 && (hints[0] & windowGravity))
+            northWest = hints[17] == XCB_GRAVITY_NORTH_WEST;
+        std::free(reply);
+    }
+    if (auto* reply = xcb_get_property_reply(connection, extentsCookie, nullptr)) {
+        const auto extents = cardinals(reply);
+        if (northWest && extents.size() == 4) {
+            position[0] -= int32_t(extents[0]);
+            position[1] -= int32_t(extents[2]);
+        }
+        std::free(reply);
+    }
+    const uint32_t values[] = {uint32_t(position[0]), uint32_t(position[1]),
+                               uint32_t(std::max(1L, std::lround(geometry.width() * ratio))),
+                               uint32_t(std::max(1L, std::lround(geometry.height() * ratio)))};
+    const auto cookie = xcb_configure_window(connection, id,
+                                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                                                 XCB_CONFIG_WINDOW_HEIGHT,
+                                             values);
+    xcb_flush(connection);
+    return cookie.sequence;
+}
+
+uint32_t frameExtentsAtom()
+{
+    xcb_connection_t* connection = x11Connection();
+    if (!connection)
+        return XCB_ATOM_NONE;
+    static const xcb_atom_t atom = internAtom(connection, "_NET_FRAME_EXTENTS");
+    return atom;
+}
+
+std::optional<uint32_t> askFrameExtents(const QWidget& window)
+{
+    xcb_connection_t* connection = x11Connection();
+    if (!connection || !window.isWindow() || !window.testAttribute(Qt::WA_WState_Created))
+        return std::nullopt;
+    static const xcb_atom_t request = internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xcb_window_t(window.winId());
+    event.type = request;
+    const auto cookie =
+        xcb_send_event(connection, 0, xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+    xcb_flush(connection);
+    return cookie.sequence;
 }
 
 bool compositing()

@@ -79,7 +79,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
 
 AppDelegate::~AppDelegate()
 {
-    for (const auto& timer : {m_liveResize, m_forgetAsked})
+    for (const auto& timer : {m_liveResize, m_answerWait})
         if (timer)
             m_services.scheduler.cancel(*timer);
     if (m_window)
@@ -123,6 +123,13 @@ void AppDelegate::launch(std::unique_ptr<MainWindow> window)
     connect(shown, &MainWindow::closeRequested, this, &AppDelegate::quit);
     connect(shown, &MainWindow::resized, this, [this](const QSize&, const QSize& size) { onResized(size); });
     connect(shown, &MainWindow::stateChanged, this, &AppDelegate::onStateChanged);
+    shown->setRequestMarks({.next = requestMark,
+                            .askFrame = askWindowFrame,
+                            .roundTrip = askFrameExtents,
+                            .roundTripProperty = frameExtentsAtom()});
+    connect(shown, &MainWindow::answered, this, &AppDelegate::onAnswered);
+    connect(shown, &MainWindow::keptAsItWas, this, &AppDelegate::onKept);
+    connect(shown, &MainWindow::serverResized, this, &AppDelegate::onServerResized);
     // 10. The pointer over the window, also while another application is active.
     connect(shown, &MainWindow::hoverChanged, this, [this](bool hovering) {
         if (m_model && m_model->strip())
@@ -139,7 +146,6 @@ void AppDelegate::launch(std::unique_ptr<MainWindow> window)
     }
 
     // 14. The size limits and level of the place.
-    ask(shown->size(), shown->size());
     apply(m_model ? m_model->place() : Place::loading);
 }
 
@@ -428,6 +434,12 @@ void AppDelegate::apply(Place place)
 {
     if (!m_window)
         return;
+    // A resize of the rider's still under way ends in the place it was made
+    // in: remembered there, if anywhere.
+    if (place != m_place && m_liveResize) {
+        m_services.scheduler.cancel(*m_liveResize);
+        endLiveResize();
+    }
     m_place = place;
     applyLevel();
     std::optional<QSizeF> saved;
@@ -482,8 +494,6 @@ std::optional<QSizeF> AppDelegate::contentRoom() const
 
 void AppDelegate::setLimits(const QSizeF& minimum, const QSizeF& maximum)
 {
-    // A frame animation still under way when the window goes ends from the
-    // window's destructor, after the window was let go.
     if (!m_window)
         return;
     // Qt brings the window inside new limits at once.
@@ -496,40 +506,63 @@ void AppDelegate::resize()
 {
     if (!m_window)
         return;
-    MainWindow* window = m_window.get();
     // No larger than the screen has room for, the frame and the menu bar
     // included: the place's minimum gives way on a small screen.
-    if (const auto room = contentRoom())
+    const auto room = contentRoom();
+    if (room)
         m_content = m_content.boundedTo(*room);
     // In the steps of whole pixels a window manager sizes the window in, up to
     // the next one while the screen has room.
-    const auto room = contentRoom();
     const int menu = menuHeight();
     std::optional<QSize> clientRoom;
     if (room)
         clientRoom = QSize(int(std::floor(room->width())), int(std::floor(room->height())) + menu);
     const QSize stepped =
         Sizing::steppedSize(QSize(int(std::ceil(m_content.width())), int(std::ceil(m_content.height())) + menu),
-                            window->devicePixelRatioF(), clientRoom);
+                            m_window->devicePixelRatioF(), clientRoom);
     m_content = QSizeF(stepped.width(), stepped.height() - menu);
-    const Sizing::SizeLimits limits = placeLimits();
+    // One request for every change made before the event loop turns (a place
+    // and its content's height).
+    if (m_requestQueued)
+        return;
+    m_requestQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_requestQueued = false;
+        request();
+    });
+}
 
+void AppDelegate::request()
+{
+    if (!m_window)
+        return;
+    MainWindow* window = m_window.get();
     // The client area for the content, from the current top-left corner, moved
     // as little as needed to keep the whole frame inside the visible frame.
     const QRect current = window->geometry();
     const QRect to = Sizing::clientFrame(m_content, current, frameMargins(), menuHeight(), visibleFrame());
-
+    // A frame with no room for all of the content (one the window manager
+    // only now tells) holds what it has room for, the limits with it.
+    m_content = m_content.boundedTo(QSizeF(to.width(), to.height() - menuHeight()));
+    const Sizing::SizeLimits limits = placeLimits();
+    // The window manager owns the frame: the program asks it once for the
+    // size the content has at rest, and the one request's answer comes
+    // before the next.
+    if (m_pending) {
+        m_deferred = true;
+        return;
+    }
+    const bool answers = window->answersRequests();
     if (held()) {
-        // Limits that let the window stay at the size it is held at (Qt would
-        // pull it inside them, a request each time), and one request at most, at
-        // once, until the late reports show whether it was carried out; none to
-        // a maximised window. The request goes to the window system alone: the
-        // window paints at a size it never takes unless the window manager
-        // carries it out.
-        holdLimits(current.size());
-        if (!maximised() && m_asked.empty() && to != current && to != m_heldAsked) {
+        // The limits stay as they are (Qt would pull the window inside new
+        // ones, a request each time), and one request for each size at most;
+        // none to a maximised window.
+        if (!maximised() && to != current && to != m_heldAsked) {
             m_heldAsked = to;
-            ask(to.size(), to.size());
+            if (answers) {
+                m_pending = Request{to.size()};
+                awaitAnswer();
+            }
             window->askGeometry(to);
         }
         return;
@@ -539,39 +572,30 @@ void AppDelegate::resize()
         // Brought back inside the screen.
         if (to.topLeft() != current.topLeft()) {
             ++m_changing;
-            window->setGeometry(QRect(to.topLeft(), current.size()));
+            window->askGeometry(QRect(to.topLeft(), current.size()));
             --m_changing;
         }
         return;
     }
-    const bool live = m_liveResize.has_value();
-    if (window->isVisible() && (!live || m_animations > 0)) {
-        // The limits let the animation pass from the current size; the place's
-        // own apply at its end.
-        const QSizeF now(current.width(), current.height() - menuHeight());
-        setLimits(QSizeF(std::min(limits.minimum.width(), now.width()), std::min(limits.minimum.height(), now.height())),
-                  QSizeF(std::max(limits.maximum.width(), now.width()), std::max(limits.maximum.height(), now.height())));
-        // Every size between here and there passes by.
-        ask(current.size(), to.size());
-        ++m_animations;
-        QPointer<AppDelegate> self(this);
-        m_services.motion.animate(window, to, std::nullopt, showSeconds, easeInEaseOut(), [self] {
-            if (!self)
-                return;
-            // Its sizes may still come back from the window system for a while.
-            self->forgetAskedLater();
-            if (--self->m_animations == 0) {
-                const auto l = self->placeLimits();
-                self->setLimits(l.minimum, l.maximum);
-            }
-        });
+    // Asked already, and not answered yet.
+    if (!m_unanswered.isEmpty() && m_unanswered.last() == to.size())
+        return;
+    if (!answers) {
+        // Carried out at once.
+        setLimits(limits.minimum, limits.maximum);
+        ++m_changing;
+        window->setGeometry(to);
+        --m_changing;
         return;
     }
-    setLimits(limits.minimum, limits.maximum);
-    ask(to.size(), to.size());
-    ++m_changing;
-    window->setGeometry(to);
-    --m_changing;
+    // Limits around both sizes while the request goes out, the place's own
+    // once the window has the new one: Qt pulls a widget inside new limits
+    // from the size it has, a request of its own. The widget takes the size
+    // once the window manager carries the request out.
+    holdLimits(current.size());
+    m_pending = Request{to.size()};
+    awaitAnswer();
+    window->askGeometry(to);
 }
 
 void AppDelegate::rememberSize()
@@ -582,33 +606,44 @@ void AppDelegate::rememberSize()
 
 void AppDelegate::onResized(const QSize& size)
 {
-    if (m_correcting)
+    // The program's own calls that size the window at once.
+    if (m_changing > 0)
         return;
-    // A request of the program's own goes out now: the window system's answer
-    // to it is still to come.
-    if (m_animations > 0 || m_changing > 0)
-        m_requestNotices = m_window ? m_window->configureNotices() : std::nullopt;
-    // The program's own changes: its animations, what its own calls cause at
-    // once. A size reported while an animation runs that none of the
-    // program's changes passes through is the rider's (a keyboard resize, a
-    // window manager's snap): the animation stops where the window is, and
-    // the rider's size stands.
-    if (m_animations > 0) {
-        if (m_changing > 0 || m_asked.covers(size))
-            return;
-        m_services.motion.animate(m_window.get(), m_window->geometry(), std::nullopt, 0, easeInEaseOut());
-    } else if (m_changing > 0) {
-        ask(size, size);
-        return;
+    // What the window system's change of this size was. (Qt may pass on only
+    // the last of several changes.)
+    Report::Kind kind = Report::other;
+    const auto report = std::find_if(m_reports.begin(), m_reports.end(),
+                                     [&](const Report& r) { return r.size == size; });
+    if (report != m_reports.end()) {
+        kind = report->kind;
+        m_reports.erase(m_reports.begin(), report + 1);
     }
-    // A size the program asked for lately, which the window system reports
-    // only now (on a busy server the reports of an animation come in well
-    // after it ended), unless the rider is dragging the window's frame.
-    // Whether it was is decided once the late reports are over.
-    if (m_asked.covers(size) && !pointerButtonHeld()) {
-        forgetAskedLater();
+    took(size, kind);
+}
+
+void AppDelegate::took(const QSize& size, Report::Kind kind)
+{
+    switch (kind) {
+    case Report::program:
+        // The answer to the program's request, carried out: the content's size
+        // already. A frame the window manager placed partly off the visible
+        // frame (a window it floats) is brought back inside it.
+        settleLimits();
+        keepInside();
         return;
+    case Report::windowManagers:
+        // The window manager's own size for the window it takes in: laid out
+        // at, never remembered, and the content's size asked for again where
+        // it differs (the frame it adds is known now).
+        resize();
+        return;
+    case Report::superseded: return;
+    case Report::other: break;
     }
+    // Until the answer comes the program's size stands: a size the window
+    // had before the request reached the window manager is nobody's now.
+    if (m_pending)
+        return;
     // A size beyond the window's limits is no rider's through a window manager
     // that keeps them: the window manager holds the window (a tile given back
     // after a floating spell).
@@ -617,6 +652,161 @@ void AppDelegate::onResized(const QSize& size)
         m_window->setSizeHeld(true);
     takeRidersSize(size, windowManagersSource());
     fitRidersWidth(size);
+}
+
+void AppDelegate::report(const QSize& size, Report::Kind kind)
+{
+    // The program's size stands over what came before it.
+    if (kind == Report::program)
+        for (Report& earlier : m_reports)
+            if (earlier.kind == Report::other)
+                earlier.kind = Report::superseded;
+    // The widget has the size already: no resize follows.
+    if (m_window->size() == size) {
+        took(size, kind);
+        return;
+    }
+    m_reports.push_back({size, kind});
+    if (m_reports.size() > 16)
+        m_reports.pop_front();
+}
+
+void AppDelegate::onAnswered(const QSize& size)
+{
+    if (!m_window)
+        return;
+    if (!m_pending) {
+        // The wait for it is over: a change like any other.
+        onServerResized(size);
+        return;
+    }
+    const QSize asked = m_pending->size;
+    if (!Sizing::carriesOut(asked, size)) {
+        // Not the size asked for: the rider's or the window manager's own,
+        // made before the window manager read the request or merged with it,
+        // sorted as any other. The request may still be carried out.
+        m_unanswered.append(asked);
+        answered();
+        report(size, Report::other);
+        return;
+    }
+    m_unanswered.clear();
+    m_window->setSizeHeld(false);
+    m_heldAsked.reset();
+    answered();
+    report(size, Report::program);
+}
+
+void AppDelegate::onKept()
+{
+    if (!m_window || !m_pending)
+        return;
+    // The window manager keeps the window at the size it has: its own, unless
+    // that is the one asked.
+    const QSize asked = m_pending->size;
+    const QSize now = m_window->size();
+    const bool refused = !Sizing::carriesOut(asked, now);
+    m_window->setSizeHeld(refused);
+    m_unanswered.append(asked);
+    answered();
+    if (refused)
+        takeAnswer(now);
+}
+
+void AppDelegate::onUnanswered()
+{
+    if (!m_pending)
+        return;
+    // A window manager that answers no round trip and has not answered yet (a
+    // stalled one, or one that keeps the window as it is): the program's next
+    // change may go out, and the answer, when it comes, is still the
+    // program's.
+    m_unanswered.append(m_pending->size);
+    answered();
+}
+
+void AppDelegate::takeAnswer(const QSize& size)
+{
+    // Laid out at, never remembered; a rider's resize under way goes on.
+    const WindowSizing s = Sizing::sizing(m_place);
+    m_content = s.clamp(QSizeF(size.width(), size.height() - menuHeight()), m_content.height());
+    if (!m_liveResize)
+        m_resizeSource = Sizing::sizeSource({.asked = true, .maximised = maximised(), .held = held()});
+}
+
+void AppDelegate::onServerResized(const QSize& size)
+{
+    if (!m_window)
+        return;
+    if (const QWindow* handle = m_window->windowHandle(); !handle || !handle->isExposed()) {
+        // The window manager taking the window in: its size for the window the
+        // program showed.
+        m_unanswered.clear();
+        report(size, Report::windowManagers);
+        return;
+    }
+    if (m_pending) {
+        report(size, Report::other);
+        return;
+    }
+    const auto late = std::find_if(m_unanswered.begin(), m_unanswered.end(),
+                                   [&](const QSize& asked) { return Sizing::carriesOut(asked, size); });
+    if (late == m_unanswered.end()) {
+        // The rider's or the window manager's: the requests before it are
+        // over.
+        m_unanswered.clear();
+        report(size, Report::other);
+        return;
+    }
+    // A window manager slower than the wait for its answer, or busy with a
+    // change of its own first, carries a request out after all: the
+    // program's size, its content's as the program wants it now.
+    m_unanswered.erase(m_unanswered.begin(), late + 1);
+    m_window->setSizeHeld(false);
+    m_heldAsked.reset();
+    report(size, Report::program);
+}
+
+void AppDelegate::awaitAnswer()
+{
+    if (m_answerWait)
+        m_services.scheduler.cancel(*m_answerWait);
+    QPointer<AppDelegate> self(this);
+    m_answerWait = m_services.scheduler.singleShot(answerWait, [self] {
+        if (!self)
+            return;
+        self->m_answerWait.reset();
+        self->onUnanswered();
+    });
+}
+
+void AppDelegate::answered()
+{
+    m_pending.reset();
+    if (m_answerWait)
+        m_services.scheduler.cancel(*std::exchange(m_answerWait, std::nullopt));
+    if (std::exchange(m_deferred, false))
+        resize();
+}
+
+void AppDelegate::keepInside()
+{
+    if (!m_window || m_pending || m_requestQueued || held())
+        return;
+    const QRect current = m_window->geometry();
+    const QRect inside = Sizing::clientFrame(QSizeF(current.width(), current.height() - menuHeight()), current,
+                                             frameMargins(), menuHeight(), visibleFrame());
+    if (inside.topLeft() == current.topLeft())
+        return;
+    ++m_changing;
+    m_window->askGeometry(QRect(inside.topLeft(), current.size()));
+    --m_changing;
+}
+
+void AppDelegate::settleLimits()
+{
+    if (m_window && !m_pending && !m_requestQueued && !held())
+        holdLimits(m_window->size());
 }
 
 void AppDelegate::fitRidersWidth(const QSize& size)
@@ -646,86 +836,6 @@ void AppDelegate::takeRidersSize(const QSize& size, Sizing::SizeSource source)
         if (self)
             self->endLiveResize();
     });
-}
-
-void AppDelegate::ask(const QSize& from, const QSize& to)
-{
-    m_asked.ask(from, to);
-    m_requestNotices = m_window ? m_window->configureNotices() : std::nullopt;
-    m_askNotices = m_requestNotices;
-    m_forgetWaits = 0;
-    forgetAskedLater();
-}
-
-void AppDelegate::forgetAskedLater()
-{
-    if (m_forgetAsked)
-        m_services.scheduler.cancel(*m_forgetAsked);
-    QPointer<AppDelegate> self(this);
-    m_forgetAsked = m_services.scheduler.singleShot(lateReports, [self] {
-        if (self)
-            self->forgetAsked();
-    });
-}
-
-void AppDelegate::forgetAsked()
-{
-    m_forgetAsked.reset();
-    const auto last = m_asked.last();
-    if (!m_window || !last) {
-        m_asked.clear();
-        return;
-    }
-    const QSize believed = m_window->size();
-    const QSize server = windowSystemSize(*m_window).value_or(believed);
-    // Whether the window system has answered the program's last request,
-    // carrying it out or not.
-    const auto notices = m_window->configureNotices();
-    const bool answered = !notices || !m_requestNotices || *notices > *m_requestNotices;
-    if (server != *last && !answered) {
-        // A stalled window manager: the reports of the changes are still to
-        // come.
-        if (++m_forgetWaits < lateReportWaits) {
-            forgetAskedLater();
-            return;
-        }
-        m_forgetWaits = 0;
-        m_asked.clear();
-        return;
-    }
-    m_forgetWaits = 0;
-    m_asked.clear();
-    if (m_animations > 0 || m_liveResize)
-        return;
-    if (server != believed) {
-        // Qt still believes in a size the window does not have: a request the
-        // window manager did not carry out (Qt drops its answer when it names
-        // the size Qt last heard of), or a report that came late and out of
-        // order. Qt is told the server's, which asks the window manager for
-        // nothing new.
-        holdLimits(server);
-        m_correcting = true;
-        m_window->resize(server);
-        m_correcting = false;
-    }
-    if (!Sizing::carriesOut(*last, server)) {
-        // The window system holds the window, steadily, at a size none of the
-        // program's last, which wins. Where the window manager carried that
-        // request out, the rider has resized the window since; where it never
-        // did, it refused it: the size is its own.
-        m_window->setSizeHeld(notices && m_askNotices && !m_window->answered(*last, *m_askNotices));
-        takeRidersSize(server, windowManagersSource());
-        return;
-    }
-    // Carried out: the window manager takes the program's sizes again. (A
-    // change noted with no request for it tells nothing.)
-    if (!notices || !m_askNotices || m_window->answered(*last, *m_askNotices))
-        m_window->setSizeHeld(false);
-    m_heldAsked.reset();
-    // A change held back while the window was held comes now; and a frame
-    // that the window manager made larger than the program knew (its title
-    // bar, a resize handle) is brought back inside the screen.
-    resize();
 }
 
 Sizing::SizeLimits AppDelegate::placeLimits() const
@@ -763,7 +873,7 @@ Sizing::SizeSource AppDelegate::windowManagersSource() const
 void AppDelegate::endLiveResize()
 {
     m_liveResize.reset();
-    if (m_animations == 0 && Sizing::remembers(m_place, m_resizeSource))
+    if (Sizing::remembers(m_place, m_resizeSource))
         rememberSize();
     // The size from before a maximise is back: the place's limits apply to it
     // again, and where the height follows the content, the content's height.

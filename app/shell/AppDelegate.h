@@ -10,7 +10,6 @@
 // the keyring and the radio): launch() takes over the window showing the
 // loading screen, attach() then joins the model. Main thread only.
 
-#include "screens/AskedSizes.h"
 #include "screens/MainWindowSizing.h"
 #include "screens/MenuState.h"
 #include "shell/MainWindow.h"
@@ -20,6 +19,7 @@
 #include <QPointer>
 #include <QSizeF>
 
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -53,18 +53,14 @@ public:
 
     enum class QuitState { idle, waiting, replied };
 
-    // How long after the last resize the program did not cause a rider's resize
-    // counts as ended.
+    // How long after the last size the window system reported without the
+    // program's asking a rider's resize counts as ended.
     static constexpr double liveResizeEnd = 0.25;
-    // How long the window system may still report the sizes of the program's
-    // changes (on a busy server, behind a slow window manager) after the last
-    // change or the last such report. Then the size the window system holds
-    // decides: the last one asked for, or one of the rider's or the window
-    // manager's own.
-    static constexpr double lateReports = 1;
-    // How many such waits a window manager that has not answered the
-    // program's last request yet (a stalled one) is given.
-    static constexpr int lateReportWaits = 10;
+    // How long the program waits for the answer to its size request from a
+    // window manager that answers no round trip: then the window manager is
+    // taken to keep the window as it is. A later change to the size asked for
+    // still counts as the program's.
+    static constexpr double answerWait = 1;
     static constexpr double showSeconds = MainWindow::showSeconds;
     static constexpr double hideSeconds = 0.3;
 
@@ -89,10 +85,13 @@ public:
     // The window manager holds the window at a size of its own, by its latest
     // answer: it refused the program's last request (a tiling window manager
     // keeps its tile), or shows the window maximised or full screen. The
-    // program then asks for at most one size of its own, at once, until the
-    // window system shows whether it carries that out.
+    // program then asks for each size of its own once at most, and lays out at
+    // the window manager's.
     bool held() const;
-    int animations() const { return m_animations; }
+    // A request of the program's for the window's size has gone to the window
+    // system, which has not answered it yet. Its answer is the program's; a
+    // change of the program's meanwhile waits for it.
+    bool requestPending() const { return m_pending.has_value(); }
     bool liveResizing() const { return m_liveResize.has_value(); }
     QuitState quitState() const { return m_quitState; }
     bool staysOnTop() const;
@@ -116,10 +115,31 @@ private:
     void applyLevel();
     void apply(Place place);
     void fit(double height);
+    // The content's size for the place now; the request for it goes out once
+    // the event loop turns, one for every change made meanwhile.
     void resize();
+    void request();
     void rememberSize();
 
     void onResized(const QSize& size);
+    // The window system's answer to the pending request: the window has
+    // `size` now.
+    void onAnswered(const QSize& size);
+    // The window manager answered the round trip and kept the window as it
+    // was.
+    void onKept();
+    // No answer in time from a window manager that answers no round trip.
+    void onUnanswered();
+    // Any other change of the window's size on the server.
+    void onServerResized(const QSize& size);
+    // The pending request is over.
+    void answered();
+    // A size the window system gave in answer that is not the one asked.
+    void takeAnswer(const QSize& size);
+    // The place's limits, once the window has the size it was given.
+    void settleLimits();
+    // Moves the window's frame back inside the visible frame, its size kept.
+    void keepInside();
     void onStateChanged(Qt::WindowStates oldState, Qt::WindowStates state);
     void takeRidersSize(const QSize& size, MainWindowSizing::SizeSource source);
     // After the rider's `size`: the content's height at the rider's width,
@@ -129,9 +149,6 @@ private:
     // Where a size the window took without the program's asking comes from.
     MainWindowSizing::SizeSource windowManagersSource() const;
     void endLiveResize();
-    void ask(const QSize& from, const QSize& to);
-    void forgetAskedLater();
-    void forgetAsked();
     void applyMenu();
     void watchSession();
     void exitWhenUsable();
@@ -155,28 +172,56 @@ private:
     std::unique_ptr<MainWindow> m_window;
     Place m_place = Place::loading;
     QSizeF m_content = MainWindowSizing::contentSize;
-    int m_animations = 0;
     QuitState m_quitState = QuitState::idle;
 
     RootView* m_root = nullptr;
     MainMenu* m_menu = nullptr;
-    // The client sizes the program asked the window for lately.
-    AskedSizes m_asked;
     // Inside the program's own calls that size the window at once.
     int m_changing = 0;
-    int m_forgetWaits = 0;
     // The place the window was last maximised in.
     Place m_zoomedAt = Place::loading;
     // Where the size the window last took without the program's asking came
     // from.
     MainWindowSizing::SizeSource m_resizeSource = MainWindowSizing::SizeSource::rider;
-    // Qt is told the window system's size of the window.
-    bool m_correcting = false;
-    // The window system's notices about the window when the program last
-    // asked it for a size.
-    std::optional<quint64> m_requestNotices;
-    // Those notices when the program last began a change of its own.
-    std::optional<quint64> m_askNotices;
+    // The one request still unanswered: the size asked for.
+    struct Request {
+        QSize size;
+    };
+    std::optional<Request> m_pending;
+    // The wait for the answer, for a window manager that answers no round
+    // trip.
+    std::optional<quint64> m_answerWait;
+    void awaitAnswer();
+    // The sizes asked for whose answers were not them (refused, unanswered in
+    // time, or a change of the window manager's or the rider's made before
+    // the request was read), oldest first: carried out after all when the
+    // window system's next change is to one of them. Any other change ends
+    // them.
+    QList<QSize> m_unanswered;
+    // A change of the program's made while a request was pending.
+    bool m_deferred = false;
+    bool m_requestQueued = false;
+    // What the window system's latest changes of the window's size were, in
+    // order, until the resizes they bring reach the window.
+    struct Report {
+        enum Kind {
+            // The program's size, carried out.
+            program,
+            // The window manager's own size for the program's window (taking
+            // it in).
+            windowManagers,
+            // The rider's or the window manager's, sorted as such.
+            other,
+            // One the program's answer came after: nobody's now.
+            superseded,
+        };
+        QSize size;
+        Kind kind;
+    };
+    std::deque<Report> m_reports;
+    void report(const QSize& size, Report::Kind kind);
+    // The window has `size`, as the window system changed it.
+    void took(const QSize& size, Report::Kind kind);
     // The one frame asked for while the window is held.
     std::optional<QRect> m_heldAsked;
     // The window manager is giving back the size from before a maximise.
@@ -185,7 +230,6 @@ private:
     // program's asking, and before the last maximise.
     QSizeF m_beforeResize;
     QSizeF m_beforeZoom;
-    std::optional<quint64> m_forgetAsked;
     std::optional<quint64> m_liveResize;
     QMetaObject::Connection m_sessionRecorder;
     QMetaObject::Connection m_sessionErg;

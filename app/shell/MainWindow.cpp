@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 
 namespace veltrano {
 
@@ -71,48 +70,114 @@ private:
     std::function<void()> m_then;
 };
 
-// Keeps a top-level widget as large as its window on the X server. Qt gives the
-// widget the size the program asks for at once; when the window manager keeps
-// the window at another size instead (a tiling one does) and answers with the
-// size the window already had, Qt sees no change and leaves the widget at the
-// asked size, so that it paints only part of its window and the rest keeps
-// whatever was drawn there before. On each of the window manager's answers the
-// widget takes the size its window has, and `held` is set when the window
-// manager kept the window at its own size against the program's asking.
-// `notices` counts the answers, every one of them, also those Qt drops, and
-// `answers` keeps the latest of them with the size each named.
+} // namespace
+
+namespace {
+
+// Whether an event was made once the server had read the marked request.
+// Events carry the low 16 bits of the number; a mark is never that far behind.
+bool afterMark(uint16_t eventSequence, uint32_t mark)
+{
+    const auto ahead = uint16_t(eventSequence - uint16_t(mark));
+    return ahead < 0x8000;
+}
+
+} // namespace
+
+// Follows the window on the X server. Each change of the window's size that a
+// configure notice shows reaches the window: the first one made after the
+// program's latest request as that request's answer (`answered`), every other
+// as a change of its own (`serverResized`). A notice naming the size the
+// window had answers nothing: a window manager sends those for many things
+// (new size hints, a move, a request it did not carry out). Where the window
+// manager answers the round trip asked right after the request before any
+// change, it kept the window as it was (`keptAsItWas`).
+//
+// After each notice the widget takes the size its window has: Qt gives a
+// widget the size the program asks for at once, and where the window manager
+// keeps the window at another size and answers with the size the window
+// already had, Qt sees no change and leaves the widget at the asked size, to
+// paint only part of its window while the rest keeps whatever was drawn there
+// before.
 class FollowsWindowSystem final : public QObject, public QAbstractNativeEventFilter {
 public:
-    FollowsWindowSystem(QWidget& window, bool& held, quint64& notices, std::deque<MainWindow::Answer>& answers)
+    FollowsWindowSystem(MainWindow& window, quint64& notices)
         : QObject(&window)
         , m_window(window)
-        , m_held(held)
         , m_notices(notices)
-        , m_answers(answers)
     {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
     ~FollowsWindowSystem() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    void setMarks(MainWindow::RequestMarks marks) { m_marks = std::move(marks); }
+    bool marks() const { return bool(m_marks.next); }
+    // A request goes out now: marks it, and once it is sent, the round trip.
+    void requestSending() { m_request = m_marks.next ? m_marks.next() : std::nullopt; }
+    // Asks for `geometry` past Qt, when it can.
+    bool askFrame(const QRect& geometry)
+    {
+        const auto mark = m_marks.askFrame ? m_marks.askFrame(m_window, geometry) : std::nullopt;
+        if (!mark)
+            return false;
+        m_request = mark;
+        requestSent();
+        return true;
+    }
+    void requestSent()
+    {
+        // A window manager may answer it for a window it has not taken in
+        // yet before it reads the request.
+        const QWindow* handle = m_window.windowHandle();
+        m_roundTrip = m_request && m_marks.roundTrip && handle && handle->isExposed() ? m_marks.roundTrip(m_window)
+                                                                                   : std::nullopt;
+    }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
         if (type != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_CONFIGURE_NOTIFY)
+        const uint8_t kind = event->response_type & 0x7f;
+        const auto id = xcb_window_t(m_window.internalWinId());
+        if (!id)
+            return false;
+        if (kind == XCB_PROPERTY_NOTIFY) {
+            const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (m_request && m_roundTrip && property->window == id && property->atom == m_marks.roundTripProperty &&
+                afterMark(property->sequence, *m_roundTrip)) {
+                m_request.reset();
+                m_roundTrip.reset();
+                emit m_window.keptAsItWas();
+            }
+            return false;
+        }
+        if (kind != XCB_CONFIGURE_NOTIFY)
             return false;
         const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-        if (!m_window.internalWinId() || configure->window != xcb_window_t(m_window.internalWinId()))
+        if (configure->window != id)
             return false;
         ++m_notices;
+        // Each notice names the size the window has. Qt passes on only the
+        // last of the notices queued together for a window (the server's
+        // change may be followed at once by the window manager's own notice),
+        // so a change is a size other than the one last named.
         const double ratio = m_window.devicePixelRatioF();
-        m_answers.push_back({m_notices, QSize(int(std::lround(configure->width / ratio)),
-                                              int(std::lround(configure->height / ratio)))});
-        if (m_answers.size() > 64)
-            m_answers.pop_front();
+        const QSize size(int(std::lround(configure->width / ratio)), int(std::lround(configure->height / ratio)));
+        const bool changed = !m_serverSize || *m_serverSize != size;
+        m_serverSize = size;
+        if (changed) {
+            if (m_request && afterMark(configure->sequence, *m_request)) {
+                m_request.reset();
+                m_roundTrip.reset();
+                emit m_window.answered(size);
+            } else {
+                emit m_window.serverResized(size);
+            }
+        }
         if (m_pending)
             return false;
-        // Once Qt has taken the answer in.
+        // Once Qt has taken the notice in.
         m_pending = true;
         QTimer::singleShot(0, this, [this] {
             m_pending = false;
@@ -125,29 +190,26 @@ private:
     void follow()
     {
         QWindow* handle = m_window.windowHandle();
-        if (!handle || !m_window.isVisible())
+        if (!handle || !m_window.isVisible() || !m_serverSize || m_serverSize->isEmpty())
             return;
-        const QSize size = handle->geometry().size();
-        if (size.isEmpty())
-            return;
+        // The server's size, not Qt's: Qt takes the size of a request before
+        // any answer to it.
+        const QSize size = *m_serverSize;
         if (size == m_window.size())
             return;
-        // A size the window manager rounded to its own steps (whole pixels
-        // under a fractional scale) is the one asked, carried out.
-        if (!Sizing::carriesOut(m_window.size(), size))
-            m_held = true;
         QResizeEvent event(size, m_window.size());
         QCoreApplication::sendEvent(handle, &event);
     }
 
-    QWidget& m_window;
-    bool& m_held;
+    MainWindow& m_window;
     quint64& m_notices;
-    std::deque<MainWindow::Answer>& m_answers;
     bool m_pending = false;
+    MainWindow::RequestMarks m_marks;
+    // The size the server's latest notice named.
+    std::optional<QSize> m_serverSize;
+    std::optional<uint32_t> m_request;
+    std::optional<uint32_t> m_roundTrip;
 };
-
-} // namespace
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
@@ -155,23 +217,33 @@ MainWindow::MainWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Veltrano"));
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         m_configureNotices = 0;
-        new FollowsWindowSystem(*this, m_sizeHeld, *m_configureNotices, m_answers);
+        m_follows = new FollowsWindowSystem(*this, *m_configureNotices);
     }
 }
 
-void MainWindow::askGeometry(const QRect& geometry)
+void MainWindow::setRequestMarks(RequestMarks marks)
 {
-    if (QWindow* handle = windowHandle(); handle && isVisible())
-        handle->setGeometry(geometry);
-    else
-        setGeometry(geometry);
+    if (m_follows)
+        m_follows->setMarks(std::move(marks));
 }
 
-bool MainWindow::answered(const QSize& size, quint64 since) const
+bool MainWindow::answersRequests() const { return m_follows && m_follows->marks() && isVisible() && windowHandle(); }
+
+void MainWindow::askGeometry(const QRect& geometry)
 {
-    return std::any_of(m_answers.begin(), m_answers.end(), [&](const Answer& answer) {
-        return answer.notice > since && Sizing::carriesOut(size, answer.size);
-    });
+    if (QWindow* handle = windowHandle(); handle && isVisible()) {
+        // Past Qt, which would send new size hints with it and take the frame
+        // as its own before the window manager carried it out.
+        if (m_follows && m_follows->askFrame(geometry))
+            return;
+        if (m_follows)
+            m_follows->requestSending();
+        handle->setGeometry(geometry);
+        if (m_follows)
+            m_follows->requestSent();
+    }
+    else
+        setGeometry(geometry);
 }
 
 std::unique_ptr<MainWindow> MainWindow::open(Motion& motion, ScreenFactories screens)
@@ -198,9 +270,11 @@ std::unique_ptr<MainWindow> MainWindow::open(Motion& motion, ScreenFactories scr
                                                            double(size.height() - window->menuHeight()))),
                              Sizing::contentSize);
     window->resize(size);
+    // Placed by its client area, so that the window's gravity is static: every
+    // window manager then reads a position asked for as the client area's.
     if (visible) {
         const QRectF centred(QPointF(visible->center()) - QPointF(size.width() / 2.0, size.height() / 2.0), size);
-        window->move(Sizing::keptInside(centred, QRectF(*visible)).topLeft().toPoint());
+        window->setGeometry(QRect(Sizing::keptInside(centred, QRectF(*visible)).topLeft().toPoint(), size));
     }
 
     const bool active = QGuiApplication::applicationState() == Qt::ApplicationActive;
@@ -239,13 +313,18 @@ void MainWindow::setContentLimits(const QSizeF& minimum, const QSizeF& maximum)
 
 void MainWindow::present(Motion& motion, bool activate)
 {
+    const bool shown = isVisible() && !isMinimized();
     if (!isVisible())
         setWindowOpacity(0);
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     if (activate) {
         show();
-        raise();
+        // A window in view is brought forward by its activation, which the
+        // window manager carries out (EWMH); a raise of its own would be a
+        // request for the frame, which a tiling window manager answers too.
+        if (!shown)
+            raise();
         activateWindow();
     } else {
         setAttribute(Qt::WA_ShowWithoutActivating, true);

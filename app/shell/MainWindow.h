@@ -13,13 +13,13 @@
 
 #include <QMainWindow>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 
 namespace veltrano {
 
+class FollowsWindowSystem;
 class MainMenu;
 class Motion;
 class RootView;
@@ -44,29 +44,35 @@ public:
     // The height the menu bar adds above the content.
     int menuHeight() const;
     // The window manager keeps the window at a size of its own (a tiling one
-    // does): it refused the last size the program asked for. Set as soon as an
-    // answer shows the refusal; the application delegate, which knows what it
-    // asked, also sets it, and clears it once a request of its own is carried
-    // out. A size the window manager gives the window of its own accord
-    // changes nothing.
+    // does): it refused the last size the program asked for. The application
+    // delegate, which knows what it asked, sets it, and clears it once a
+    // request of its own is carried out. While it is set, new size limits go
+    // to the window system alone.
     bool sizeHeld() const { return m_sizeHeld; }
     void setSizeHeld(bool held) { m_sizeHeld = held; }
     // Asks the window system for a frame without the widget taking its size
-    // first: it follows once the window manager carries the request out.
+    // first: it follows once the window manager carries the request out. On
+    // X11 the answer comes as `answered` or `keptAsItWas`; elsewhere the
+    // widget takes the frame at once.
     void askGeometry(const QRect& geometry);
-    // How many configure notices about the window have reached the program so
-    // far: the server's of each change carried out, and the window manager's
-    // own answer to a request it does not carry out (which Qt drops when the
-    // size it names is the one Qt last heard of). None off X11.
-    std::optional<quint64> configureNotices() const { return m_configureNotices; }
-    // Whether one of the window system's latest notices after the `since`-th
-    // named `size`, as the window manager carries a size out: the window
-    // manager carried out a request for it.
-    bool answered(const QSize& size, quint64 since) const;
-    struct Answer {
-        quint64 notice;
-        QSize size;
+    // How the window marks its requests on X11, from the layers behind it (the
+    // program's own start links no X library): the number the program's next
+    // request gets, the round trip to the window manager asked for the window
+    // (the mark of its answer), and the property that answer changes.
+    struct RequestMarks {
+        std::function<std::optional<uint32_t>()> next;
+        // Asks for a frame past Qt; its mark.
+        std::function<std::optional<uint32_t>(const QWidget&, const QRect&)> askFrame;
+        std::function<std::optional<uint32_t>(const QWidget&)> roundTrip;
+        uint32_t roundTripProperty = 0;
     };
+    void setRequestMarks(RequestMarks marks);
+    // Whether askGeometry is answered later (X11 with the marks set, the
+    // window shown).
+    bool answersRequests() const;
+    // How many configure notices about the window have reached the program so
+    // far, the window manager's own included. None off X11.
+    std::optional<quint64> configureNotices() const { return m_configureNotices; }
     // The window's size limits for the given content limits, its menu bar added.
     void setContentLimits(const QSizeF& minimum, const QSizeF& maximum);
     // Shows the window (taking the keyboard when `activate`, else without
@@ -83,6 +89,18 @@ signals:
     // this is connected the close itself is refused.
     void closeRequested();
     void resized(const QSize& oldSize, const QSize& size);
+    // The window system's answer to the latest askGeometry: the server's
+    // first change of the window since, naming the size it has now (the one
+    // asked, or one of the window manager's own). As it reaches the program:
+    // before Qt takes it in, and before the resize it brings. X11 only.
+    void answered(const QSize& size);
+    // The window manager read the latest askGeometry and kept the window as it
+    // was (a tiling one does). X11, and only from a window manager that
+    // answers the round trip for a window it has taken in.
+    void keptAsItWas();
+    // Any other change of the window's size on the server, as it reaches the
+    // program. X11 only.
+    void serverResized(const QSize& size);
     // Minimised, maximised, full screen or normal, as the window system changed it.
     void stateChanged(Qt::WindowStates oldState, Qt::WindowStates state);
     void hoverChanged(bool hovering);
@@ -99,7 +117,7 @@ private:
     RootView* m_root = nullptr;
     bool m_sizeHeld = false;
     std::optional<quint64> m_configureNotices;
-    std::deque<Answer> m_answers;
+    FollowsWindowSystem* m_follows = nullptr;
 };
 
 } // namespace veltrano

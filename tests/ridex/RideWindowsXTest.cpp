@@ -34,7 +34,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
-#include <QPropertyAnimation>
 #include <QScreen>
 #include <QTemporaryDir>
 
@@ -126,21 +125,14 @@ TEST_F(RideWindowsX, AfterARideEndsInTheStripOrMiniStripTheSummaryShows)
     }
 }
 
-// The delegate goes, taking its window, while the window still moves to a new
-// height: the move's end waits for the window, and goes with it.
-TEST_F(RideWindowsX, TheWindowCanGoWhileItMoves)
+// The delegate goes, taking its window, while its request for a new height is
+// on its way to the window manager: nothing of it outlives the window.
+TEST_F(RideWindowsX, TheWindowCanGoWhileItsSizeIsAsked)
 {
     EXPECT_TRUE(showsInFull(world->window()));
     MainWindow* window = world->delegate.window();
     world->model.model->fitWindow(window->height() / 2);
     driver.step(0);
-    driver.step(50);
-    // (Its height is no sign of that: the X server's word on an earlier size
-    // may come in after the step.)
-    const auto moves = window->findChildren<QPropertyAnimation*>(Qt::FindDirectChildrenOnly);
-    ASSERT_TRUE(std::any_of(moves.begin(), moves.end(), [](const QPropertyAnimation* move) {
-        return move->propertyName() == "geometry" && move->state() == QAbstractAnimation::Running;
-    })) << "the window moves";
     world.reset();
     world = std::make_unique<World>();
     EXPECT_TRUE(showsInFull(world->window()));

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -49,8 +50,9 @@ TEST_F(Delegate, LaunchShowsTheLoadingWindowThenFollowsThePlacesAndTheirFits)
     EXPECT_EQ(world.content(), QSize(760, 720));
     EXPECT_EQ(delegate.rootView()->screenID(), QStringLiteral("loading"));
     EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
-    // Centred on the 1920 x 1080 screen.
-    EXPECT_EQ(window.geometry().center().x(), 960);
+    // Centred on the 1920 x 1080 screen (its client area: the frame is the
+    // window manager's).
+    EXPECT_NEAR(window.geometry().center().x(), 960, 2);
 
     delegate.attach(*world.model, false);
     awaitTask(world.model->launch());
@@ -85,8 +87,10 @@ TEST_F(Delegate, LaunchShowsTheLoadingWindowThenFollowsThePlacesAndTheirFits)
         EXPECT_EQ(window.maximumSize(), c.maximum + menu);
         EXPECT_EQ(window.geometry().topLeft(), corner) << "the top-left corner stays";
     }
-    EXPECT_FALSE(world.motion.animations.isEmpty()) << "a shown window animates its changes";
-    EXPECT_EQ(delegate.animations(), 0);
+    // The window manager owns the frame: each change is one request, never
+    // animated by the program.
+    EXPECT_TRUE(std::all_of(world.motion.animations.begin(), world.motion.animations.end(),
+                            [](const FakeMotion::Animation& a) { return a.fadeOnly; }));
 }
 
 TEST_F(Delegate, TheRidersSizeIsRememberedWhereTheWidthCanBeDragged)
@@ -138,7 +142,7 @@ TEST_F(Delegate, TheRidersSizeIsRememberedWhereTheWidthCanBeDragged)
     }
 }
 
-TEST_F(Delegate, ASizeThePlacesChangePassedThroughIsTheRidersOnceTheLateReportsAreOver)
+TEST_F(Delegate, ASizeGivenWithNoRequestPendingIsTheRidersAtOnce)
 {
     world.start();
     const QSize today = world.content();
@@ -146,16 +150,10 @@ TEST_F(Delegate, ASizeThePlacesChangePassedThroughIsTheRidersOnceTheLateReportsA
     world.settle();
     const QSize opened = world.content();
     ASSERT_GT(std::abs(today.height() - opened.height()), 20);
-    // Near its end, as the window system may report the animation after it.
+    // Between the sizes of the program's change, right after it.
     const QSize between(760, opened.height() + (today.height() > opened.height() ? 20 : -20));
-
-    // Without a button held it may be a late report: nothing is decided yet.
+    ASSERT_FALSE(delegate.requestPending());
     drag(between);
-    world.advance(AppDelegate::liveResizeEnd);
-    EXPECT_EQ(delegate.content(), QSizeF(opened));
-    EXPECT_EQ(stored(Place::chooseRide), QString());
-    // The window keeps it once the reports are over: the rider's.
-    world.advance(AppDelegate::lateReports);
     world.advance(AppDelegate::liveResizeEnd);
     EXPECT_EQ(world.content(), between) << "never set back";
     EXPECT_EQ(delegate.content(), QSizeF(between));
@@ -163,42 +161,28 @@ TEST_F(Delegate, ASizeThePlacesChangePassedThroughIsTheRidersOnceTheLateReportsA
     EXPECT_FALSE(delegate.held()) << "a rider's size is no hold of the window manager's";
 
     // The program's next change goes on as ever.
-    const auto animated = world.motion.animations.size();
     world.model->setScreen(Screen::today());
     world.settle();
     EXPECT_EQ(world.content(), today);
-    EXPECT_GT(world.motion.animations.size(), animated);
-    world.advance(AppDelegate::lateReports);
     world.model->setScreen(Screen::chooseRide());
     world.settle();
     EXPECT_EQ(world.content(), between);
 }
 
-TEST_F(Delegate, ARidersSizeGivenWhileAChangeRunsStandsWithTheContentsHeight)
+TEST_F(Delegate, ARidersWidthWhereTheHeightFollowsTheContentStandsWithTheContentsHeight)
 {
     world.start();
     ASSERT_TRUE(world.ride());
     world.model->endRide();
     world.settle();
     ASSERT_EQ(world.model->place(), Place::done);
-    world.advance(AppDelegate::lateReports);
 
-    // A fit's animation under way.
     const int fitted = int(delegate.content().height()) + 40;
-    world.motion.holdEnds = true;
     world.model->fitWindow(fitted);
     world.settle();
-    ASSERT_GT(delegate.animations(), 0);
-    // A size the animation does not pass through: the rider's.
     drag(QSize(650, 300));
-    EXPECT_EQ(world.content(), QSize(650, fitted)) << "the rider's width, the content's height";
-
-    world.motion.holdEnds = false;
-    world.motion.finish();
-    world.settle();
-    world.advance(AppDelegate::lateReports);
     world.advance(AppDelegate::liveResizeEnd);
-    EXPECT_EQ(world.content(), QSize(650, fitted)) << "kept";
+    EXPECT_EQ(world.content(), QSize(650, fitted)) << "the rider's width, the content's height";
     EXPECT_EQ(stored(Place::done), MainWindowSizing::sizeText(QSizeF(650, fitted)));
     EXPECT_FALSE(delegate.held());
 }
@@ -221,13 +205,11 @@ TEST_F(Delegate, AMaximisedWindowKeepsItsSizeAndFullScreenIsRefused)
     EXPECT_EQ(stored(Place::chooseRide), QStringLiteral("{1000, 760}"));
 
     // A new place asks the maximised window for nothing.
-    const auto animated = world.motion.animations.size();
     world.model->setScreen(Screen::today());
     world.settle();
-    world.advance(AppDelegate::lateReports);
+    world.advance(AppDelegate::liveResizeEnd);
     EXPECT_TRUE(window.isMaximized());
     EXPECT_EQ(window.size(), maximised);
-    EXPECT_EQ(world.motion.animations.size(), animated);
     EXPECT_EQ(delegate.content().width(), 760);
     EXPECT_EQ(stored(Place::today), QString());
 
@@ -236,6 +218,10 @@ TEST_F(Delegate, AMaximisedWindowKeepsItsSizeAndFullScreenIsRefused)
     EXPECT_FALSE(window.isFullScreen());
 }
 
+// A maximise is undone as it was made: the window manager gives back the
+// rider's size from before, which the window keeps and remembers again, in
+// the place maximised in or, after a ride started or ended under it, for that
+// place while the new one takes its own size.
 TEST_F(Delegate, AHookCalledAfterTheDelegateWentDoesNothing)
 {
     auto shell = std::make_unique<AppDelegate>(AppDelegate::Services{world.preferences, world.scheduler, world.motion,
@@ -485,7 +471,6 @@ TEST(DelegateZoom, AMaximiseUndoneGivesTheRidersSizeBack)
             world.start();
             c.enter(world);
             world.settle();
-            world.advance(AppDelegate::lateReports);
             ASSERT_EQ(world.model->place(), c.place);
             MainWindow& window = world.window();
             // The rider's size; where the height follows the content, the
@@ -493,7 +478,6 @@ TEST(DelegateZoom, AMaximiseUndoneGivesTheRidersSizeBack)
             const QSize riders(c.riders.width(), c.riders.height() ? c.riders.height() : world.content().height());
             window.resize(riders + QSize(0, window.menuHeight()));
             world.settle();
-            world.advance(AppDelegate::lateReports);
             world.advance(AppDelegate::liveResizeEnd);
             ASSERT_EQ(world.content(), riders);
             const QString before = MainWindowSizing::sizeText(QSizeF(riders));
@@ -505,7 +489,6 @@ TEST(DelegateZoom, AMaximiseUndoneGivesTheRidersSizeBack)
 
             window.setWindowState(Qt::WindowMaximized);
             world.settle();
-            world.advance(AppDelegate::lateReports);
             world.advance(AppDelegate::liveResizeEnd);
             ASSERT_TRUE(window.isMaximized());
             EXPECT_NE(stored(c.place), before) << "the zoom is remembered while zoomed";
@@ -517,7 +500,6 @@ TEST(DelegateZoom, AMaximiseUndoneGivesTheRidersSizeBack)
 
             window.setWindowState(Qt::WindowNoState);
             world.settle();
-            world.advance(AppDelegate::lateReports);
             world.advance(AppDelegate::liveResizeEnd);
             world.settle();
             EXPECT_FALSE(window.isMaximized());

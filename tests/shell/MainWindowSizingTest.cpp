@@ -1,4 +1,3 @@
-#include "screens/AskedSizes.h"
 #include "screens/MainWindowSizing.h"
 
 #include <gtest/gtest.h>
@@ -152,9 +151,12 @@ TEST(MainWindowSizing, OnlyTheRidersSizesAndTheZoomAreRemembered)
         Source source;
     };
     const Case cases[] = {
-        {"nothing held: the rider's", {}, Source::rider},
+        {"nothing asked, nothing held: the rider's", {}, Source::rider},
+        {"the answer to the program's request", {.asked = true}, Source::asked},
         {"a tile or a refusal", {.held = true}, Source::held},
+        {"the program's size carried out by a holding window manager", {.asked = true, .held = true}, Source::asked},
         {"maximised", {.maximised = true, .held = true}, Source::zoomed},
+        {"maximised in answer to a request", {.asked = true, .maximised = true}, Source::zoomed},
     };
     for (const Case& c : cases)
         EXPECT_EQ(sizing::sizeSource(c.report), c.source) << c.what;
@@ -165,6 +167,7 @@ TEST(MainWindowSizing, OnlyTheRidersSizesAndTheZoomAreRemembered)
         EXPECT_EQ(sizing::remembers(place, Source::rider), remembering);
         EXPECT_EQ(sizing::remembers(place, Source::zoomed), remembering);
         EXPECT_FALSE(sizing::remembers(place, Source::held));
+        EXPECT_FALSE(sizing::remembers(place, Source::asked));
     }
 }
 
@@ -330,49 +333,6 @@ TEST(MainWindowSizing, ChangesBelowOnePointAreIgnored)
     for (const Case& c : cases)
         EXPECT_EQ(sizing::changesSize(current, c.target), c.changes)
             << c.target.width() << " x " << c.target.height();
-}
-
-// The reports a window system sends of the program's own changes come late and
-// mixed: each size between a change's start and end, in each dimension, is the
-// program's, never the rider's, until the changes are forgotten.
-TEST(AskedSizes, EverySizeBetweenAChangesEndsIsTheProgramsOwn)
-{
-    const QSize wide(760, 339), narrow(600, 339), low(600, 219);
-    AskedSizes asked;
-    EXPECT_TRUE(asked.empty());
-    EXPECT_FALSE(asked.covers(wide)) << "nothing asked: the rider's";
-
-    asked.ask(wide, narrow); // to a narrower window
-    asked.ask(narrow, low);  // and on to a lower one
-    EXPECT_EQ(asked.last(), low);
-    struct Case {
-        const char* what;
-        QSize size;
-        bool covered;
-    };
-    const Case cases[] = {
-        {"the start", wide, true},
-        {"a step of the first change", {710, 339}, true},
-        {"a step of the second", {600, 300}, true},
-        {"the end", low, true},
-        {"rounded to the window manager's pixels", {601, 218}, true},
-        {"a wider window", {770, 339}, false},
-        {"a narrower one", {590, 339}, false},
-        {"lower than the first change, wider than the second", {700, 300}, false},
-        {"lower than the end", {600, 200}, false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(asked.covers(c.size), c.covered) << c.what;
-
-    asked.clear();
-    EXPECT_TRUE(asked.empty());
-    EXPECT_EQ(asked.last(), std::nullopt);
-    EXPECT_FALSE(asked.covers({710, 339})) << "forgotten";
-
-    // A change made at once asks for its end alone.
-    asked.ask(wide);
-    EXPECT_TRUE(asked.covers(wide));
-    EXPECT_FALSE(asked.covers({758, 339}));
 }
 
 // Under a fractional scale the window manager sizes the window in steps of the

@@ -107,29 +107,30 @@ bool resizeWithoutButton(xcb_window_t window, const QSize& size)
                                            QString::number(size.width()), QString::number(size.height())});
 }
 
-// Counts the sizes the program itself asks of a window other than the one the
-// X server holds: each of its own resizes reaches the window as a resize event
-// of its own at once, where the window system's reports come as spontaneous
-// ones.
-class SizeRequests final : public QObject {
+// Counts the window system's answers to the program's size requests: the
+// configure notices about the window that the X server delivers, which a window
+// manager sends for each request it reads, carried out or not (never fewer than
+// one a request).
+class SizeRequests {
 public:
-    SizeRequests(QWidget& window, const X11& x11)
-        : QObject(&window)
-        , m_x11(x11)
+    explicit SizeRequests(const MainWindow& window)
+        : m_notices(xcb_window_t(window.winId()))
     {
-        window.installEventFilter(this);
     }
-    bool eventFilter(QObject* watched, QEvent* event) override
+    int count() { return m_notices.count(); }
+    void reset() { m_notices.reset(); }
+    // What each was, for a failure's message.
+    std::string describe()
     {
-        if (event->type() == QEvent::Resize && !event->spontaneous() &&
-            static_cast<QResizeEvent*>(event)->size() != m_x11.size(xcb_window_t(static_cast<QWidget*>(watched)->winId())))
-            ++count;
-        return false;
+        std::string out;
+        for (const auto& notice : m_notices.notices())
+            out += (notice.sent ? " sent " : " server ") + std::to_string(notice.size.width()) + "x" +
+                   std::to_string(notice.size.height());
+        return out;
     }
-    int count = 0;
 
 private:
-    const X11& m_x11;
+    ConfigureNotices m_notices;
 };
 
 class MainWindowX11 : public ::testing::Test {
@@ -249,12 +250,17 @@ TEST_F(MainWindowX11, AWindowHigherThanTheScreenKeepsItsTitleBarOnIt)
     const auto inside = [&](const char* where) {
         SCOPED_TRACE(where);
         world->settle();
-        world->advance(AppDelegate::lateReports);
-        // Once the window manager has carried out the last change.
-        const QSize wanted = world->delegate.content().toSize() + QSize(0, world->window().menuHeight());
-        ASSERT_TRUE(processEventsUntil([&] { return x11.size(window()) == wanted; }))
-            << x11.size(window()).width() << "x" << x11.size(window()).height() << " for " << wanted.width() << "x"
-            << wanted.height();
+        // Once the window manager has carried out the last change, and the
+        // program has heard of it.
+        const auto wanted = [&] {
+            return world->delegate.content().toSize() + QSize(0, world->window().menuHeight());
+        };
+        ASSERT_TRUE(processEventsUntil([&] {
+            return !world->delegate.requestPending() && x11.size(window()) == wanted() &&
+                   world->window().size() == wanted();
+        }))
+            << x11.size(window()).width() << "x" << x11.size(window()).height() << " for " << wanted().width() << "x"
+            << wanted().height();
         const QRect frame = x11.frame(window());
         EXPECT_GE(frame.top(), screen.top()) << "the title bar can be reached";
         EXPECT_LE(frame.bottom(), screen.bottom());
@@ -267,8 +273,8 @@ TEST_F(MainWindowX11, AWindowHigherThanTheScreenKeepsItsTitleBarOnIt)
     inside("Today");
 }
 
-// The window moved by the program's own animations, on a clock of the test's,
-// in the rider's world with the demo devices connected.
+// The window sized by the program's requests, on a clock of the test's, in the
+// rider's world with the demo devices connected.
 class MainWindowX11Sizes : public MainWindowX11 {
 protected:
     void SetUp() override
@@ -299,8 +305,8 @@ protected:
     }
     // Lets the window manager's notices, which may trail the server's, come in.
     static void quiet() { processEventsUntil([] { return false; }, 200); }
-    // Plays what runs to its end, lets the reports of it come in and the
-    // program forget them: the window, on the server and in Qt, has the
+    // Plays what runs to its end and lets the window system answer the
+    // program's request: the window, on the server and in Qt, has the
     // content's size.
     void settle()
     {
@@ -310,9 +316,13 @@ protected:
         for (int i = 0; i < 3 && !settled; ++i) {
             animations.run(1000);
             quiet();
-            world->advance(AppDelegate::lateReports);
+            world->advance(AppDelegate::liveResizeEnd);
             settled = processEventsUntil(
-                [&] { return x11.size(window()) == wanted() && world->window().size() == wanted(); }, 2000);
+                [&] {
+                    return !world->delegate.requestPending() && x11.size(window()) == wanted() &&
+                           world->window().size() == wanted();
+                },
+                2000);
         }
         EXPECT_TRUE(settled) << "the window settles at its content's size " << x11.size(window()).width() << "x"
                              << x11.size(window()).height() << " " << world->window().height() << " "
@@ -355,7 +365,10 @@ protected:
     bool paused = false;
 };
 
-TEST_F(MainWindowX11Sizes, TheProgramsOwnSizesReportedLateAreNotTheRiders)
+// A window manager that answers late (stalled by a restart, by heavy
+// swapping): its answer to the program's one request is the program's, however
+// late; the program's next change waits for it.
+TEST_F(MainWindowX11Sizes, TheAnswerToTheProgramsRequestIsTheProgramsHoweverLate)
 {
     const QString riding = QStringLiteral("{600, 364}");
     world->preferences.setValue(MainWindowSizing::sizeKey(Place::riding), riding);
@@ -373,24 +386,25 @@ TEST_F(MainWindowX11Sizes, TheProgramsOwnSizesReportedLateAreNotTheRiders)
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        const QSize before = world->window().size();
+        const QSize before = x11.size(window());
+        SizeRequests requests(world->window());
         pauseWindowManager();
         step.act();
-        animations.run(400);
-        ASSERT_EQ(world->delegate.animations(), 0) << "the animation has ended";
-        const QSize asked = world->window().size();
-        EXPECT_NE(asked, before);
-        // Seconds go by before the window manager carries any of it out.
-        world->advance(3 * AppDelegate::lateReports);
-        resumeWindowManager();
-        ASSERT_TRUE(processEventsUntil([&] { return x11.size(window()) == asked; }));
         quiet();
+        // A second change of the program's while the first is unanswered waits.
+        world->model->fitWindow(world->delegate.content().height() + 10);
+        world->model->fitWindow(world->delegate.content().height() - 10);
+        quiet();
+        EXPECT_TRUE(world->delegate.requestPending());
+        EXPECT_EQ(x11.size(window()), before) << "nothing carried out yet";
+        // Seconds go by before the window manager carries any of it out.
+        world->advance(10);
+        resumeWindowManager();
+        settle();
         world->advance(AppDelegate::liveResizeEnd);
-        EXPECT_EQ(stored(Place::riding), riding) << "no late report counts as the rider's";
-        world->advance(AppDelegate::lateReports);
-        EXPECT_TRUE(processEventsUntil(
-            [&] { return x11.size(window()) == asked && world->window().size() == asked; }));
-        EXPECT_EQ(stored(Place::riding), riding);
+        EXPECT_EQ(stored(Place::riding), riding) << "no answer counts as the rider's";
+        EXPECT_EQ(x11.size(window()), wanted());
+        EXPECT_FALSE(world->delegate.held());
     }
     EXPECT_EQ(world->delegate.content(), QSizeF(600, 300));
 }
@@ -402,16 +416,14 @@ TEST_F(MainWindowX11Sizes, AResizeWithoutAButtonRightAfterTheProgramsChangeIsThe
         std::function<void()> act;
         int width;
     };
-    // Each lands inside the span the program's change passed through.
+    // Each lands inside the span of the program's change.
     const Case cases[] = {
         {"a place change", [&] { ASSERT_TRUE(world->ride()); }, 600},
-        {"a fit animation after it",
+        {"a fit after it",
          [&] {
-             // To a height the place change passed through.
              const double today = world->delegate.content().height();
              ASSERT_TRUE(world->ride());
-             animations.run(1000);
-             world->advance(0.5);
+             settle();
              world->model->fitWindow((today + world->delegate.content().height()) / 2);
          },
          560},
@@ -424,27 +436,21 @@ TEST_F(MainWindowX11Sizes, AResizeWithoutAButtonRightAfterTheProgramsChangeIsThe
         world->model->setScreen(Screen::today());
         settle();
         c.act();
-        animations.run(1000);
+        ASSERT_TRUE(processEventsUntil([&] { return !world->delegate.requestPending(); }));
+        ASSERT_TRUE(resizeWithoutButton(window(), QSize(c.width, world->window().height())));
+        ASSERT_TRUE(processEventsUntil([&] { return world->window().width() == c.width; }));
         quiet();
-        world->advance(0.2);
-        const QSize rider(c.width, world->window().height());
-        ASSERT_TRUE(resizeWithoutButton(window(), rider));
-        ASSERT_TRUE(processEventsUntil([&] { return world->window().size() == rider; }));
-        // Long after every wait for late reports.
-        for (int i = 0; i < AppDelegate::lateReportWaits + 2; ++i) {
-            world->advance(AppDelegate::lateReports);
-            quiet();
-        }
-        EXPECT_EQ(x11.size(window()), rider) << "kept";
-        EXPECT_EQ(world->window().size(), rider);
+        world->advance(AppDelegate::liveResizeEnd);
+        world->advance(10);
+        settle();
+        // The rider's width, the content's height at it.
+        EXPECT_EQ(x11.size(window()).width(), c.width) << "kept";
+        EXPECT_EQ(world->window().width(), c.width);
         EXPECT_EQ(world->delegate.content().width(), c.width);
         EXPECT_EQ(stored(Place::riding), MainWindowSizing::sizeText(world->delegate.content())) << "remembered";
 
         // The program's own next change goes on.
         world->model->fitWindow(world->delegate.content().height() + 20);
-        animations.run(1000);
-        quiet();
-        world->advance(AppDelegate::lateReports);
         settle();
         EXPECT_EQ(world->window().width(), c.width);
     }
@@ -452,32 +458,23 @@ TEST_F(MainWindowX11Sizes, AResizeWithoutAButtonRightAfterTheProgramsChangeIsThe
 
 TEST_F(MainWindowX11Sizes, AMaximisedWindowGetsAtMostOneSizeRequestAcrossAPlaceChange)
 {
-    SizeRequests requests(world->window(), x11);
-    // The window manager held still, so that no request is carried out before
-    // it is counted, however slow the program.
-    pauseWindowManager();
+    SizeRequests requests(world->window());
     world->model->setScreen(Screen::chooseRide());
-    animations.run(1000);
-    EXPECT_GT(requests.count, 1) << "a place change animates, a request a frame";
-    resumeWindowManager();
     settle();
+    EXPECT_EQ(requests.count(), 1) << "a place change is one request";
     x11.maximise(window());
     ASSERT_TRUE(processEventsUntil([&] { return world->window().isMaximized(); }));
     quiet();
-    world->advance(AppDelegate::lateReports);
     world->advance(AppDelegate::liveResizeEnd);
     const QSize maximised = x11.size(window());
     ASSERT_EQ(world->window().size(), maximised);
 
-    requests.count = 0;
+    requests.reset();
     world->model->setScreen(Screen::today());
-    animations.run(1000);
     quiet();
-    for (int i = 0; i < AppDelegate::lateReportWaits + 2; ++i) {
-        world->advance(AppDelegate::lateReports);
-        quiet();
-    }
-    EXPECT_LE(requests.count, 1);
+    world->advance(10);
+    quiet();
+    EXPECT_LE(requests.count(), 1);
     EXPECT_TRUE(x11.hasState(window(), "_NET_WM_STATE_MAXIMIZED_VERT")) << "still maximised";
     EXPECT_EQ(x11.size(window()), maximised);
 }
@@ -558,11 +555,10 @@ TEST_F(MainWindowX11Sizes, AfterAMaximiseThePlacesOwnSizeAndLimitsComeBack)
         x11.maximise(window());
         ASSERT_TRUE(processEventsUntil([&] { return world->window().isMaximized(); }));
         quiet();
-        world->advance(AppDelegate::lateReports);
+        world->advance(AppDelegate::liveResizeEnd);
         c.change();
-        animations.run(1000);
         quiet();
-        world->advance(AppDelegate::lateReports);
+        world->advance(AppDelegate::liveResizeEnd);
         ASSERT_EQ(world->model->place(), c.place);
 
         x11.maximise(window(), false);
@@ -589,20 +585,18 @@ TEST_F(MainWindowX11Sizes, AfterAMaximiseThePlacesOwnSizeAndLimitsComeBack)
 TEST_F(MainWindowX11Sizes, TheRidersDragIsRemembered)
 {
     ASSERT_TRUE(world->ride());
-    animations.run(1000);
-    quiet();
-    ASSERT_TRUE(processEventsUntil([&] { return x11.size(window()) == world->window().size(); }));
+    settle();
     const int height = int(world->delegate.content().height());
     const int width = world->window().width();
 
-    // At once, across the sizes the program has just passed through.
+    // At once after the program's change.
     dragFrame(80);
     world->advance(AppDelegate::liveResizeEnd);
     EXPECT_EQ(world->delegate.content(), QSizeF(width + 80, height));
     EXPECT_EQ(stored(Place::riding), QStringLiteral("{%1, %2}").arg(width + 80).arg(height));
 
-    // Later, where the program never went.
-    world->advance(AppDelegate::lateReports);
+    // Later, narrower.
+    world->advance(1);
     dragFrame(-width - 80 + 440);
     world->advance(AppDelegate::liveResizeEnd);
     EXPECT_EQ(world->delegate.content(), QSizeF(440, height));
@@ -627,13 +621,13 @@ protected:
         i3.waitForFinished(10000);
     }
     xcb_window_t window() const { return xcb_window_t(world->window().winId()); }
-    // Plays the animations, then lets every wait for late reports pass.
+    // Plays what runs to its end, lets i3 answer and the seconds pass.
     void drain()
     {
         animations.run(1000);
         processEventsUntil([] { return false; }, 200);
-        for (int i = 0; i < AppDelegate::lateReportWaits + 2; ++i) {
-            world->advance(AppDelegate::lateReports);
+        for (int i = 0; i < 4; ++i) {
+            world->advance(1);
             processEventsUntil([] { return false; }, 20);
         }
     }
@@ -650,20 +644,24 @@ TEST_F(MainWindowI3, ATiledWindowGetsAtMostOneSizeRequestAPlaceChange)
 {
     const QSize tile = x11.size(window());
     ASSERT_EQ(world->window().size(), tile) << "Qt knows the tile";
-    SizeRequests requests(world->window(), x11);
+    // From the first start on: i3's taking the window into its tile (its
+    // configure and its notice of it), and a request for each of the two
+    // places since (loading, Today), refused.
+    EXPECT_LE(world->window().configureNotices().value_or(0), 4u);
+    SizeRequests requests(world->window());
     for (const Screen& screen : {Screen::chooseRide(), Screen::today()}) {
         SCOPED_TRACE(rawValue(screen.kind()).toStdString());
-        requests.count = 0;
+        requests.reset();
         world->model->setScreen(screen);
         drain();
-        EXPECT_LE(requests.count, 1);
+        EXPECT_LE(requests.count(), 1);
         EXPECT_EQ(x11.size(window()), tile);
         EXPECT_EQ(world->window().size(), tile);
     }
     // Nothing more while the window stays in its tile.
-    requests.count = 0;
+    requests.reset();
     drain();
-    EXPECT_EQ(requests.count, 0);
+    EXPECT_EQ(requests.count(), 0);
 }
 
 // What i3 makes of its tiles, a floating toggle and another window is its own:
@@ -688,7 +686,7 @@ TEST_F(MainWindowI3, TheTilesChangesAreNeverRememberedAndAPlaceChangeAfterThemAs
     other.setWindowTitle(QStringLiteral("other"));
     world->model->setScreen(Screen::chooseRide());
     drain();
-    SizeRequests requests(world->window(), x11);
+    SizeRequests requests(world->window());
 
     struct Step {
         const char* name;
@@ -716,17 +714,16 @@ TEST_F(MainWindowI3, TheTilesChangesAreNeverRememberedAndAPlaceChangeAfterThemAs
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        requests.count = 0;
         step.change();
         drain();
         EXPECT_EQ(world->window().size(), x11.size(window())) << "laid out at the tile";
         EXPECT_EQ(remembered(), QStringList()) << "nobody chose a size";
-        EXPECT_EQ(requests.count, 0);
 
         const QSize tile = x11.size(window());
+        requests.reset();
         step.nextPlace();
         drain();
-        EXPECT_LE(requests.count, 1);
+        EXPECT_LE(requests.count(), 1) << requests.describe();
         EXPECT_EQ(x11.size(window()), tile);
         EXPECT_EQ(world->window().size(), tile);
         EXPECT_EQ(remembered(), QStringList());

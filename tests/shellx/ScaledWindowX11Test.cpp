@@ -1,7 +1,8 @@
 // The main window under a fractional scale (1.5 or 1.75, on a 1440 x 900
 // screen) under openbox, which sizes a window in the steps of whole pixels Qt
-// asks for: the program's own sizes there are never taken for the rider's, and
-// each place at rest shows all its content.
+// asks for: the program's own sizes there are never taken for the rider's, each
+// place at rest shows all its content, and sign-in to Today (at 1, 1.25 and 1.5
+// too) never passes through a height below both of its ends.
 
 #include "../shell/ShellWorld.h"
 #include "../strip/ManualAnimationDriver.h"
@@ -20,8 +21,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "AwaitTask.h"
 #include "XDisplay.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace veltrano;
@@ -77,7 +80,7 @@ protected:
     std::string describe() const
     {
         const QSize server = x11.size(window());
-        return QStringLiteral("content %1 x %2, server %3 x %4, Qt %5 x %6, ratio %7%8, animations %9%10")
+        return QStringLiteral("content %1 x %2, server %3 x %4, Qt %5 x %6, ratio %7%8, pending %9%10")
             .arg(world->delegate.content().width())
             .arg(world->delegate.content().height())
             .arg(server.width())
@@ -86,7 +89,7 @@ protected:
             .arg(world->window().height())
             .arg(world->window().devicePixelRatioF())
             .arg(scrollBarShown() ? QStringLiteral(", scroll bar") : QString())
-            .arg(world->delegate.animations())
+            .arg(world->delegate.requestPending())
             .arg(world->window().rootView()->transitioning() ? QStringLiteral(", transitioning") : QString())
             .toStdString();
     }
@@ -97,8 +100,8 @@ protected:
         return QSize(int(std::lround(pixels.width() / ratio)), int(std::lround(pixels.height() / ratio)));
     }
     // Plays the program's transitions and springs and lets the window system
-    // answer, until the window is at rest: nothing moving, Qt and the server
-    // at the content's size.
+    // answer, until the window is at rest: no request pending, nothing
+    // moving, Qt and the server at the content's size.
     bool atRest()
     {
         for (int i = 0; i < 40; ++i) {
@@ -107,7 +110,7 @@ protected:
             world->advance(0.1);
             const QSize wanted =
                 world->delegate.content().toSize() + QSize(0, world->window().menuHeight());
-            if (world->delegate.animations() == 0 && !world->window().rootView()->transitioning() &&
+            if (!world->delegate.requestPending() && !world->window().rootView()->transitioning() &&
                 inPoints(x11.size(window())) == world->window().size() && world->window().size() == wanted)
                 return true;
         }
@@ -143,7 +146,7 @@ TEST_F(ScaledWindowX11, ARideStartedRightAfterTodayAppearsOpensAtItsOwnWidthAndI
         SCOPED_TRACE(testing::Message() << "Return " << after << " s after Today appears");
         world->model->setScreen(Screen::chooseRide());
         settle();
-        world->advance(AppDelegate::lateReports);
+        world->advance(1);
         world->model->setScreen(Screen::today());
         // Today's change runs its course while the seconds pass.
         for (double passed = 0; passed < after; passed += 0.25) {
@@ -155,9 +158,9 @@ TEST_F(ScaledWindowX11, ARideStartedRightAfterTodayAppearsOpensAtItsOwnWidthAndI
         QTest::keyClick(&world->window(), Qt::Key_Return);
         ASSERT_TRUE(processEventsUntil([&] { return world->model->session() != nullptr; }, 5000));
         ASSERT_EQ(world->model->place(), Place::riding);
-        for (int i = 0; i < AppDelegate::lateReportWaits + 2; ++i) {
+        for (int i = 0; i < 4; ++i) {
             settle();
-            world->advance(AppDelegate::lateReports);
+            world->advance(1);
         }
         // 520 points: 780 pixels.
         EXPECT_EQ(world->delegate.content().width(), 520);
@@ -172,6 +175,28 @@ TEST_F(ScaledWindowX11, ARideStartedRightAfterTodayAppearsOpensAtItsOwnWidthAndI
         ASSERT_TRUE(processEventsUntil([&] { return !world->model->busy(); }, 20000));
         settle();
     }
+}
+
+// Sign-in to Today, watched through every size the X server gives the window:
+// the height goes from the one to the other, never below both.
+TEST_F(ScaledWindowX11, SignInToTodayNeverDipsBelowEitherHeight)
+{
+    world->model->setScreen(Screen::signIn());
+    ASSERT_TRUE(atRest()) << describe();
+    const int start = inPoints(x11.size(window())).height();
+    ConfigureNotices notices(window());
+    awaitTask(world->model->signIn(QStringLiteral("demo@example.org"), QStringLiteral("any")));
+    ASSERT_EQ(world->model->place(), Place::today);
+    ASSERT_TRUE(atRest()) << describe();
+    const int end = inPoints(x11.size(window())).height();
+    ASSERT_FALSE(notices.notices().empty());
+    for (const auto& notice : notices.notices())
+        EXPECT_GE(inPoints(notice.size).height(), std::min(start, end)) << "from " << start << " to " << end;
+    // Only where Today is higher than the screen has room for.
+    const auto todayHeight = world->window().rootView()->scrollContentHeight();
+    ASSERT_TRUE(todayHeight);
+    EXPECT_EQ(scrollBarShown(), *todayHeight > world->delegate.content().height()) << describe();
+    EXPECT_EQ(inPoints(x11.size(window())), world->window().size());
 }
 
 // Each place whose height follows its content, at rest on a screen with room

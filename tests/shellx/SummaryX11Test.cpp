@@ -28,7 +28,10 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 using namespace veltrano;
 using namespace veltrano::test;
@@ -119,7 +122,7 @@ protected:
     // place's limits at that size.
     bool atRest() const
     {
-        if (world->delegate.animations() > 0 || world->window().rootView()->transitioning())
+        if (world->delegate.requestPending() || world->window().rootView()->transitioning())
             return false;
         const QSize wanted = world->delegate.content().toSize() + QSize(0, world->window().menuHeight());
         if (x11.size(window()) != wanted || world->window().size() != wanted)
@@ -170,11 +173,11 @@ protected:
     {
         const auto hints = x11.sizeHints(window());
         const QSize server = x11.size(window());
-        return QStringLiteral("content %1 x %2, server %3 x %4, Qt %5 x %6, hints %7 x %8 to %9 x %10, animations %11%12%13")
+        return QStringLiteral("content %1 x %2, server %3 x %4, Qt %5 x %6, hints %7 x %8 to %9 x %10, pending %11%12%13")
             .arg(world->delegate.content().width()).arg(world->delegate.content().height())
             .arg(server.width()).arg(server.height()).arg(world->window().width()).arg(world->window().height())
             .arg(hints.first.width()).arg(hints.first.height()).arg(hints.second.width()).arg(hints.second.height())
-            .arg(world->delegate.animations())
+            .arg(world->delegate.requestPending())
             .arg(world->window().rootView()->transitioning() ? QStringLiteral(", transitioning") : QString())
             .arg(scrollBarShown() ? QStringLiteral(", scroll bar") : QString())
             .toStdString();
@@ -313,10 +316,6 @@ TEST_F(SummaryX11, ARidersWidthGivenWithoutAButtonStandsAndTheHeightFollowsTheCo
         const int rideHeight = rideWindow.height();
         if (c.fromRest) {
             ASSERT_TRUE(watch(3000, 300).restingSince) << describe();
-        } else {
-            // (While the program's own animation runs, openbox merges a request
-            // of another client's with the program's next.)
-            ASSERT_TRUE(until([&] { return world->delegate.animations() == 0; }, 3000));
         }
         watch(c.afterMs);
         // To the ride window's height, as a keyboard resize or a snap may.
@@ -324,10 +323,8 @@ TEST_F(SummaryX11, ARidersWidthGivenWithoutAButtonStandsAndTheHeightFollowsTheCo
         watch(500);
         ASSERT_TRUE(until([&] { return world->service.heldCount() == 1; }, 20000));
         world->service.releaseHeld();
-        // The content arrives, and every wait for late reports ends, also
-        // those for a stalled window manager.
+        // The content arrives.
         watch(1500);
-        world->advance(AppDelegate::lateReportWaits * AppDelegate::lateReports + 2);
         EXPECT_TRUE(watch(2000, 300).restingSince) << describe();
         EXPECT_EQ(x11.size(window()).width(), 700) << "the rider's width stands";
         EXPECT_EQ(world->delegate.content().width(), 700);
@@ -341,6 +338,94 @@ TEST_F(SummaryX11, ARidersWidthGivenWithoutAButtonStandsAndTheHeightFollowsTheCo
         ASSERT_TRUE(processEventsUntil([&] { return !world->model->busy(); }, 20000));
         world->settle();
     }
+}
+
+// The window manager owns the frame: the program asks it once for each change
+// of the window's size. A rider's width given at any moment after that request,
+// inside or outside the sizes between the change's two ends, stands and is
+// remembered; only while the request is still unanswered may the program's
+// size stand instead, and then nothing is remembered. Never a width that
+// stands but is not remembered, nor one remembered but not shown.
+TEST_F(SummaryX11, ARidersWidthGivenAnyTimeAfterTheProgramsRequestStandsAndIsRemembered)
+{
+    const auto toSummary = [&](const QString& riding, const QString& done) {
+        world->preferences.setValue(MainWindowSizing::sizeKey(Place::riding), riding);
+        ASSERT_TRUE(world->ride());
+        ASSERT_TRUE(watch(2000, 100).restingSince) << describe();
+        world->advance(65);
+        world->preferences.setValue(MainWindowSizing::sizeKey(Place::done), done);
+        world->model->endRide();
+        ASSERT_EQ(world->model->place(), Place::done);
+    };
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+        Place place;
+        // Inside the sizes between the change's ends, and outside them.
+        std::array<int, 2> widths;
+    };
+    const Change changes[] = {
+        {"the summary from 520 to 640",
+         [&] { toSummary(QStringLiteral("{520, 364}"), QStringLiteral("{640, 578}")); }, Place::done, {580, 700}},
+        {"the summary from 680 to 560",
+         [&] { toSummary(QStringLiteral("{680, 364}"), QStringLiteral("{560, 578}")); }, Place::done, {620, 500}},
+        {"Today to the ride window",
+         [&] {
+             world->preferences.setValue(MainWindowSizing::sizeKey(Place::riding), QStringLiteral("{600, 364}"));
+             ASSERT_TRUE(world->ride());
+         },
+         Place::riding, {680, 540}},
+        {"sign-in to Today",
+         [&] { awaitTask(world->model->signIn(QStringLiteral("demo@example.org"), QStringLiteral("any"))); },
+         Place::today, {700, 700}},
+    };
+    const auto storedWidth = [&](Place place) -> std::optional<double> {
+        const auto value = world->preferences.value(MainWindowSizing::sizeKey(place));
+        if (!value)
+            return std::nullopt;
+        const auto size = MainWindowSizing::savedSize(value->toString());
+        return size ? std::optional(size->width()) : std::nullopt;
+    };
+    int row = 0;
+    for (const Change& change : changes)
+        for (const int ms : {50, 200, 500, 1000}) {
+            const int width = change.widths[row++ % 2];
+            SCOPED_TRACE(testing::Message() << change.name << ", the rider's " << width << " " << ms << " ms after");
+            // From Today at rest, or the sign-in screen before Today.
+            if (world->model->session())
+                world->model->endRide();
+            if (world->model->place() == Place::done) {
+                world->model->doneDismissed();
+                ASSERT_TRUE(processEventsUntil([&] { return !world->model->busy(); }, 20000));
+            }
+            world->model->setScreen(change.place == Place::today ? Screen::signIn() : Screen::today());
+            ASSERT_TRUE(watch(3000, 200).restingSince) << describe();
+            const auto before = storedWidth(change.place);
+
+            change.make();
+            watch(ms);
+            const bool pending = world->delegate.requestPending();
+            ASSERT_TRUE(resizeWithoutButton(window(), QSize(width, x11.size(window()).height())));
+            ASSERT_TRUE(watch(3000, 300).restingSince) << describe();
+            const int shown = x11.size(window()).width();
+            EXPECT_EQ(world->window().width(), shown);
+            const auto remembered = storedWidth(change.place);
+            if (!MainWindowSizing::remembersSize(change.place)) {
+                EXPECT_EQ(shown, int(MainWindowSizing::contentWidth)) << "a fixed width";
+                EXPECT_EQ(remembered, std::nullopt);
+                continue;
+            }
+            if (shown == width) {
+                EXPECT_EQ(remembered, std::optional<double>(width)) << "shown, so remembered";
+            } else {
+                EXPECT_TRUE(pending) << "the program's size stands over the rider's though its request was answered; "
+                                     << describe();
+                EXPECT_EQ(remembered, before) << "nothing remembered";
+            }
+            if (remembered == std::optional<double>(width)) {
+                EXPECT_EQ(shown, width) << "remembered, so shown";
+            }
+        }
 }
 
 } // namespace

@@ -243,7 +243,7 @@ TEST_F(I3WithBar, AFloatingMainWindowStaysOffTheBar)
         world->model->setScreen(screen);
         world->settle();
         for (int i = 0; i < 3; ++i) {
-            world->advance(AppDelegate::lateReports);
+            world->advance(AppDelegate::answerWait);
             pause(100);
         }
         const QRect frame = x11.outerFrame(window());

@@ -177,4 +177,55 @@ protected:
     xcb_window_t m_root = XCB_NONE;
 };
 
+// The configure notices the X server delivers about a window, heard on a
+// connection of the test's own: the server's of each change carried out, and
+// the window manager's own (sent events: its answer to a request it does not
+// carry out, and to other things). Every request the window manager reads gets
+// at least one of them (ICCCM). Sizes in the server's pixels.
+class ConfigureNotices {
+public:
+    struct Notice {
+        QSize size;
+        bool sent;
+    };
+    explicit ConfigureNotices(xcb_window_t window)
+        : m_window(window)
+    {
+        m_connection = xcb_connect(nullptr, nullptr);
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, window, XCB_CW_EVENT_MASK, &mask);
+        // Once the server has the selection, every notice after is heard.
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+    ~ConfigureNotices() { xcb_disconnect(m_connection); }
+    ConfigureNotices(const ConfigureNotices&) = delete;
+    ConfigureNotices& operator=(const ConfigureNotices&) = delete;
+
+    // Every notice so far, in order.
+    const std::vector<Notice>& notices()
+    {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+            if ((event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY) {
+                const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+                if (configure->window == m_window)
+                    m_notices.push_back({QSize(configure->width, configure->height),
+                                         (event->response_type & 0x80) != 0});
+            }
+            std::free(event);
+        }
+        return m_notices;
+    }
+    int count() { return int(notices().size()); }
+    void reset()
+    {
+        notices();
+        m_notices.clear();
+    }
+
+private:
+    xcb_connection_t* m_connection = nullptr;
+    xcb_window_t m_window;
+    std::vector<Notice> m_notices;
+};
+
 } // namespace veltrano::test
