@@ -203,9 +203,16 @@ void RootView::enter(const RouteFacts& f)
     if (animate)
         from = transitioning() ? m_transition->grab() : stagePicture();
 
+    // While one scrolled screen gives way to another, the window keeps at
+    // least the outgoing one's height: the incoming one may show a lower state
+    // of its own for a moment (Today before its plan arrives), and the window
+    // would shrink only to grow again.
+    const bool wasScrolled = m_route.placement == Placement::scrolled;
     m_screenID = RootRoute::screenID(f);
     m_route = RootRoute::route(f);
     m_place = f.place;
+    m_heightFloor = animate && wasScrolled && m_route.placement == Placement::scrolled ? m_reportedHeight
+                                                                                        : std::nullopt;
     if (m_container) {
         // Deleted from the event loop: the change may come from inside the
         // outgoing screen (a button's click).
@@ -288,9 +295,13 @@ void RootView::enter(const RouteFacts& f)
                 if (transition)
                     transition->setProgress(Theme::spring.position(share * seconds));
             },
-            [transition] {
+            [transition, self = QPointer<RootView>(this)] {
                 if (transition)
                     transition->end();
+                if (self && self->m_heightFloor) {
+                    self->m_heightFloor.reset();
+                    self->scheduleMeasure();
+                }
             });
     } else {
         m_transition->end();
@@ -350,8 +361,14 @@ void RootView::measure()
     // it: the area's whole width, without the scroll bar that shows only
     // while the window is lower than the screen's content.
     const int width = scrolled && m_scroll ? m_scroll->width() : m_container ? m_container->width() : 0;
-    const int wanted = m_screen->hasHeightForWidth() && width > 0 ? m_screen->heightForWidth(width)
-                                                                   : m_screen->sizeHint().height();
+    int wanted = m_screen->hasHeightForWidth() && width > 0 ? m_screen->heightForWidth(width)
+                                                             : m_screen->sizeHint().height();
+    // The height the screen has at rest, not the one a spring inside it passes.
+    for (const QWidget* part : m_screen->findChildren<QWidget*>()) {
+        const QVariant resting = part->property(restingHeightProperty);
+        if (resting.isValid() && part->isVisibleTo(m_screen))
+            wanted += resting.toInt() - part->minimumHeight();
+    }
     const double height = std::max({wanted, m_screen->minimumHeight(), m_screen->minimumSizeHint().height(), 0});
     if (scrolled)
         m_scrollContentHeight = height;
@@ -369,7 +386,9 @@ void RootView::report()
         m_reportedPlace = f.place;
         m_link.placeWindow(f.place);
     }
-    const auto height = RootRoute::fittedHeight(f, m_scrollContentHeight, m_rideHeight, contentTop());
+    auto height = RootRoute::fittedHeight(f, m_scrollContentHeight, m_rideHeight, contentTop());
+    if (height && m_heightFloor && transitioning())
+        height = std::max(*height, *m_heightFloor);
     if (!m_reportedOnce || height != m_reportedHeight) {
         m_reportedHeight = height;
         if (height)

@@ -31,6 +31,11 @@ class Motion;
 class RootView final : public QWidget {
     Q_OBJECT
 public:
+    // The height a part of a screen comes to rest at while a spring moves its
+    // height (an int property of the part): the screen's fitted height counts
+    // it in place of the passing one.
+    static constexpr const char* restingHeightProperty = "veltranoRestingHeight";
+
     RootView(ScreenFactories factories, Motion& motion, QWidget* parent = nullptr);
     ~RootView() override;
 
@@ -128,6 +133,9 @@ private:
     std::optional<Place> m_reportedPlace;
     std::optional<double> m_reportedHeight;
     bool m_reportedOnce = false;
+    // The outgoing scrolled screen's height, which the window keeps at least
+    // while the transition to another scrolled screen plays.
+    std::optional<double> m_heightFloor;
 };
 
 } // namespace veltrano

@@ -2,6 +2,7 @@
 
 #include "platform/Motion.h"
 #include "shell/Look.h"
+#include "shell/RootView.h"
 #include "screens/Presence.h"
 
 #include <QGraphicsOpacityEffect>
@@ -44,6 +45,7 @@ void HeightSpring::start(int from)
     const int to = natural(m_widget);
     if (to == from)
         return;
+    m_widget->setProperty(RootView::restingHeightProperty, to);
     m_widget->setFixedHeight(from);
     auto* run = new QObject(this);
     m_run = run;
@@ -66,6 +68,7 @@ void HeightSpring::start(int from)
 
 void HeightSpring::release()
 {
+    m_widget->setProperty(RootView::restingHeightProperty, QVariant());
     m_widget->setMinimumHeight(0);
     m_widget->setMaximumHeight(QWIDGETSIZE_MAX);
 }

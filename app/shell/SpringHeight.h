@@ -4,7 +4,9 @@
 // from what it was to what its new content asks for, and a new part fading in,
 // both over the shared spring and through the given Motion. Neither holds back
 // the content itself, which is in place at once; with Reduce Motion the views
-// do not start them.
+// do not start them. While a height moves, the widget names the height it comes
+// to rest at (RootView::restingHeightProperty): the window whose height follows
+// its content asks for that one, never a passing height.
 
 #include <QObject>
 

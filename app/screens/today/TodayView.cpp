@@ -16,6 +16,7 @@
 #include "shell/Caption.h"
 #include "shell/Fonts.h"
 #include "shell/Look.h"
+#include "shell/RootView.h"
 #include "shell/SpringHeight.h"
 #include "shell/ViewMotion.h"
 
@@ -65,6 +66,7 @@ TodayView::TodayView(AppModel& model, const Clock& clock, QWidget* parent)
     connect(m_cardHeight, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& height) { m_cardFrame->setFixedHeight(height.toInt()); });
     connect(m_cardHeight, &QVariantAnimation::finished, this, [this] {
+        m_cardFrame->setProperty(RootView::restingHeightProperty, QVariant());
         m_cardFrame->setMinimumHeight(0);
         m_cardFrame->setMaximumHeight(QWIDGETSIZE_MAX);
     });
@@ -206,8 +208,12 @@ void TodayView::moveCardHeight(int from)
     const int to = m_card->hasHeightForWidth() ? m_card->heightForWidth(m_cardFrame->width())
                                                : m_card->sizeHint().height();
     m_cardHeight->stop();
+    const int resting = std::max(to, m_card->minimumHeight());
+    // The window whose height follows Today's asks for the card's resting
+    // height, never a passing one.
+    m_cardFrame->setProperty(RootView::restingHeightProperty, resting);
     m_cardHeight->setStartValue(from);
-    m_cardHeight->setEndValue(std::max(to, m_card->minimumHeight()));
+    m_cardHeight->setEndValue(resting);
     m_cardHeight->start();
 }
 
