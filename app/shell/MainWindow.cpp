@@ -70,10 +70,6 @@ private:
     std::function<void()> m_then;
 };
 
-} // namespace
-
-namespace {
-
 // Whether an event was made once the server had read the marked request.
 // Events carry the low 16 bits of the number; a mark is never that far behind.
 bool afterMark(uint16_t eventSequence, uint32_t mark)
