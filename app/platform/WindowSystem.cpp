@@ -224,14 +224,6 @@ bool keepAbove(const QWidget& window, bool above)
     return true;
 }
 
-std::optional<uint32_t> requestMark()
-{
-    xcb_connection_t* connection = x11Connection();
-    if (!connection)
-        return std::nullopt;
-    return xcb_no_operation(connection).sequence + 1;
-}
-
 std::optional<uint32_t> askWindowFrame(const QWidget& window, const QRect& geometry)
 {
     xcb_connection_t* connection = x11Connection();

@@ -44,19 +44,15 @@ std::optional<Reservations> desktopReservations(std::vector<uint32_t>* strutWind
 // be asked this way (off X11, a window not made yet): nothing was done.
 bool keepAbove(const QWidget& window, bool above);
 
-// Marks where the program's requests on Qt's connection stand: the number the
-// next one gets. An event carries the (low 16 bits of the) number of the
-// program's last request the server had read when the event was made, so an
-// event at or after a mark was made once the server had read the marked
-// request. None off X11.
-std::optional<uint32_t> requestMark();
-
 // Asks the window manager to give a top-level window's client area the frame
 // `geometry` (in Qt's units), without telling Qt: Qt hears of it once it is
 // carried out (until then Qt's idea stays the server's), and writes no size
 // hints of its own with the request (a window manager answers those too). The
 // position is the client area's, as the window's gravity (static, Qt's) has
-// it. Gives the request's mark; none off X11.
+// it. Gives the request's mark, its number: an event carries the (low 16 bits
+// of the) number of the program's last request the server had read when the
+// event was made, so an event at or after the mark was made once the server
+// had read the request. None off X11.
 std::optional<uint32_t> askWindowFrame(const QWidget& window, const QRect& geometry);
 
 // Asks the window manager for the window's frame extents (_NET_REQUEST_FRAME

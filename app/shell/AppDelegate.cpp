@@ -123,8 +123,7 @@ void AppDelegate::launch(std::unique_ptr<MainWindow> window)
     connect(shown, &MainWindow::closeRequested, this, &AppDelegate::quit);
     connect(shown, &MainWindow::resized, this, [this](const QSize&, const QSize& size) { onResized(size); });
     connect(shown, &MainWindow::stateChanged, this, &AppDelegate::onStateChanged);
-    shown->setRequestMarks({.next = requestMark,
-                            .askFrame = askWindowFrame,
+    shown->setRequestMarks({.askFrame = askWindowFrame,
                             .roundTrip = askFrameExtents,
                             .roundTripProperty = frameExtentsAtom()});
     connect(shown, &MainWindow::answered, this, &AppDelegate::onAnswered);
@@ -560,7 +559,7 @@ void AppDelegate::request()
         if (!maximised() && to != current && to != m_heldAsked) {
             m_heldAsked = to;
             if (answers) {
-                m_pending = Request{to.size()};
+                m_pending = to.size();
                 awaitAnswer();
             }
             window->askGeometry(to);
@@ -593,7 +592,7 @@ void AppDelegate::request()
     // from the size it has, a request of its own. The widget takes the size
     // once the window manager carries the request out.
     holdLimits(current.size());
-    m_pending = Request{to.size()};
+    m_pending = to.size();
     awaitAnswer();
     window->askGeometry(to);
 }
@@ -680,7 +679,7 @@ void AppDelegate::onAnswered(const QSize& size)
         onServerResized(size);
         return;
     }
-    const QSize asked = m_pending->size;
+    const QSize asked = *m_pending;
     if (!Sizing::carriesOut(asked, size)) {
         // Not the size asked for: the rider's or the window manager's own,
         // made before the window manager read the request or merged with it,
@@ -703,7 +702,7 @@ void AppDelegate::onKept()
         return;
     // The window manager keeps the window at the size it has: its own, unless
     // that is the one asked.
-    const QSize asked = m_pending->size;
+    const QSize asked = *m_pending;
     const QSize now = m_window->size();
     const bool refused = !Sizing::carriesOut(asked, now);
     m_window->setSizeHeld(refused);
@@ -721,7 +720,7 @@ void AppDelegate::onUnanswered()
     // stalled one, or one that keeps the window as it is): the program's next
     // change may go out, and the answer, when it comes, is still the
     // program's.
-    m_unanswered.append(m_pending->size);
+    m_unanswered.append(*m_pending);
     answered();
 }
 

@@ -184,10 +184,7 @@ private:
     // from.
     MainWindowSizing::SizeSource m_resizeSource = MainWindowSizing::SizeSource::rider;
     // The one request still unanswered: the size asked for.
-    struct Request {
-        QSize size;
-    };
-    std::optional<Request> m_pending;
+    std::optional<QSize> m_pending;
     // The wait for the answer, for a window manager that answers no round
     // trip.
     std::optional<quint64> m_answerWait;

@@ -107,9 +107,7 @@ public:
     ~FollowsWindowSystem() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
 
     void setMarks(MainWindow::RequestMarks marks) { m_marks = std::move(marks); }
-    bool marks() const { return bool(m_marks.next); }
-    // A request goes out now: marks it, and once it is sent, the round trip.
-    void requestSending() { m_request = m_marks.next ? m_marks.next() : std::nullopt; }
+    bool marks() const { return bool(m_marks.askFrame); }
     // Asks for `geometry` past Qt, when it can.
     bool askFrame(const QRect& geometry)
     {
@@ -117,16 +115,11 @@ public:
         if (!mark)
             return false;
         m_request = mark;
-        requestSent();
-        return true;
-    }
-    void requestSent()
-    {
-        // A window manager may answer it for a window it has not taken in
-        // yet before it reads the request.
+        // The round trip. A window manager may answer it for a window it has
+        // not taken in yet before it reads the request.
         const QWindow* handle = m_window.windowHandle();
-        m_roundTrip = m_request && m_marks.roundTrip && handle && handle->isExposed() ? m_marks.roundTrip(m_window)
-                                                                                   : std::nullopt;
+        m_roundTrip = m_marks.roundTrip && handle && handle->isExposed() ? m_marks.roundTrip(m_window) : std::nullopt;
+        return true;
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
@@ -232,11 +225,7 @@ void MainWindow::askGeometry(const QRect& geometry)
         // as its own before the window manager carried it out.
         if (m_follows && m_follows->askFrame(geometry))
             return;
-        if (m_follows)
-            m_follows->requestSending();
         handle->setGeometry(geometry);
-        if (m_follows)
-            m_follows->requestSent();
     }
     else
         setGeometry(geometry);

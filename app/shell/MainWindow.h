@@ -55,13 +55,11 @@ public:
     // X11 the answer comes as `answered` or `keptAsItWas`; elsewhere the
     // widget takes the frame at once.
     void askGeometry(const QRect& geometry);
-    // How the window marks its requests on X11, from the layers behind it (the
-    // program's own start links no X library): the number the program's next
-    // request gets, the round trip to the window manager asked for the window
-    // (the mark of its answer), and the property that answer changes.
+    // How the window asks for its frame on X11, from the layers behind it (the
+    // program's own start links no X library): the request past Qt (its
+    // mark), the round trip to the window manager asked for the window (the
+    // mark of its answer), and the property that answer changes.
     struct RequestMarks {
-        std::function<std::optional<uint32_t>()> next;
-        // Asks for a frame past Qt; its mark.
         std::function<std::optional<uint32_t>(const QWidget&, const QRect&)> askFrame;
         std::function<std::optional<uint32_t>(const QWidget&)> roundTrip;
         uint32_t roundTripProperty = 0;

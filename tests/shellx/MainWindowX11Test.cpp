@@ -92,21 +92,6 @@ public:
 
 };
 
-bool run(const QString& program, const QStringList& arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    return p.waitForFinished(10000) && p.exitCode() == 0;
-}
-
-// A size the rider gives the window without the mouse: a keyboard resize, a
-// window manager's snap.
-bool resizeWithoutButton(xcb_window_t window, const QSize& size)
-{
-    return run(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QString::number(window),
-                                           QString::number(size.width()), QString::number(size.height())});
-}
-
 // Counts the window system's answers to the program's size requests: the
 // configure notices about the window that the X server delivers, which a window
 // manager sends for each request it reads, carried out or not (never fewer than
@@ -210,15 +195,15 @@ TEST_F(MainWindowX11, TheRealPointerHoversWhileAnotherWindowIsActive)
     other.show();
     const auto otherWindow = xcb_window_t(other.winId());
     ASSERT_TRUE(processEventsUntil([&] { return x11.managed(otherWindow); }));
-    ASSERT_TRUE(run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(otherWindow)}));
+    ASSERT_TRUE(runTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(otherWindow)}));
     ASSERT_TRUE(processEventsUntil([&] { return QApplication::activeWindow() == &other; }));
 
     const QPoint inside = world->window().geometry().center();
-    ASSERT_TRUE(run(QStringLiteral("xdotool"),
+    ASSERT_TRUE(runTool(QStringLiteral("xdotool"),
                     {QStringLiteral("mousemove"), QString::number(inside.x()), QString::number(inside.y())}));
     EXPECT_TRUE(processEventsUntil([&] { return world->strip.windowHovering(); }));
     const QRect frame = world->window().frameGeometry();
-    ASSERT_TRUE(run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(frame.right() + 20),
+    ASSERT_TRUE(runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(frame.right() + 20),
                                                QString::number(frame.bottom() + 20)}));
     EXPECT_TRUE(processEventsUntil([&] { return !world->strip.windowHovering(); }));
     EXPECT_EQ(QApplication::activeWindow(), &other);
@@ -348,7 +333,7 @@ protected:
     {
         const int width = world->window().width() + dx;
         const QPoint grip = world->window().frameGeometry().bottomRight() - QPoint(2, 2);
-        const auto xdotool = [](const QStringList& arguments) { return run(QStringLiteral("xdotool"), arguments); };
+        const auto xdotool = [](const QStringList& arguments) { return runTool(QStringLiteral("xdotool"), arguments); };
         ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(grip.x()), QString::number(grip.y()),
                              QStringLiteral("mousedown"), QStringLiteral("1")}));
         for (int step = 1; step <= 4; ++step)
@@ -670,7 +655,7 @@ TEST_F(MainWindowI3, ATiledWindowGetsAtMostOneSizeRequestAPlaceChange)
 TEST_F(MainWindowI3, TheTilesChangesAreNeverRememberedAndAPlaceChangeAfterThemAsksOnceAtMost)
 {
     const auto i3msg = [&](const QString& command) {
-        return run(QStringLiteral("i3-msg"), {QStringLiteral("[id=%1] %2").arg(window()).arg(command)});
+        return runTool(QStringLiteral("i3-msg"), {QStringLiteral("[id=%1] %2").arg(window()).arg(command)});
     };
     QStringList keys;
     for (const Place place : kAllPlaces)

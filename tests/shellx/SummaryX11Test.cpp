@@ -66,16 +66,6 @@ struct Watch {
     bool stirred = false;
 };
 
-// A size the rider gives the window without the mouse: a keyboard resize, a
-// window manager's snap.
-bool resizeWithoutButton(xcb_window_t window, const QSize& size)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QString::number(window),
-                                        QString::number(size.width()), QString::number(size.height())});
-    return p.waitForFinished(10000) && p.exitCode() == 0;
-}
-
 class SummaryX11 : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { s_desktop = new OpenboxDesktop; }

@@ -105,13 +105,6 @@ private:
     }
 };
 
-bool run(const QString& program, const QStringList& arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    return p.waitForFinished(10000) && p.exitCode() == 0;
-}
-
 void pause(int ms)
 {
     processEventsUntil([] { return false; }, ms);
@@ -200,7 +193,7 @@ protected:
     }
     static bool bar(const char* mode)
     {
-        return run(QStringLiteral("i3-msg"), {QStringLiteral("bar"), QStringLiteral("mode"), QLatin1String(mode)});
+        return runTool(QStringLiteral("i3-msg"), {QStringLiteral("bar"), QStringLiteral("mode"), QLatin1String(mode)});
     }
 
     QTemporaryDir dir;
@@ -215,7 +208,7 @@ TEST_F(I3WithBar, OtherWindowsMovesAndTooltipsWakeNothingAndTheBarIsFollowed)
     QtScreenSource screens;
     ASSERT_TRUE(processEventsUntil([&] { return screens.primary()->visibleFrame.bottom() == barTop - 1; }));
     const Wakes wakes = othersAtWork(x11, screens, [](xcb_window_t other) {
-        EXPECT_TRUE(run(QStringLiteral("i3-msg"), {QStringLiteral("[id=%1] floating enable").arg(other)}));
+        EXPECT_TRUE(runTool(QStringLiteral("i3-msg"), {QStringLiteral("[id=%1] floating enable").arg(other)}));
     });
     EXPECT_EQ(wakes.wakes, 0u);
     EXPECT_EQ(wakes.rereads, 0u);
@@ -237,7 +230,7 @@ TEST_F(I3WithBar, AFloatingMainWindowStaysOffTheBar)
     world->start();
     const auto window = [&] { return xcb_window_t(world->window().winId()); };
     ASSERT_TRUE(processEventsUntil([&] { return x11.managed(window()); }));
-    ASSERT_TRUE(run(QStringLiteral("i3-msg"), {QStringLiteral("[id=%1] floating enable").arg(window())}));
+    ASSERT_TRUE(runTool(QStringLiteral("i3-msg"), {QStringLiteral("[id=%1] floating enable").arg(window())}));
     for (const Screen& screen : {Screen::chooseRide(), Screen::today(), Screen::settings()}) {
         SCOPED_TRACE(rawValue(screen.kind()).toStdString());
         world->model->setScreen(screen);

@@ -67,18 +67,10 @@ public:
     }
 };
 
-bool run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(program, arguments);
-    return process.waitForFinished(10000) && process.exitCode() == 0;
-}
-
 // The real pointer, moved to a point of the screen.
 void pointAt(QPoint global)
 {
-    run(QStringLiteral("xdotool"),
+    runTool(QStringLiteral("xdotool"),
         {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())});
 }
 
@@ -157,7 +149,7 @@ protected:
             other.show();
             ASSERT_TRUE(processEventsUntil([&] { return x11.managed(otherWindow()); }));
         }
-        run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(otherWindow())});
+        runTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(otherWindow())});
         ASSERT_TRUE(processEventsUntil(
             [&] { return x11.activeWindow() == otherWindow() && x11.inputFocus() == otherWindow(); }));
     }
@@ -229,7 +221,7 @@ TEST_F(StripX, TheOtherWindowKeepsTheFocusAndARealClickPauses)
     ASSERT_TRUE(processEventsUntil([&] { return strip.hovering() && button("pause.fill"); }));
     GlassButton* pause = button("pause.fill");
     pointAt(pause->mapToGlobal(pause->rect().center()));
-    run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+    runTool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
     ASSERT_TRUE(processEventsUntil([&] { return rig.session->recorder().state().isPaused(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(x11.activeWindow(), otherWindow());
@@ -247,10 +239,10 @@ TEST_F(StripX, StaysOnAnotherDesktop)
 {
     activateOther();
     start(RideView::strip);
-    ASSERT_TRUE(run(QStringLiteral("xdotool"), {QStringLiteral("set_desktop"), QStringLiteral("1")}));
+    ASSERT_TRUE(runTool(QStringLiteral("xdotool"), {QStringLiteral("set_desktop"), QStringLiteral("1")}));
     EXPECT_TRUE(processEventsUntil([&] { return !x11.viewable(otherWindow()); })) << "the desktop changed";
     EXPECT_TRUE(x11.viewable(window()));
-    run(QStringLiteral("xdotool"), {QStringLiteral("set_desktop"), QStringLiteral("0")});
+    runTool(QStringLiteral("xdotool"), {QStringLiteral("set_desktop"), QStringLiteral("0")});
 }
 
 TEST_F(StripX, FramesOnTheScreen)

@@ -4,7 +4,9 @@
 // atoms, a window's 32-bit properties, its size, its window-manager state,
 // focus and stacking. Each X test adds what only it needs.
 
+#include <QProcess>
 #include <QSize>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <xcb/xcb.h>
@@ -16,6 +18,24 @@
 #include <vector>
 
 namespace veltrano::test {
+
+// A tool the X tests drive the desktop with (xdotool, i3-msg), run to its end:
+// whether it succeeded.
+inline bool runTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, arguments);
+    return process.waitForFinished(10000) && process.exitCode() == 0;
+}
+
+// A size the rider gives a window without the mouse: a keyboard resize, a
+// window manager's snap.
+inline bool resizeWithoutButton(xcb_window_t window, const QSize& size)
+{
+    return runTool(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QString::number(window),
+                                               QString::number(size.width()), QString::number(size.height())});
+}
 
 class XDisplay {
 public:
