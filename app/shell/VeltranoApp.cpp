@@ -26,6 +26,8 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
+#include <xcb/xcb.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -191,11 +193,33 @@ QByteArray platformFor(const QProcessEnvironment& environment)
 {
     if (!environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
         return {};
-    const bool wayland = !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty()
-        || environment.value(QStringLiteral("XDG_SESSION_TYPE")) == QLatin1String("wayland");
-    if (wayland && !environment.value(QStringLiteral("DISPLAY")).isEmpty())
-        return "xcb";
-    return {};
+    return "xcb";
+}
+
+bool runsOnX11(const QProcessEnvironment& environment)
+{
+    const QString platform = environment.value(QStringLiteral("QT_QPA_PLATFORM"));
+    return platform.isEmpty() || platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("xcb:"));
+}
+
+QString noX11DisplayMessage(const QProcessEnvironment& environment)
+{
+    const QString display = environment.value(QStringLiteral("DISPLAY"));
+    const QString which = display.isEmpty() ? QStringLiteral("DISPLAY is not set")
+                                            : QStringLiteral("none answers at DISPLAY=%1").arg(display);
+    return QStringLiteral("Veltrano needs an X11 display, and %1. On a Wayland desktop it runs through XWayland: "
+                          "start it where XWayland runs and DISPLAY is set.")
+        .arg(which);
+}
+
+bool x11DisplayReachable()
+{
+    int screen = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screen);
+    const bool reached = connection && xcb_connection_has_error(connection) == 0;
+    if (connection)
+        xcb_disconnect(connection);
+    return reached;
 }
 
 void endEventLoop() { QCoreApplication::exit(0); }
@@ -209,8 +233,15 @@ int runVeltrano(int argc, char** argv)
             return 0;
         }
     }
-    if (const QByteArray platform = platformFor(QProcessEnvironment::systemEnvironment()); !platform.isEmpty())
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (const QByteArray platform = platformFor(environment); !platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);
+    // Qt aborts with words of its own where its platform cannot start: the
+    // rider reads ours instead.
+    if (runsOnX11(environment) && !x11DisplayReachable()) {
+        std::fprintf(stderr, "veltrano: %s\n", qPrintable(noX11DisplayMessage(environment)));
+        return 1;
+    }
 
     catchTerminationSignals();
     QApplication app(argc, argv);

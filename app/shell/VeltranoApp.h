@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QStringList>
 
 class QApplication;
@@ -22,11 +23,17 @@ void applyDarkAppearance(QApplication& app);
 // into the program.
 void installTexts(QApplication& app);
 
-// The Qt platform to run on: on a Wayland session that also offers an X server
-// (DISPLAY), X11 through it, since placing the window, keeping it on top and
-// the ride keys need X11; empty to leave Qt's own choice (always when
-// QT_QPA_PLATFORM is set).
+// The Qt platform to run on: X11 unless QT_QPA_PLATFORM names one (empty then,
+// to leave it to Qt), on a Wayland desktop too, through XWayland, since placing
+// the window, keeping it on top and the ride keys need X11.
 QByteArray platformFor(const QProcessEnvironment& environment);
+// Whether the program runs on X11 in this environment: with no platform named,
+// or with xcb named.
+bool runsOnX11(const QProcessEnvironment& environment);
+// What the program says, and exits 1 with, where it runs on X11 and no X
+// server answers.
+QString noX11DisplayMessage(const QProcessEnvironment& environment);
+
 
 // The application's icon, drawn as SVG and built into the program. Its renderer
 // is a plugin that loads the SVG library, so the program sets it as the window

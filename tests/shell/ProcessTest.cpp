@@ -30,25 +30,58 @@ using namespace veltrano::test;
 
 namespace {
 
-TEST(Process, WaylandWithAnXServerRunsOnX11)
+TEST(Process, RunsOnX11UnlessAPlatformIsNamed)
 {
     struct Case {
         std::vector<std::pair<const char*, const char*>> env;
         QByteArray platform;
+        bool onX11;
     };
     const Case cases[] = {
-        {{{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}}, "xcb"},
-        {{{"XDG_SESSION_TYPE", "wayland"}, {"DISPLAY", ":1"}}, "xcb"},
-        {{{"WAYLAND_DISPLAY", "wayland-0"}}, {}},                                         // no X server
-        {{{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}, {"QT_QPA_PLATFORM", "wayland"}}, {}},
-        {{{"DISPLAY", ":0"}}, {}},                                                        // X11 already
-        {{}, {}},
+        {{{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}}, "xcb", true},
+        {{{"XDG_SESSION_TYPE", "wayland"}, {"DISPLAY", ":1"}}, "xcb", true},
+        {{{"WAYLAND_DISPLAY", "wayland-0"}}, "xcb", true}, // no X server: the program says so
+        {{{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}, {"QT_QPA_PLATFORM", "wayland"}}, {}, false},
+        {{{"QT_QPA_PLATFORM", "xcb"}}, {}, true},
+        {{{"QT_QPA_PLATFORM", "offscreen"}}, {}, false},
+        {{{"DISPLAY", ":0"}}, "xcb", true},
+        {{}, "xcb", true},
     };
     for (const Case& c : cases) {
         QProcessEnvironment env;
         for (const auto& [name, value] : c.env)
             env.insert(QString::fromLatin1(name), QString::fromLatin1(value));
         EXPECT_EQ(platformFor(env), c.platform) << env.toStringList().join(' ').toStdString();
+        EXPECT_EQ(runsOnX11(env), c.onX11) << env.toStringList().join(' ').toStdString();
+    }
+}
+
+// With no X server to reach, the program says why in its own words and exits 1,
+// on a Wayland desktop without XWayland as anywhere else.
+TEST(Process, WithNoXDisplayTheProgramSaysItNeedsOneAndExits1)
+{
+    QTemporaryDir home;
+    const QString unreachable = QStringLiteral(":%1").arg(900 + (QCoreApplication::applicationPid() % 90));
+    for (const QString& display : {QString(), unreachable}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-veltrano-none"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        if (!display.isEmpty())
+            env.insert(QStringLiteral("DISPLAY"), display);
+        SCOPED_TRACE(display.toStdString());
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(VELTRANO_EXECUTABLE), {});
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 1);
+        const QString said = QString::fromLocal8Bit(program.readAllStandardError()).trimmed();
+        EXPECT_EQ(said, QStringLiteral("veltrano: ") + noX11DisplayMessage(env));
+        EXPECT_TRUE(said.contains(QLatin1String("needs an X11 display"))) << said.toStdString();
     }
 }
 
