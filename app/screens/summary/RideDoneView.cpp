@@ -86,6 +86,9 @@ RideDoneView::RideDoneView(AppModel& model, RideOutcome outcome, const RideStore
     actions->addWidget(m_done);
     layout->addLayout(actions);
     layout->addStretch(1);
+    orderDoneLast();
+    if (m_card)
+        connect(m_card, &UploadStatusCard::rowsRebuilt, this, &RideDoneView::orderDoneLast);
 
     connect(&model.uploads(), &UploadService::queueChanged, this, &RideDoneView::refreshTag);
     refreshTag();
@@ -97,6 +100,16 @@ void RideDoneView::refreshTag()
     if (auto found = m_model.uploads().queue().job(m_outcome.rideID))
         job = found->state;
     m_tag->setVisible(RideSummary::showsExtraTag(m_outcome, job));
+}
+
+void RideDoneView::orderDoneLast()
+{
+    QWidget* last = nullptr;
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain())
+        if (w != m_done && isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+            last = w;
+    if (last)
+        setTabOrder(last, m_done);
 }
 
 int RideDoneView::givenWidth() const { return m_area ? m_area->width() : width(); }
@@ -163,6 +176,7 @@ void RideDoneView::setWide(bool wide)
         m_chart->setWide(m_wide);
     if (m_card)
         m_card->setCompact(!m_wide);
+    orderDoneLast();
 }
 
 } // namespace veltrano

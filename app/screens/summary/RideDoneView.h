@@ -65,6 +65,9 @@ private:
     int givenWidth() const;
     void followArea();
     void setWide(bool wide);
+    // Done is the last Tab stop, after the card's buttons above it however
+    // often those are made anew.
+    void orderDoneLast();
 
     AppModel& m_model;
     RideOutcome m_outcome;

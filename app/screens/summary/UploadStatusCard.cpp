@@ -87,6 +87,7 @@ void UploadStatusCard::refresh()
         if (view->row().action == UploadCard::Action::showInFiles)
             view->button()->setEnabled(target.kind != UploadCard::RevealTarget::Kind::nothing);
     }
+    emit rowsRebuilt();
 }
 
 bool UploadStatusCard::moving() const

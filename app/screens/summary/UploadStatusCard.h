@@ -42,6 +42,10 @@ public:
     // What "Show in Files" would reveal now.
     UploadCard::RevealTarget revealTarget() const;
 
+signals:
+    // The rows were made anew, and with them their buttons.
+    void rowsRebuilt();
+
 private:
     void refresh();
     void act(UploadCard::Action action);
