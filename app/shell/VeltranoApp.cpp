@@ -26,10 +26,10 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
-#include <xcb/xcb.h>
-
 #include <cstdio>
 #include <cstring>
+
+#include <dlfcn.h>
 
 namespace veltrano {
 
@@ -212,13 +212,29 @@ QString noX11DisplayMessage(const QProcessEnvironment& environment)
         .arg(which);
 }
 
+// Whether an X server answers at DISPLAY. The program links no X library
+// itself (Qt's platform plugin loads it): it is loaded here for the question,
+// as the plugin would load it next. Where it cannot be loaded, Qt is left to
+// say what it finds.
 bool x11DisplayReachable()
 {
-    int screen = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screen);
-    const bool reached = connection && xcb_connection_has_error(connection) == 0;
-    if (connection)
-        xcb_disconnect(connection);
+    void* xcb = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL);
+    if (!xcb)
+        return true;
+    using Connect = void* (*)(const char*, int*);
+    using HasError = int (*)(void*);
+    using Disconnect = void (*)(void*);
+    const auto connect = reinterpret_cast<Connect>(dlsym(xcb, "xcb_connect"));
+    const auto hasError = reinterpret_cast<HasError>(dlsym(xcb, "xcb_connection_has_error"));
+    const auto disconnect = reinterpret_cast<Disconnect>(dlsym(xcb, "xcb_disconnect"));
+    bool reached = true;
+    if (connect && hasError && disconnect) {
+        void* connection = connect(nullptr, nullptr);
+        reached = connection && hasError(connection) == 0;
+        if (connection)
+            disconnect(connection);
+    }
+    dlclose(xcb);
     return reached;
 }
 
