@@ -29,20 +29,24 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name)
 
 } // namespace
 
+// A window of its own, not a tool window of the main one: Qt makes a tool
+// window transient for the application's group, and kwin hides the utility
+// windows of a group whose application is not the active one, so the panel
+// would go whenever the rider works in another program. The window manager
+// still learns that it is a utility window (markForEveryDesktop).
 StripPanel::StripPanel(RideSession* session, std::function<void()> onEnd)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
     , m_session(session)
     , m_onEnd(std::move(onEnd))
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setFocusPolicy(Qt::NoFocus);
-    // An alpha channel always: with a compositor the margin is see-through;
-    // without one there is no margin, and the mask cuts the corners away.
-    setAttribute(Qt::WA_TranslucentBackground);
 
-    // Placed from the start with the margin the desktop calls for.
+    // Placed from the start with the margin the desktop calls for, and made
+    // with the visual that goes with it.
     m_translucent = compositing();
+    matchVisual();
     m_compositorCheck.setInterval(1000);
     m_compositorCheck.setTimerType(Qt::VeryCoarseTimer);
     connect(&m_compositorCheck, &QTimer::timeout, this, &StripPanel::followCompositor);
@@ -107,9 +111,32 @@ void StripPanel::followCompositor()
     if (translucent == m_translucent)
         return;
     m_translucent = translucent;
+    matchVisual();
     updateMask();
     update();
     emit translucentChanged(m_translucent);
+}
+
+// With a compositor the window has an alpha channel, for the see-through
+// margin. Without one it must have the screen's own visual: the X server shows
+// a window of another visual inside a frame of that visual too (the window
+// manager's), whose background, not the window below, fills what the panel's
+// shape cuts away. A window's visual is fixed when it is made, so the window is
+// made anew on a change, out of sight for that moment if it shows.
+void StripPanel::matchVisual()
+{
+    if (testAttribute(Qt::WA_TranslucentBackground) == m_translucent)
+        return;
+    const bool shown = isVisible();
+    if (shown)
+        QWidget::setVisible(false);
+    if (testAttribute(Qt::WA_WState_Created))
+        destroy();
+    setAttribute(Qt::WA_TranslucentBackground, m_translucent);
+    if (shown) {
+        markForEveryDesktop();
+        QWidget::setVisible(true);
+    }
 }
 
 void StripPanel::updateMask()
@@ -123,13 +150,20 @@ void StripPanel::updateMask()
 }
 
 // The window manager drops a window's desktop and state when it is hidden, so
-// they are written again before every show, while the window is unmapped.
+// they are written again before every show, while the window is unmapped, and
+// with them its type (the window may have been made anew).
 void StripPanel::markForEveryDesktop()
 {
     xcb_connection_t* connection = x11Connection();
     if (!connection)
         return;
     const auto window = xcb_window_t(winId());
+
+    // A utility window, written here as Qt writes a plain window's type.
+    const xcb_atom_t types[] = {atom(connection, "_NET_WM_WINDOW_TYPE_UTILITY"),
+                                atom(connection, "_NET_WM_WINDOW_TYPE_NORMAL")};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom(connection, "_NET_WM_WINDOW_TYPE"),
+                        XCB_ATOM_ATOM, 32, 2, types);
 
     const uint32_t everyDesktop = 0xFFFFFFFF;
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom(connection, "_NET_WM_DESKTOP"),

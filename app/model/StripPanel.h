@@ -65,6 +65,7 @@ protected:
 
 private:
     void markForEveryDesktop();
+    void matchVisual();
     void updateMask();
 
     RideSession* m_session;

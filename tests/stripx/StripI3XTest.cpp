@@ -21,6 +21,8 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPalette>
+#include <QWidget>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -60,21 +62,6 @@ public:
         return out;
     }
 
-    // What the screen shows, as the X server has it.
-    QImage screen() const
-    {
-        const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
-        const int w = s->width_in_pixels;
-        const int h = s->height_in_pixels;
-        auto* reply = xcb_get_image_reply(
-            m_connection, xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, 0, 0, uint16_t(w), uint16_t(h), ~0u),
-            nullptr);
-        QImage out;
-        if (reply && xcb_get_image_data_length(reply) >= w * h * 4)
-            out = QImage(xcb_get_image_data(reply), w, h, w * 4, QImage::Format_RGB32).copy();
-        std::free(reply);
-        return out;
-    }
 };
 
 std::string text(const QRect& r)
@@ -203,6 +190,51 @@ TEST_F(StripI3X, LeavesTheBarWholeAndShowsNoBlackAroundThePanel)
                 black += (inside.contains(x, y) || across.contains(x, y)) && (after.pixel(x, y) & 0xffffff) == 0;
         EXPECT_EQ(black, 0) << "black pixels of " << panel.width() * panel.height() << " in the panel's window at "
                             << text(panel);
+    }
+}
+
+// Without a compositor what the panel's shape cuts away shows what lies below,
+// here a white window that i3 tiles over the workspace: never black.
+TEST_F(StripI3X, TheCornersShowTheWindowBelow)
+{
+    ASSERT_FALSE(x11.selectionOwned("_NET_WM_CM_S0")) << "no compositor";
+    QWidget below;
+    below.setWindowTitle(QStringLiteral("below"));
+    QPalette white = below.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    below.setPalette(white);
+    below.setAutoFillBackground(true);
+    below.show();
+    ASSERT_TRUE(processEventsUntil([&] { return x11.managed(xcb_window_t(below.winId())); }));
+
+    ASSERT_TRUE(world->ride(RideView::window));
+    driver.run(1000);
+    for (const HotkeyAction action : {HotkeyAction::viewStrip, HotkeyAction::viewMini}) {
+        const bool mini = action == HotkeyAction::viewMini;
+        SCOPED_TRACE(mini ? "mini strip" : "strip");
+        key(action);
+        ASSERT_TRUE(processEventsUntil([&] { return x11.viewable(window()); }));
+        const QRect visible(0, 0, 1440, 900 - bar().height());
+        const auto expected = [&] {
+            return StripPlacement{StripPlacement::Edge::bottom, mini}
+                .panelFrame(visible, world->strip.miniWidth(), PanelSurface::of(false))
+                .toRect();
+        };
+        ASSERT_TRUE(processEventsUntil([&] {
+            driver.step(16);
+            return x11.geometry(window()) == expected();
+        })) << text(x11.geometry(window())) << ", expected " << text(expected());
+        const QRect frame = expected();
+        QImage screen;
+        ASSERT_TRUE(processEventsUntil([&] {
+            driver.step(16);
+            screen = x11.screen();
+            return (screen.pixel(frame.center()) & 0xffffff) != 0xffffff
+                && (screen.pixel(frame.center()) & 0xffffff) != 0;
+        })) << "the strip is painted";
+        for (const QPoint& corner : {frame.topLeft(), frame.topRight(), frame.bottomLeft(), frame.bottomRight()})
+            EXPECT_EQ(screen.pixel(corner) & 0xffffff, 0xffffffu)
+                << corner.x() << "," << corner.y() << " shows " << std::hex << (screen.pixel(corner) & 0xffffff);
     }
 }
 

@@ -21,6 +21,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
+#include <QPalette>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -327,6 +329,50 @@ TEST_F(StripX, ShapeAndHoverMarginFollowTheCompositor)
     EXPECT_TRUE(processEventsUntil([&] { return strip.hovering(); })) << "the margin counts";
     compositor.terminate();
     compositor.waitForFinished(10000);
+}
+
+// Without a compositor the X server shows what lies below where the strip's
+// shape cuts its corners away: here a white window, never black.
+TEST_F(StripX, WithoutACompositorTheCornersShowTheWindowBelow)
+{
+    ASSERT_FALSE(x11.selectionOwned("_NET_WM_CM_S0"));
+    QWidget below;
+    below.setWindowTitle(QStringLiteral("below"));
+    QPalette white = below.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    below.setPalette(white);
+    below.setAutoFillBackground(true);
+    below.setGeometry(0, 700, 1440, 200);
+    below.show();
+    ASSERT_TRUE(processEventsUntil([&] { return x11.managed(xcb_window_t(below.winId())); }));
+
+    for (const RideView view : {RideView::strip, RideView::mini}) {
+        SCOPED_TRACE(rawValue(view).toStdString());
+        start(view);
+        QRect frame;
+        ASSERT_TRUE(processEventsUntil([&] {
+            frame = x11.geometry(window());
+            return frame.bottom() == 887 && !panel().mask().isEmpty();
+        })) << "the panel at the bottom, cut to its shape";
+        int depth = 0;
+        x11.geometry(window(), &depth);
+        EXPECT_EQ(depth, 24) << "the screen's own visual";
+        // Each corner's outermost pixel is cut away; the middle is the strip's.
+        const std::vector<QPoint> corners = {frame.topLeft(), frame.topRight(), frame.bottomLeft(),
+                                             frame.bottomRight()};
+        QImage screen;
+        ASSERT_TRUE(processEventsUntil([&] {
+            settleWithServer();
+            screen = x11.screen();
+            return (screen.pixel(frame.center()) & 0xffffff) != 0xffffff;
+        })) << "the strip is painted";
+        for (const QPoint& corner : corners)
+            EXPECT_EQ(screen.pixel(corner) & 0xffffff, 0xffffffu)
+                << corner.x() << "," << corner.y() << " shows " << std::hex << (screen.pixel(corner) & 0xffffff);
+        strip.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        rig.session->teardown();
+    }
 }
 
 TEST_F(StripX, FollowsACompositorThatStartsAndStopsWhileShown)

@@ -4,6 +4,7 @@
 // atoms, a window's 32-bit properties, its size, its window-manager state,
 // focus and stacking. Each X test adds what only it needs.
 
+#include <QImage>
 #include <QProcess>
 #include <QSize>
 #include <QStringList>
@@ -190,6 +191,23 @@ public:
     {
         xcb_destroy_window(m_connection, window);
         xcb_flush(m_connection);
+    }
+
+    // What the screen shows, as the X server has it.
+    QImage screen() const
+    {
+        const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        const int w = s->width_in_pixels;
+        const int h = s->height_in_pixels;
+        auto* reply = xcb_get_image_reply(
+            m_connection,
+            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, 0, 0, uint16_t(w), uint16_t(h), ~0u),
+            nullptr);
+        QImage out;
+        if (reply && xcb_get_image_data_length(reply) >= w * h * 4)
+            out = QImage(xcb_get_image_data(reply), w, h, w * 4, QImage::Format_RGB32).copy();
+        std::free(reply);
+        return out;
     }
 
 protected:
