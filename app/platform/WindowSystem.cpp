@@ -51,6 +51,68 @@ std::optional<QSize> windowSystemSize(const QWidget& window)
     return size;
 }
 
+namespace {
+
+// The scale between Qt's units and the server's pixels, about the screen's
+// origin, which both share.
+struct ServerScale {
+    double ratio = 1;
+    QPoint origin;
+
+    explicit ServerScale(const QWidget& window)
+        : ratio(window.devicePixelRatioF())
+    {
+        const QWindow* handle = window.windowHandle();
+        if (handle && handle->screen())
+            origin = handle->screen()->geometry().topLeft();
+    }
+    QPoint toServer(const QPoint& p) const
+    {
+        return origin + QPoint(int(std::lround((p.x() - origin.x()) * ratio)),
+                               int(std::lround((p.y() - origin.y()) * ratio)));
+    }
+    QPoint fromServer(const QPoint& p) const
+    {
+        return origin + QPoint(int(std::lround((p.x() - origin.x()) / ratio)),
+                               int(std::lround((p.y() - origin.y()) / ratio)));
+    }
+};
+
+bool madeOnX11(const QWidget& window)
+{
+    return window.isWindow() && window.testAttribute(Qt::WA_WState_Created);
+}
+
+} // namespace
+
+std::optional<QPoint> windowSystemPlace(const QWidget& window)
+{
+    xcb_connection_t* connection = x11Connection();
+    if (!connection || !madeOnX11(window))
+        return std::nullopt;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    auto* at = xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, xcb_window_t(window.winId()), root, 0, 0), nullptr);
+    if (!at)
+        return std::nullopt;
+    const QPoint place(at->dst_x, at->dst_y);
+    std::free(at);
+    return ServerScale(window).fromServer(place);
+}
+
+bool placeWindow(const QWidget& window, const QPoint& place)
+{
+    xcb_connection_t* connection = x11Connection();
+    if (!connection || !madeOnX11(window))
+        return false;
+    const QPoint at = ServerScale(window).toServer(place);
+    const uint32_t values[] = {uint32_t(at.x()), uint32_t(at.y())};
+    xcb_configure_window(connection, xcb_window_t(window.winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
+                         values);
+    xcb_flush(connection);
+    return true;
+}
+
 } // namespace veltrano
 
 namespace veltrano {

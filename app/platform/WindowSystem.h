@@ -5,6 +5,7 @@
 
 #include "screens/VisibleFrame.h"
 
+#include <QPoint>
 #include <QSize>
 
 #include <cstdint>
@@ -28,6 +29,16 @@ bool pointerButtonHeld();
 // The size a top-level window has on the server now, in Qt's units: ahead of
 // the reports still on their way to the program. None where it cannot be asked.
 std::optional<QSize> windowSystemSize(const QWidget& window);
+
+// Where a top-level window's client area is on the server now, in Qt's units:
+// where the window manager has put it, whatever Qt has heard of. None off X11.
+std::optional<QPoint> windowSystemPlace(const QWidget& window);
+
+// Asks for a top-level window's client area at `place` (Qt's units), its size
+// left as it is, without telling Qt: a move of an unmapped window the server
+// carries out; a shown window's, the window manager, as the window's gravity
+// (static, Qt's) reads it. False off X11.
+bool placeWindow(const QWidget& window, const QPoint& place);
 
 // What the window manager and the dock windows keep of the screens, in the X
 // server's pixels: whether a work area is published (_NET_WORKAREA), and where

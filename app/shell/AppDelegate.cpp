@@ -125,7 +125,9 @@ void AppDelegate::launch(std::unique_ptr<MainWindow> window)
     connect(shown, &MainWindow::stateChanged, this, &AppDelegate::onStateChanged);
     shown->setRequestMarks({.askFrame = askWindowFrame,
                             .roundTrip = askFrameExtents,
-                            .roundTripProperty = frameExtentsAtom()});
+                            .roundTripProperty = frameExtentsAtom(),
+                            .place = windowSystemPlace,
+                            .moveTo = placeWindow});
     connect(shown, &MainWindow::answered, this, &AppDelegate::onAnswered);
     connect(shown, &MainWindow::keptAsItWas, this, &AppDelegate::onKept);
     connect(shown, &MainWindow::serverResized, this, &AppDelegate::onServerResized);

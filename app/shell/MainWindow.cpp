@@ -8,6 +8,8 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCloseEvent>
+#include <QHideEvent>
+#include <QMoveEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMetaMethod>
@@ -212,6 +214,8 @@ MainWindow::MainWindow(QWidget* parent)
 
 void MainWindow::setRequestMarks(RequestMarks marks)
 {
+    m_serverPlace = marks.place;
+    m_moveOnServer = marks.moveTo;
     if (m_follows)
         m_follows->setMarks(std::move(marks));
 }
@@ -298,6 +302,8 @@ void MainWindow::setContentLimits(const QSizeF& minimum, const QSizeF& maximum)
 
 void MainWindow::present(Motion& motion, bool activate)
 {
+    if (!isVisible() && m_placeWhileHidden)
+        showAgainAt(*m_placeWhileHidden);
     const bool shown = isVisible() && !isMinimized();
     if (!isVisible())
         setWindowOpacity(0);
@@ -318,6 +324,61 @@ void MainWindow::present(Motion& motion, bool activate)
         setAttribute(Qt::WA_ShowWithoutActivating, false);
     }
     motion.fade(this, 1, showSeconds, Look::easing(Theme::easeInEaseOut));
+}
+
+// A window manager that lets the window go (the ride goes to the strip) may
+// leave it where its frame was rather than where its client area was, and
+// metacity, taking it in again, may move it by its frame once more: the window
+// would creep up and left with each trip. So while the window is out of view,
+// its place is the program's: where it was when hidden, or where the program
+// put it since; it shows there, and is asked back there once if the window
+// manager put it elsewhere.
+void MainWindow::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    if (!event->spontaneous() && m_follows)
+        m_placeWhileHidden = geometry().topLeft();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    if (isVisible() || !m_placeWhileHidden)
+        return;
+    if (!event->spontaneous())
+        m_placeWhileHidden = geometry().topLeft();
+    else if (geometry().topLeft() != *m_placeWhileHidden)
+        setGeometry(QRect(*m_placeWhileHidden, size()));
+}
+
+void MainWindow::showAgainAt(const QPoint& place)
+{
+    QWindow* handle = windowHandle();
+    if (!handle)
+        return;
+    // Qt passes a hidden widget's place on only where its own idea of the
+    // window differs, which the window manager may have changed unseen.
+    handle->setGeometry(QRect(place, size()));
+    if (m_moveOnServer && m_moveOnServer(*this, place)) {
+        m_showingAt = place;
+        handle->installEventFilter(this);
+    }
+}
+
+// Once the window shows again, the window manager has placed it: where the
+// server has it is asked then, and the place asked for once more where it
+// differs.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    QWindow* handle = windowHandle();
+    if (watched == handle && event->type() == QEvent::Expose && handle->isExposed() && m_showingAt) {
+        handle->removeEventFilter(this);
+        const QPoint place = *std::exchange(m_showingAt, std::nullopt);
+        const std::optional<QPoint> server = m_serverPlace ? m_serverPlace(*this) : std::nullopt;
+        if (server && *server != place && m_moveOnServer)
+            m_moveOnServer(*this, place);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::whenFirstFramed(std::function<void()> then) { new FirstFrame(*this, std::move(then)); }

@@ -59,10 +59,14 @@ public:
     // program's own start links no X library): the request past Qt (its
     // mark), the round trip to the window manager asked for the window (the
     // mark of its answer), and the property that answer changes.
+    // Besides: where the server has the window's client area, and a move of
+    // it past Qt.
     struct RequestMarks {
         std::function<std::optional<uint32_t>(const QWidget&, const QRect&)> askFrame;
         std::function<std::optional<uint32_t>(const QWidget&)> roundTrip;
         uint32_t roundTripProperty = 0;
+        std::function<std::optional<QPoint>(const QWidget&)> place;
+        std::function<bool(const QWidget&, const QPoint&)> moveTo;
     };
     void setRequestMarks(RequestMarks marks);
     // Whether askGeometry is answered later (X11 with the marks set, the
@@ -109,13 +113,25 @@ protected:
     void changeEvent(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showAgainAt(const QPoint& place);
+
     MainMenu* m_menu = nullptr;
     RootView* m_root = nullptr;
     bool m_sizeHeld = false;
     std::optional<quint64> m_configureNotices;
     FollowsWindowSystem* m_follows = nullptr;
+    std::function<std::optional<QPoint>(const QWidget&)> m_serverPlace;
+    std::function<bool(const QWidget&, const QPoint&)> m_moveOnServer;
+    // Where the client area was put last while the window is out of view:
+    // where it shows again.
+    std::optional<QPoint> m_placeWhileHidden;
+    // Where the window is to show again, until it shows.
+    std::optional<QPoint> m_showingAt;
 };
 
 } // namespace veltrano
