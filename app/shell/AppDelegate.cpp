@@ -555,10 +555,23 @@ void AppDelegate::request()
     }
     const bool answers = window->answersRequests();
     if (held()) {
+        // A maximised window is the window manager's, within the size hints:
+        // where the height follows the content, they name the content's height
+        // at the width the maximise gave, and the window manager fits the
+        // window to them.
+        if (maximised()) {
+            // Through the hints alone: a request for the frame (Qt's, pulling
+            // the widget inside new limits) would end the maximise.
+            if (Sizing::sizing(m_place).fitsHeight) {
+                ++m_changing;
+                m_window->setContentLimits(limits.minimum, limits.maximum, true);
+                --m_changing;
+            }
+            return;
+        }
         // The limits stay as they are (Qt would pull the window inside new
-        // ones, a request each time), and one request for each size at most;
-        // none to a maximised window.
-        if (!maximised() && to != current && to != m_heldAsked) {
+        // ones, a request each time), and one request for each size at most.
+        if (to != current && to != m_heldAsked) {
             m_heldAsked = to;
             if (answers) {
                 m_pending = to.size();

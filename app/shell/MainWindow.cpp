@@ -279,11 +279,11 @@ int MainWindow::menuHeight() const
     return bar->sizeHint().height();
 }
 
-void MainWindow::setContentLimits(const QSizeF& minimum, const QSizeF& maximum)
+void MainWindow::setContentLimits(const QSizeF& minimum, const QSizeF& maximum, bool hintsOnly)
 {
     const QSize extra(0, menuHeight());
     QWindow* handle = windowHandle();
-    if (m_sizeHeld && handle) {
+    if ((m_sizeHeld || hintsOnly) && handle) {
         // The hints still go to the window manager, but the widget stays as
         // large as the window it holds.
         handle->setMinimumSize(whole(minimum) + extra);

@@ -75,8 +75,10 @@ public:
     // How many configure notices about the window have reached the program so
     // far, the window manager's own included. None off X11.
     std::optional<quint64> configureNotices() const { return m_configureNotices; }
-    // The window's size limits for the given content limits, its menu bar added.
-    void setContentLimits(const QSizeF& minimum, const QSizeF& maximum);
+    // The window's size limits for the given content limits, its menu bar
+    // added. With `hintsOnly` (and while the size is held) they go to the
+    // window manager alone, and the widget keeps the size it has.
+    void setContentLimits(const QSizeF& minimum, const QSizeF& maximum, bool hintsOnly = false);
     // Shows the window (taking the keyboard when `activate`, else without
     // activating it), out of a minimised state, fading in when it was hidden.
     void present(Motion& motion, bool activate);

@@ -51,6 +51,17 @@ public:
         std::free(at);
         return out;
     }
+    // A readable account of the window, for failures.
+    std::string describe(xcb_window_t window) const
+    {
+        std::string out = managed(window) ? "managed" : "not managed";
+        out += viewable(window) ? ", viewable" : ", not viewable";
+        if (hasState(window, "_NET_WM_STATE_HIDDEN"))
+            out += ", hidden";
+        if (!property(window, "WM_TRANSIENT_FOR").empty())
+            out += ", transient";
+        return out;
+    }
     // The window's place among the managed windows, bottom first; -1 where
     // it is not among them.
     long stackingIndex(xcb_window_t window) const
@@ -156,12 +167,16 @@ TEST_P(RideWindowsOnDesktops, TheStripShowsAboveAnotherProgramThatIsActive)
         ASSERT_TRUE(activate(other.window()));
         // The ride key, while the other program is the active one.
         world->key(key);
-        EXPECT_TRUE(shows(world->panel()));
+        EXPECT_TRUE(shows(world->panel())) << x11.describe(world->panel());
         // The window manager has had its word on the panel once the other
         // program's window is made active again after it.
         ASSERT_TRUE(activate(other.window()));
-        EXPECT_TRUE(x11.viewable(world->panel())) << "the panel is hidden";
-        EXPECT_GT(x11.stackingIndex(world->panel()), x11.stackingIndex(other.window())) << "the panel is below";
+        EXPECT_TRUE(x11.viewable(world->panel())) << "the panel is hidden: " << x11.describe(world->panel());
+        // Read once the window manager has stacked both.
+        EXPECT_TRUE(processEventsUntil([&] {
+            return x11.stackingIndex(other.window()) >= 0 &&
+                   x11.stackingIndex(world->panel()) > x11.stackingIndex(other.window());
+        })) << "the panel is below";
         world->key(HotkeyAction::viewWindow);
         EXPECT_TRUE(shows(world->window()));
     }
@@ -177,10 +192,10 @@ TEST_P(RideWindowsOnDesktops, TheRideWindowComesBackWhereItWasFromTheStrip)
     for (int trip = 1; trip <= 3; ++trip) {
         SCOPED_TRACE(trip);
         world->key(HotkeyAction::viewStrip);
-        ASSERT_TRUE(gone(window));
-        ASSERT_TRUE(shows(world->panel()));
+        ASSERT_TRUE(gone(window)) << x11.describe(window);
+        ASSERT_TRUE(shows(world->panel())) << x11.describe(world->panel());
         world->key(HotkeyAction::viewWindow);
-        ASSERT_TRUE(shows(window));
+        ASSERT_TRUE(shows(window)) << x11.describe(window);
         EXPECT_TRUE(processEventsUntil([&] { return x11.position(window) == where; }, 20000))
             << "at " << text(x11.position(window)) << ", was at " << text(where);
         world->advance(1);

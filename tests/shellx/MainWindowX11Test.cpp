@@ -58,24 +58,6 @@ public:
             return client;
         return client.adjusted(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
     }
-    // What a window manager's maximise (its button, its key) asks for, and its
-    // end.
-    void maximise(xcb_window_t window, bool on = true) const
-    {
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = window;
-        event.type = atom("_NET_WM_STATE");
-        event.data.data32[0] = on ? 1 : 0; // add, remove
-        event.data.data32[1] = atom("_NET_WM_STATE_MAXIMIZED_VERT");
-        event.data.data32[2] = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
-        event.data.data32[3] = 2; // from a pager or the like, which every window manager heeds
-        xcb_send_event(m_connection, 0, m_root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&event));
-        xcb_flush(m_connection);
-    }
     // What the window manager's close button sends.
     void askToClose(xcb_window_t window) const
     {
@@ -461,7 +443,13 @@ TEST_F(MainWindowX11Sizes, AMaximisedWindowGetsAtMostOneSizeRequestAcrossAPlaceC
     quiet();
     EXPECT_LE(requests.count(), 1);
     EXPECT_TRUE(x11.hasState(window(), "_NET_WM_STATE_MAXIMIZED_VERT")) << "still maximised";
-    EXPECT_EQ(x11.size(window()), maximised);
+    // Today's height follows its content: the maximise keeps its width and
+    // takes the content's height at it, through the size hints alone.
+    EXPECT_EQ(x11.size(window()).width(), maximised.width());
+    const int menu = world->window().menuHeight();
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return x11.size(window()).height() == int(world->delegate.content().height()) + menu; }))
+        << x11.size(window()).height() << " for a content of " << world->delegate.content().height();
 }
 
 // A maximise by the window manager, and its end, in the place it was made in:
@@ -712,6 +700,38 @@ TEST_F(MainWindowI3, TheTilesChangesAreNeverRememberedAndAPlaceChangeAfterThemAs
         EXPECT_EQ(x11.size(window()), tile);
         EXPECT_EQ(world->window().size(), tile);
         EXPECT_EQ(remembered(), QStringList());
+    }
+}
+
+// Whoever gives the width, the ride window's height follows its content: a
+// float and a tile back and forth under i3 end, floating, at the content's
+// height for the width i3 floats it at, as a rider's width would.
+TEST_F(MainWindowI3, FloatingAgainTheRideWindowTakesItsContentsHeight)
+{
+    const auto i3msg = [&](const QString& command) {
+        return runTool(QStringLiteral("i3-msg"), {QStringLiteral("[id=%1] %2").arg(window()).arg(command)});
+    };
+    ASSERT_TRUE(world->ride());
+    drain();
+    const int menu = world->window().menuHeight();
+    const auto fits = [&] {
+        return processEventsUntil([&] {
+            drain();
+            const QSize server = x11.size(window());
+            return !world->delegate.requestPending() && world->window().size() == server &&
+                   server.height() == int(world->delegate.content().height()) + menu &&
+                   server.width() == int(world->delegate.content().width());
+        });
+    };
+    for (const char* step : {"floating enable", "floating disable", "floating enable"}) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(i3msg(QString::fromLatin1(step)));
+        drain();
+        if (std::strcmp(step, "floating enable") == 0) {
+            EXPECT_TRUE(fits()) << "server " << x11.size(window()).width() << "x" << x11.size(window()).height()
+                                << ", content " << world->delegate.content().width() << "x"
+                                << world->delegate.content().height();
+        }
     }
 }
 

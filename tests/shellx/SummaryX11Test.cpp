@@ -330,6 +330,57 @@ TEST_F(SummaryX11, ARidersWidthGivenWithoutAButtonStandsAndTheHeightFollowsTheCo
     }
 }
 
+// Whoever gives the width, a place whose height follows its content takes the
+// content's height at it: a maximise (the window manager's, bounded by the
+// place's widest width) rests at the height the rider's own resize to that
+// width rests at, and its end gives the rider's size back.
+TEST_F(SummaryX11, AMaximiseOfAPlaceWhoseHeightFollowsItsContentTakesItsContentsHeight)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> enter;
+        int narrow;
+        int wide;
+    };
+    const Case cases[] = {
+        {"the ride window", [&] { ASSERT_TRUE(world->ride()); }, 520, 760},
+        {"the summary",
+         [&] {
+             world->advance(65);
+             world->model->endRide();
+         },
+         560, 840},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.enter();
+        ASSERT_TRUE(watch(3000, 300).restingSince) << describe();
+        // The rider's widest width, then the narrow one.
+        const auto riders = [&](int width) {
+            EXPECT_TRUE(resizeWithoutButton(window(), QSize(width, x11.size(window()).height())));
+            EXPECT_TRUE(until([&] { return x11.size(window()).width() == width; }, 20000)) << describe();
+            EXPECT_TRUE(watch(5000, 300).restingSince) << describe();
+            return x11.size(window());
+        };
+        const QSize wide = riders(c.wide);
+        const QSize narrow = riders(c.narrow);
+        ASSERT_EQ(wide.width(), c.wide);
+        ASSERT_EQ(narrow.width(), c.narrow);
+
+        x11.maximise(window());
+        ASSERT_TRUE(until([&] { return world->window().isMaximized(); }, 20000));
+        ASSERT_TRUE(until([&] { return x11.size(window()).width() == c.wide; }, 20000)) << describe();
+        EXPECT_TRUE(until([&] { return x11.size(window()) == wide && world->window().size() == wide; }, 20000))
+            << "as the rider's own width gives it; " << describe();
+        EXPECT_FALSE(scrollBarShown()) << describe();
+
+        x11.maximise(window(), false);
+        ASSERT_TRUE(until([&] { return !world->window().isMaximized(); }, 20000));
+        EXPECT_TRUE(until([&] { return x11.size(window()) == narrow && world->window().size() == narrow; }, 20000))
+            << "the rider's size given back; " << describe();
+    }
+}
+
 // The window manager owns the frame: the program asks it once for each change
 // of the window's size. A rider's width given at any moment after that request,
 // inside or outside the sizes between the change's two ends, stands and is

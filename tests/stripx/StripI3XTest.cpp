@@ -225,16 +225,24 @@ TEST_F(StripI3X, TheCornersShowTheWindowBelow)
             return x11.geometry(window()) == expected();
         })) << text(x11.geometry(window())) << ", expected " << text(expected());
         const QRect frame = expected();
+        // Once the strip and the window below are painted (the window below
+        // may have to paint what the main window left), each corner shows it.
         QImage screen;
-        ASSERT_TRUE(processEventsUntil([&] {
+        const auto white = [&](const QPoint& p) { return (screen.pixel(p) & 0xffffff) == 0xffffff; };
+        const bool shown = processEventsUntil([&] {
             driver.step(16);
             screen = x11.screen();
-            return (screen.pixel(frame.center()) & 0xffffff) != 0xffffff
-                && (screen.pixel(frame.center()) & 0xffffff) != 0;
-        })) << "the strip is painted";
+            if (white(frame.center()) || (screen.pixel(frame.center()) & 0xffffff) == 0)
+                return false;
+            for (const QPoint& corner : {frame.topLeft(), frame.topRight(), frame.bottomLeft(), frame.bottomRight()})
+                if (!white(corner))
+                    return false;
+            return true;
+        }, 20000);
+        EXPECT_TRUE(shown);
         for (const QPoint& corner : {frame.topLeft(), frame.topRight(), frame.bottomLeft(), frame.bottomRight()})
-            EXPECT_EQ(screen.pixel(corner) & 0xffffff, 0xffffffu)
-                << corner.x() << "," << corner.y() << " shows " << std::hex << (screen.pixel(corner) & 0xffffff);
+            EXPECT_TRUE(white(corner)) << corner.x() << "," << corner.y() << " shows " << std::hex
+                                       << (screen.pixel(corner) & 0xffffff);
     }
 }
 

@@ -360,15 +360,24 @@ TEST_F(StripX, WithoutACompositorTheCornersShowTheWindowBelow)
         // Each corner's outermost pixel is cut away; the middle is the strip's.
         const std::vector<QPoint> corners = {frame.topLeft(), frame.topRight(), frame.bottomLeft(),
                                              frame.bottomRight()};
+        // Once the strip and the window below are painted (the window below
+        // may have to paint what the main window left), each corner shows it.
         QImage screen;
-        ASSERT_TRUE(processEventsUntil([&] {
+        const auto white = [&](const QPoint& p) { return (screen.pixel(p) & 0xffffff) == 0xffffff; };
+        const bool shown = processEventsUntil([&] {
             settleWithServer();
             screen = x11.screen();
-            return (screen.pixel(frame.center()) & 0xffffff) != 0xffffff;
-        })) << "the strip is painted";
+            if (white(frame.center()) || (screen.pixel(frame.center()) & 0xffffff) == 0)
+                return false;
+            for (const QPoint& corner : corners)
+                if (!white(corner))
+                    return false;
+            return true;
+        }, 20000);
+        EXPECT_TRUE(shown);
         for (const QPoint& corner : corners)
-            EXPECT_EQ(screen.pixel(corner) & 0xffffff, 0xffffffu)
-                << corner.x() << "," << corner.y() << " shows " << std::hex << (screen.pixel(corner) & 0xffffff);
+            EXPECT_TRUE(white(corner)) << corner.x() << "," << corner.y() << " shows " << std::hex
+                                       << (screen.pixel(corner) & 0xffffff);
         strip.close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         rig.session->teardown();

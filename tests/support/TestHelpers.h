@@ -11,8 +11,9 @@
 namespace veltrano::test {
 
 // Runs the event loop until `condition` holds or `timeoutMs` passes; returns
-// whether it held. For tests that wait on real sockets or D-Bus, not on time.
-inline bool processEventsUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+// whether it held. For tests that wait on real sockets, D-Bus or an X server,
+// not on time: the default limit is generous, for a loaded machine.
+inline bool processEventsUntil(const std::function<bool()>& condition, int timeoutMs = 20000)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!condition()) {

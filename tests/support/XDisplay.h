@@ -193,6 +193,24 @@ public:
         xcb_flush(m_connection);
     }
 
+    // What a window manager's maximise (its button, its key) asks for, and its
+    // end.
+    void maximise(xcb_window_t window, bool on = true) const
+    {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = atom("_NET_WM_STATE");
+        event.data.data32[0] = on ? 1 : 0; // add, remove
+        event.data.data32[1] = atom("_NET_WM_STATE_MAXIMIZED_VERT");
+        event.data.data32[2] = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+        event.data.data32[3] = 2; // from a pager or the like, which every window manager heeds
+        xcb_send_event(m_connection, 0, m_root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+        xcb_flush(m_connection);
+    }
     // What the screen shows, as the X server has it.
     QImage screen() const
     {
