@@ -21,13 +21,13 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPalette>
 #include <QWidget>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "WindowBelow.h"
 #include "XDisplay.h"
 
 #include <xcb/xcb.h>
@@ -115,6 +115,15 @@ protected:
     }
 
     xcb_window_t window() const { return world->panel(); }
+    // Where the panel goes without a compositor: the strip alone, inside the
+    // visible frame above the bar; the mini strip at its content's width.
+    QRect panelFrame(bool mini) const
+    {
+        const QRect visible(0, 0, 1440, 900 - bar().height());
+        return StripPlacement{StripPlacement::Edge::bottom, mini}
+            .panelFrame(visible, world->strip.miniWidth(), PanelSurface::of(false))
+            .toRect();
+    }
     // The panel's window at `expected`, the animations run as the wait goes.
     bool geometryIs(const QRect& expected)
     {
@@ -138,7 +147,6 @@ TEST_F(StripI3X, LeavesTheBarWholeAndShowsNoBlackAroundThePanel)
     ASSERT_TRUE(x11.property(x11.root(), "_NET_WORKAREA").empty()) << "i3 publishes no work area";
     const QRect barRect = bar();
     ASSERT_FALSE(barRect.isEmpty());
-    const QRect visible(0, 0, 1440, 900 - barRect.height());
 
     // The bar as i3 draws it, beside the main window.
     driver.run(1000);
@@ -155,17 +163,10 @@ TEST_F(StripI3X, LeavesTheBarWholeAndShowsNoBlackAroundThePanel)
         SCOPED_TRACE(mini ? "mini strip" : "strip");
         key(action);
         ASSERT_TRUE(processEventsUntil([&] { return x11.viewable(window()); }));
-        // Without a compositor the window is the strip alone, inside the
-        // visible frame; the mini strip at its content's width.
-        const auto expected = [&] {
-            return StripPlacement{StripPlacement::Edge::bottom, mini}
-                .panelFrame(visible, world->strip.miniWidth(), PanelSurface::of(false))
-                .toRect();
-        };
         EXPECT_TRUE(processEventsUntil([&] {
             driver.step(16);
-            return x11.geometry(window()) == expected();
-        })) << text(x11.geometry(window())) << ", expected " << text(expected());
+            return x11.geometry(window()) == panelFrame(mini);
+        })) << text(x11.geometry(window())) << ", expected " << text(panelFrame(mini));
         // Time to paint, through to the server.
         processEventsUntil([] { return false; }, 500);
         const QImage after = x11.screen();
@@ -199,11 +200,7 @@ TEST_F(StripI3X, TheCornersShowTheWindowBelow)
 {
     ASSERT_FALSE(x11.selectionOwned("_NET_WM_CM_S0")) << "no compositor";
     QWidget below;
-    below.setWindowTitle(QStringLiteral("below"));
-    QPalette white = below.palette();
-    white.setColor(QPalette::Window, Qt::white);
-    below.setPalette(white);
-    below.setAutoFillBackground(true);
+    paintWhite(below);
     below.show();
     ASSERT_TRUE(processEventsUntil([&] { return x11.managed(xcb_window_t(below.winId())); }));
 
@@ -214,35 +211,18 @@ TEST_F(StripI3X, TheCornersShowTheWindowBelow)
         SCOPED_TRACE(mini ? "mini strip" : "strip");
         key(action);
         ASSERT_TRUE(processEventsUntil([&] { return x11.viewable(window()); }));
-        const QRect visible(0, 0, 1440, 900 - bar().height());
-        const auto expected = [&] {
-            return StripPlacement{StripPlacement::Edge::bottom, mini}
-                .panelFrame(visible, world->strip.miniWidth(), PanelSurface::of(false))
-                .toRect();
-        };
+        const QRect frame = panelFrame(mini);
         ASSERT_TRUE(processEventsUntil([&] {
             driver.step(16);
-            return x11.geometry(window()) == expected();
-        })) << text(x11.geometry(window())) << ", expected " << text(expected());
-        const QRect frame = expected();
+            return x11.geometry(window()) == frame;
+        })) << text(x11.geometry(window())) << ", expected " << text(frame);
         // Once the strip and the window below are painted (the window below
         // may have to paint what the main window left), each corner shows it.
         QImage screen;
-        const auto white = [&](const QPoint& p) { return (screen.pixel(p) & 0xffffff) == 0xffffff; };
-        const bool shown = processEventsUntil([&] {
-            driver.step(16);
-            screen = x11.screen();
-            if (white(frame.center()) || (screen.pixel(frame.center()) & 0xffffff) == 0)
-                return false;
-            for (const QPoint& corner : {frame.topLeft(), frame.topRight(), frame.bottomLeft(), frame.bottomRight()})
-                if (!white(corner))
-                    return false;
-            return true;
-        }, 20000);
-        EXPECT_TRUE(shown);
-        for (const QPoint& corner : {frame.topLeft(), frame.topRight(), frame.bottomLeft(), frame.bottomRight()})
-            EXPECT_TRUE(white(corner)) << corner.x() << "," << corner.y() << " shows " << std::hex
-                                       << (screen.pixel(corner) & 0xffffff);
+        EXPECT_TRUE(cornersShowWhite(x11, frame, [&] { driver.step(16); }, screen));
+        for (const QPoint& corner : corners(frame))
+            EXPECT_TRUE(whiteAt(screen, corner))
+                << corner.x() << "," << corner.y() << " shows " << std::hex << (screen.pixel(corner) & 0xffffff);
     }
 }
 

@@ -21,8 +21,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QImage>
-#include <QPalette>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -30,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include "WindowBelow.h"
 #include "XDisplay.h"
 
 #include <xcb/xcb.h>
@@ -337,11 +336,7 @@ TEST_F(StripX, WithoutACompositorTheCornersShowTheWindowBelow)
 {
     ASSERT_FALSE(x11.selectionOwned("_NET_WM_CM_S0"));
     QWidget below;
-    below.setWindowTitle(QStringLiteral("below"));
-    QPalette white = below.palette();
-    white.setColor(QPalette::Window, Qt::white);
-    below.setPalette(white);
-    below.setAutoFillBackground(true);
+    paintWhite(below);
     below.setGeometry(0, 700, 1440, 200);
     below.show();
     ASSERT_TRUE(processEventsUntil([&] { return x11.managed(xcb_window_t(below.winId())); }));
@@ -357,27 +352,13 @@ TEST_F(StripX, WithoutACompositorTheCornersShowTheWindowBelow)
         int depth = 0;
         x11.geometry(window(), &depth);
         EXPECT_EQ(depth, 24) << "the screen's own visual";
-        // Each corner's outermost pixel is cut away; the middle is the strip's.
-        const std::vector<QPoint> corners = {frame.topLeft(), frame.topRight(), frame.bottomLeft(),
-                                             frame.bottomRight()};
-        // Once the strip and the window below are painted (the window below
-        // may have to paint what the main window left), each corner shows it.
+        // Once the strip is painted each corner's outermost pixel, cut away,
+        // shows the window below.
         QImage screen;
-        const auto white = [&](const QPoint& p) { return (screen.pixel(p) & 0xffffff) == 0xffffff; };
-        const bool shown = processEventsUntil([&] {
-            settleWithServer();
-            screen = x11.screen();
-            if (white(frame.center()) || (screen.pixel(frame.center()) & 0xffffff) == 0)
-                return false;
-            for (const QPoint& corner : corners)
-                if (!white(corner))
-                    return false;
-            return true;
-        }, 20000);
-        EXPECT_TRUE(shown);
-        for (const QPoint& corner : corners)
-            EXPECT_TRUE(white(corner)) << corner.x() << "," << corner.y() << " shows " << std::hex
-                                       << (screen.pixel(corner) & 0xffffff);
+        EXPECT_TRUE(cornersShowWhite(x11, frame, settleWithServer, screen));
+        for (const QPoint& corner : corners(frame))
+            EXPECT_TRUE(whiteAt(screen, corner))
+                << corner.x() << "," << corner.y() << " shows " << std::hex << (screen.pixel(corner) & 0xffffff);
         strip.close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         rig.session->teardown();
