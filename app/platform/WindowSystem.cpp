@@ -379,4 +379,25 @@ bool compositing()
     return owned;
 }
 
+bool raiseWindow(const QWidget& window)
+{
+    xcb_connection_t* connection = x11Connection();
+    if (!connection || !madeOnX11(window))
+        return false;
+    static const xcb_atom_t restack = internAtom(connection, "_NET_RESTACK_WINDOW");
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xcb_window_t(window.winId());
+    event.type = restack;
+    event.data.data32[0] = 2; // as a pager asks, which the window managers heed
+    event.data.data32[1] = XCB_NONE;
+    event.data.data32[2] = XCB_STACK_MODE_ABOVE;
+    xcb_send_event(connection, 0, xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(connection);
+    return true;
+}
+
 } // namespace veltrano

@@ -40,6 +40,12 @@ std::optional<QPoint> windowSystemPlace(const QWidget& window);
 // (static, Qt's) reads it. False off X11.
 bool placeWindow(const QWidget& window, const QPoint& place);
 
+// Asks the window manager to bring a shown top-level window to the front
+// without activating it (_NET_RESTACK_WINDOW): a window manager that keeps the
+// windows of an application that is not the active one from raising
+// themselves (kwin, metacity) heeds it, as from a pager. False off X11.
+bool raiseWindow(const QWidget& window);
+
 // What the window manager and the dock windows keep of the screens, in the X
 // server's pixels: whether a work area is published (_NET_WORKAREA), and where
 // none is, the struts of the dock windows shown. None off X. Where none is

@@ -127,7 +127,8 @@ void AppDelegate::launch(std::unique_ptr<MainWindow> window)
                             .roundTrip = askFrameExtents,
                             .roundTripProperty = frameExtentsAtom(),
                             .place = windowSystemPlace,
-                            .moveTo = placeWindow});
+                            .moveTo = placeWindow,
+                            .raise = raiseWindow});
     connect(shown, &MainWindow::answered, this, &AppDelegate::onAnswered);
     connect(shown, &MainWindow::keptAsItWas, this, &AppDelegate::onKept);
     connect(shown, &MainWindow::serverResized, this, &AppDelegate::onServerResized);

@@ -216,6 +216,7 @@ void MainWindow::setRequestMarks(RequestMarks marks)
 {
     m_serverPlace = marks.place;
     m_moveOnServer = marks.moveTo;
+    m_raise = marks.raise;
     if (m_follows)
         m_follows->setMarks(std::move(marks));
 }
@@ -322,6 +323,16 @@ void MainWindow::present(Motion& motion, bool activate)
         show();
         raise();
         setAttribute(Qt::WA_ShowWithoutActivating, false);
+        // A raise of the window's own is refused by a window manager that
+        // keeps an inactive application's windows from raising themselves.
+        if (m_raise) {
+            if (!shown) {
+                m_raiseWhenShown = true;
+                watchExpose();
+            } else {
+                m_raise(*this);
+            }
+        }
     }
     motion.fade(this, 1, showSeconds, Look::easing(Theme::easeInEaseOut));
 }
@@ -361,22 +372,32 @@ void MainWindow::showAgainAt(const QPoint& place)
     handle->setGeometry(QRect(place, size()));
     if (m_moveOnServer && m_moveOnServer(*this, place)) {
         m_showingAt = place;
-        handle->installEventFilter(this);
+        watchExpose();
     }
 }
 
-// Once the window shows again, the window manager has placed it: where the
-// server has it is asked then, and the place asked for once more where it
-// differs.
+void MainWindow::watchExpose()
+{
+    if (QWindow* handle = windowHandle())
+        handle->installEventFilter(this);
+}
+
+// Once the window shows, the window manager has placed and stacked it: where
+// the server has it is asked then, and the place asked for once more where it
+// differs; and it is asked to the front where it was to come there.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     QWindow* handle = windowHandle();
-    if (watched == handle && event->type() == QEvent::Expose && handle->isExposed() && m_showingAt) {
+    if (watched == handle && event->type() == QEvent::Expose && handle->isExposed() &&
+        (m_showingAt || m_raiseWhenShown)) {
         handle->removeEventFilter(this);
-        const QPoint place = *std::exchange(m_showingAt, std::nullopt);
-        const std::optional<QPoint> server = m_serverPlace ? m_serverPlace(*this) : std::nullopt;
-        if (server && *server != place && m_moveOnServer)
-            m_moveOnServer(*this, place);
+        if (const auto place = std::exchange(m_showingAt, std::nullopt)) {
+            const std::optional<QPoint> server = m_serverPlace ? m_serverPlace(*this) : std::nullopt;
+            if (server && *server != *place && m_moveOnServer)
+                m_moveOnServer(*this, *place);
+        }
+        if (std::exchange(m_raiseWhenShown, false) && m_raise)
+            m_raise(*this);
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -67,6 +67,8 @@ public:
         uint32_t roundTripProperty = 0;
         std::function<std::optional<QPoint>(const QWidget&)> place;
         std::function<bool(const QWidget&, const QPoint&)> moveTo;
+        // And the window brought to the front without activating it.
+        std::function<bool(const QWidget&)> raise;
     };
     void setRequestMarks(RequestMarks marks);
     // Whether askGeometry is answered later (X11 with the marks set, the
@@ -129,11 +131,16 @@ private:
     FollowsWindowSystem* m_follows = nullptr;
     std::function<std::optional<QPoint>(const QWidget&)> m_serverPlace;
     std::function<bool(const QWidget&, const QPoint&)> m_moveOnServer;
+    std::function<bool(const QWidget&)> m_raise;
     // Where the client area was put last while the window is out of view:
     // where it shows again.
     std::optional<QPoint> m_placeWhileHidden;
     // Where the window is to show again, until it shows.
     std::optional<QPoint> m_showingAt;
+    // The window, shown without activating it, is to come to the front once
+    // it shows.
+    bool m_raiseWhenShown = false;
+    void watchExpose();
 };
 
 } // namespace veltrano

@@ -17,6 +17,7 @@
 #include "shell/MainWindow.h"
 #include "shell/RootView.h"
 
+#include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -133,11 +134,14 @@ protected:
         driver.run(1000);
         return processEventsUntil([&] { return !x11.viewable(window); }, 20000);
     }
-    // The other program made the active one, as a pager or a click would.
+    // The other program made the active one, as a pager or a click would,
+    // and the program knows it is not.
     bool activate(xcb_window_t window)
     {
         runTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(window)});
-        return processEventsUntil([&] { return x11.activeWindow() == window; }, 20000);
+        return processEventsUntil([&] {
+            return x11.activeWindow() == window && QGuiApplication::applicationState() != Qt::ApplicationActive;
+        });
     }
     // The main window at rest: nothing of the program's own under way.
     bool atRest()
@@ -177,8 +181,13 @@ TEST_P(RideWindowsOnDesktops, TheStripShowsAboveAnotherProgramThatIsActive)
             return x11.stackingIndex(other.window()) >= 0 &&
                    x11.stackingIndex(world->panel()) > x11.stackingIndex(other.window());
         })) << "the panel is below";
+        // Back to the window, the other program still the active one: the
+        // ride window comes to the front without taking the keyboard.
         world->key(HotkeyAction::viewWindow);
-        EXPECT_TRUE(shows(world->window()));
+        EXPECT_TRUE(shows(world->window())) << x11.describe(world->window());
+        EXPECT_TRUE(processEventsUntil(
+            [&] { return x11.stackingIndex(world->window()) > x11.stackingIndex(other.window()); }))
+            << "the ride window is behind the other program's";
     }
 }
 
