@@ -556,22 +556,19 @@ void AppDelegate::request()
     }
     const bool answers = window->answersRequests();
     if (held()) {
-        // A maximised window is the window manager's, within the size hints:
-        // where the height follows the content, they name the content's height
-        // at the width the maximise gave, and the window manager fits the
-        // window to them.
-        if (maximised()) {
-            // Through the hints alone: a request for the frame (Qt's, pulling
-            // the widget inside new limits) would end the maximise.
-            if (Sizing::sizing(m_place).fitsHeight) {
-                ++m_changing;
-                m_window->setContentLimits(limits.minimum, limits.maximum, true);
-                --m_changing;
-            }
+        // The place's limits go to the window manager as hints alone: the
+        // widget keeps the size of the window the window manager holds (Qt
+        // would pull it inside new limits, a request each time, and a request
+        // ends a maximise). A maximised window is the window manager's within
+        // them: where the height follows the content, they name the content's
+        // height at the width the maximise gave, and the window manager fits
+        // the window to them. A window shown again carries them.
+        ++m_changing;
+        m_window->setContentLimits(limits.minimum, limits.maximum, true);
+        --m_changing;
+        if (maximised())
             return;
-        }
-        // The limits stay as they are (Qt would pull the window inside new
-        // ones, a request each time), and one request for each size at most.
+        // One request for each size at most.
         if (to != current && to != m_heldAsked) {
             m_heldAsked = to;
             if (answers) {

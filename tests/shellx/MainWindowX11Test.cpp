@@ -735,4 +735,32 @@ TEST_F(MainWindowI3, FloatingAgainTheRideWindowTakesItsContentsHeight)
     }
 }
 
+// A tiled window shown again (back from the strip) carries the place's own
+// size hints, not those of a place before: a tiling window manager decides by
+// them whether the window floats.
+TEST_F(MainWindowI3, AWindowShownAgainCarriesThePlacesHints)
+{
+    ASSERT_TRUE(world->ride());
+    drain();
+    const auto placeHints = [&] {
+        const QSizeF content = world->delegate.content();
+        auto limits = MainWindowSizing::sizeLimits(Place::riding, content.height());
+        limits.minimum = limits.minimum.boundedTo(content);
+        const QSize menu(0, world->window().menuHeight());
+        return std::pair(limits.minimum.toSize() + menu, limits.maximum.toSize() + menu);
+    };
+    for (int trip = 1; trip <= 2; ++trip) {
+        SCOPED_TRACE(trip);
+        world->strip.setView(RideView::strip);
+        drain();
+        ASSERT_TRUE(processEventsUntil([&] { return !x11.viewable(window()); }));
+        world->strip.setView(RideView::window);
+        drain();
+        ASSERT_TRUE(processEventsUntil([&] { return x11.managed(window()) && x11.viewable(window()); }));
+        EXPECT_TRUE(processEventsUntil([&] { return x11.sizeHints(window()) == placeHints(); }))
+            << x11.sizeHints(window()).first.width() << "x" << x11.sizeHints(window()).first.height() << " to "
+            << x11.sizeHints(window()).second.width() << "x" << x11.sizeHints(window()).second.height();
+    }
+}
+
 } // namespace
