@@ -21,15 +21,6 @@ namespace veltrano {
 // the X11 interface without a connection).
 xcb_connection_t* x11Connection();
 
-// Whether a pointer button is held, wherever the pointer is: a drag the window
-// manager holds counts too (the rider resizing a window by its frame, whose
-// events never reach the program).
-bool pointerButtonHeld();
-
-// The size a top-level window has on the server now, in Qt's units: ahead of
-// the reports still on their way to the program. None where it cannot be asked.
-std::optional<QSize> windowSystemSize(const QWidget& window);
-
 // Where a top-level window's client area is on the server now, in Qt's units:
 // where the window manager has put it, whatever Qt has heard of. None off X11.
 std::optional<QPoint> windowSystemPlace(const QWidget& window);

@@ -61,7 +61,6 @@ public:
     // taken to keep the window as it is. A later change to the size asked for
     // still counts as the program's.
     static constexpr double answerWait = 1;
-    static constexpr double showSeconds = MainWindow::showSeconds;
     static constexpr double hideSeconds = 0.3;
 
     explicit AppDelegate(Services services, QObject* parent = nullptr);
