@@ -295,13 +295,28 @@ std::optional<uint32_t> askWindowFrame(const QWidget& window, const QRect& geome
         }
         std::free(reply);
     }
-    const uint32_t values[] = {uint32_t(position[0]), uint32_t(position[1]),
-                               uint32_t(std::max(1L, std::lround(geometry.width() * ratio))),
-                               uint32_t(std::max(1L, std::lround(geometry.height() * ratio)))};
-    const auto cookie = xcb_configure_window(connection, id,
-                                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
-                                                 XCB_CONFIG_WINDOW_HEIGHT,
-                                             values);
+    // Only what changes: a rider's width given while the request is on its
+    // way stands where the program asks for a new height alone (the window
+    // manager merges the two).
+    const QRect now = window.geometry();
+    uint16_t mask = 0;
+    std::vector<uint32_t> values;
+    if (geometry.topLeft() != now.topLeft()) {
+        mask |= XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y;
+        values.push_back(uint32_t(position[0]));
+        values.push_back(uint32_t(position[1]));
+    }
+    if (geometry.width() != now.width()) {
+        mask |= XCB_CONFIG_WINDOW_WIDTH;
+        values.push_back(uint32_t(std::max(1L, std::lround(geometry.width() * ratio))));
+    }
+    if (geometry.height() != now.height()) {
+        mask |= XCB_CONFIG_WINDOW_HEIGHT;
+        values.push_back(uint32_t(std::max(1L, std::lround(geometry.height() * ratio))));
+    }
+    if (mask == 0)
+        return std::nullopt;
+    const auto cookie = xcb_configure_window(connection, id, mask, values.data());
     xcb_flush(connection);
     return cookie.sequence;
 }

@@ -452,6 +452,27 @@ TEST_F(MainWindowX11Sizes, AMaximisedWindowGetsAtMostOneSizeRequestAcrossAPlaceC
         << x11.size(window()).height() << " for a content of " << world->delegate.content().height();
 }
 
+// A rider's width given while the program's request for a new height is on its
+// way stands: the program asks only for what it changes, and the window
+// manager merges the two.
+TEST_F(MainWindowX11Sizes, ARidersWidthCrossingTheProgramsRequestForANewHeightStands)
+{
+    ASSERT_TRUE(world->ride());
+    settle();
+    ASSERT_EQ(world->model->place(), Place::riding);
+    const QSize before = x11.size(window());
+    const QSize rider(before.width() - 60, before.height());
+    // The rider's resize reaches the window manager first; the program's
+    // request for a taller content follows before the program has heard of it.
+    ASSERT_TRUE(resizeWithoutButton(window(), rider));
+    world->model->fitWindow(world->delegate.content().height() + 30);
+    settle();
+    EXPECT_EQ(x11.size(window()).width(), rider.width()) << "the rider's width stands";
+    EXPECT_EQ(world->window().width(), rider.width());
+    EXPECT_EQ(MainWindowSizing::savedSize(stored(Place::riding)).value_or(QSizeF()).width(), rider.width())
+        << "and is remembered: " << stored(Place::riding).toStdString();
+}
+
 // A maximise by the window manager, and its end, in the place it was made in:
 // the window manager gives back the rider's size, which stands and is
 // remembered again.
