@@ -8,6 +8,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -98,6 +99,25 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
     const xcb_atom_t out = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return out;
+}
+
+// A client message about `window` to the window manager (EWMH: sent to the
+// root window), flushed; the request's number.
+uint32_t askWindowManager(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t type,
+                          std::initializer_list<uint32_t> data)
+{
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = type;
+    std::copy(data.begin(), data.end(), event.data.data32);
+    const auto cookie =
+        xcb_send_event(connection, 0, xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+    xcb_flush(connection);
+    return cookie.sequence;
 }
 
 std::vector<uint32_t> cardinals(xcb_get_property_reply_t* reply)
@@ -233,18 +253,8 @@ bool keepAbove(const QWidget& window, bool above)
     const QWindow* handle = window.windowHandle();
     if (managed && handle && handle->isVisible()) {
         // A mapped window's state is the window manager's to change (EWMH).
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = id;
-        event.type = netWmState;
-        event.data.data32[0] = above ? 1 : 0; // add, remove
-        event.data.data32[1] = aboveState;
-        event.data.data32[2] = 0;
-        event.data.data32[3] = 1; // from an application
-        xcb_send_event(connection, 0, xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&event));
+        // Add or remove, from an application.
+        askWindowManager(connection, id, netWmState, {above ? 1u : 0u, aboveState, 0, 1});
     } else {
         // Withdrawn, or on its way there: the state the window is taken in with.
         if (above)
@@ -336,17 +346,7 @@ std::optional<uint32_t> askFrameExtents(const QWidget& window)
     if (!connection || !window.isWindow() || !window.testAttribute(Qt::WA_WState_Created))
         return std::nullopt;
     static const xcb_atom_t request = internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = xcb_window_t(window.winId());
-    event.type = request;
-    const auto cookie =
-        xcb_send_event(connection, 0, xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&event));
-    xcb_flush(connection);
-    return cookie.sequence;
+    return askWindowManager(connection, xcb_window_t(window.winId()), request, {});
 }
 
 bool compositing()
@@ -372,18 +372,8 @@ bool raiseWindow(const QWidget& window)
     if (!connection || !madeOnX11(window))
         return false;
     static const xcb_atom_t restack = internAtom(connection, "_NET_RESTACK_WINDOW");
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = xcb_window_t(window.winId());
-    event.type = restack;
-    event.data.data32[0] = 2; // as a pager asks, which the window managers heed
-    event.data.data32[1] = XCB_NONE;
-    event.data.data32[2] = XCB_STACK_MODE_ABOVE;
-    xcb_send_event(connection, 0, xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
-    xcb_flush(connection);
+    // As a pager asks, which the window managers heed: to the top.
+    askWindowManager(connection, xcb_window_t(window.winId()), restack, {2, XCB_NONE, XCB_STACK_MODE_ABOVE});
     return true;
 }
 
