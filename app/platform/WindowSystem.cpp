@@ -8,10 +8,10 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <initializer_list>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 namespace veltrano {
@@ -275,12 +275,10 @@ std::optional<uint32_t> askWindowFrame(const QWidget& window, const QRect& geome
     if (!connection || !handle || !window.isWindow() || !window.testAttribute(Qt::WA_WState_Created) ||
         geometry.isEmpty())
         return std::nullopt;
-    // In the server's pixels, as Qt maps them: scaled about the screen's
-    // origin, which both share.
+    // In the server's pixels, as Qt maps them.
     const double ratio = window.devicePixelRatioF();
-    const QPoint origin = handle->screen() ? handle->screen()->geometry().topLeft() : QPoint();
-    const auto native = [&](int value, int from) { return int32_t(from + std::lround((value - from) * ratio)); };
-    int32_t position[] = {native(geometry.x(), origin.x()), native(geometry.y(), origin.y())};
+    const QPoint server = ServerScale(window).toServer(geometry.topLeft());
+    int32_t position[] = {server.x(), server.y()};
     // Where the window's gravity is north-west (Qt's after a move of the
     // whole frame), the window manager places the frame there: the client
     // area's place less the frame's left and top.
