@@ -180,6 +180,10 @@ public:
     std::function<void()> hideWindow = [] {};
     std::function<void(double contentHeight)> fitWindow = [](double) {};
     std::function<void(Place place)> placeWindow = [](Place) {};
+    // The width the window's content is to have once the window manager has
+    // carried out the program's latest request; none where the window manager
+    // holds the window at a size of its own (its width is the content's).
+    std::function<std::optional<double>()> windowContentWidth = [] { return std::optional<double>(); };
 
     // --- state and errors ---
     // Ends the session the service refused: the token is removed from the

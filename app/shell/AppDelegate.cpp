@@ -175,6 +175,11 @@ void AppDelegate::attach(AppModel& model, bool startLaunch)
         if (self)
             self->apply(place);
     };
+    model.windowContentWidth = [self]() -> std::optional<double> {
+        if (!self || !self->m_window || self->held())
+            return std::nullopt;
+        return self->m_content.width();
+    };
     if (StripController* strip = model.strip()) {
         strip->onWindowOnTop = [self](bool) {
             if (self)

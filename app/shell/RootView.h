@@ -109,6 +109,8 @@ private:
         std::function<QWidget*(RootRoute::View view)> build;
         std::function<void(Place place)> placeWindow;
         std::function<void(double height)> fitWindow;
+        // The content width the window is to have; none: the width it has.
+        std::function<std::optional<double>()> windowContentWidth;
     };
     Link m_link;
     bool joined() const { return m_link.alive && m_link.alive(); }

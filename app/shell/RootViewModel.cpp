@@ -60,6 +60,9 @@ void RootView::setModel(AppModel& model)
         if (m && m->fitWindow)
             m->fitWindow(height);
     };
+    m_link.windowContentWidth = [m]() -> std::optional<double> {
+        return m && m->windowContentWidth ? m->windowContentWidth() : std::nullopt;
+    };
 
     for (auto changed : {&AppModel::screenChanged, &AppModel::placeChanged, &AppModel::sessionChanged,
                          &AppModel::settingsFocusChanged})
