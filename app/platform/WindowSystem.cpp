@@ -268,7 +268,7 @@ bool keepAbove(const QWidget& window, bool above)
     return true;
 }
 
-std::optional<uint32_t> askWindowFrame(const QWidget& window, const QRect& geometry)
+std::optional<uint32_t> askWindowFrame(const QWidget& window, const QRect& geometry, const QRect& from)
 {
     xcb_connection_t* connection = x11Connection();
     const QWindow* handle = window.windowHandle();
@@ -306,7 +306,7 @@ std::optional<uint32_t> askWindowFrame(const QWidget& window, const QRect& geome
     // Only what changes: a rider's width given while the request is on its
     // way stands where the program asks for a new height alone (the window
     // manager merges the two).
-    const QRect now = window.geometry();
+    const QRect& now = from;
     uint16_t mask = 0;
     std::vector<uint32_t> values;
     if (geometry.topLeft() != now.topLeft()) {

@@ -57,14 +57,14 @@ bool keepAbove(const QWidget& window, bool above);
 // carried out (until then Qt's idea stays the server's), and writes no size
 // hints of its own with the request (a window manager answers those too). The
 // position is the client area's, as the window's gravity (static, Qt's) has
-// it. Only what differs from the frame Qt has for the window is asked for, so
-// that a change of the rider's on its way at the same time keeps what the
-// program does not change. Gives the request's mark, its number: an event
-// carries the (low 16 bits
-// of the) number of the program's last request the server had read when the
-// event was made, so an event at or after the mark was made once the server
-// had read the request. None off X11.
-std::optional<uint32_t> askWindowFrame(const QWidget& window, const QRect& geometry);
+// it. Only what differs from `from` (the frame the window has, or the one
+// asked for last while the window manager may still carry it out) is asked
+// for, so that a change of the rider's on its way at the same time keeps what
+// the program does not change. Gives the request's mark, its number: an event
+// carries the (low 16 bits of the) number of the program's last request the
+// server had read when the event was made, so an event at or after the mark
+// was made once the server had read the request. None off X11.
+std::optional<uint32_t> askWindowFrame(const QWidget& window, const QRect& geometry, const QRect& from);
 
 // Asks the window manager for the window's frame extents (_NET_REQUEST_FRAME
 // _EXTENTS), which it answers by setting the window's _NET_FRAME_EXTENTS

@@ -79,9 +79,8 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
 
 AppDelegate::~AppDelegate()
 {
-    for (const auto& timer : {m_liveResize, m_answerWait})
-        if (timer)
-            m_services.scheduler.cancel(*timer);
+    if (m_liveResize)
+        m_services.scheduler.cancel(*m_liveResize);
     if (m_window)
         m_services.motion.stop(m_window.get());
     // The model outlives the window only as long as its owner keeps it; its hooks
@@ -129,9 +128,8 @@ void AppDelegate::launch(std::unique_ptr<MainWindow> window)
                             .place = windowSystemPlace,
                             .moveTo = placeWindow,
                             .raise = raiseWindow});
-    connect(shown, &MainWindow::answered, this, &AppDelegate::onAnswered);
-    connect(shown, &MainWindow::keptAsItWas, this, &AppDelegate::onKept);
     connect(shown, &MainWindow::serverResized, this, &AppDelegate::onServerResized);
+    connect(shown, &MainWindow::requestRead, this, &AppDelegate::onRequestRead);
     // 10. The pointer over the window, also while another application is active.
     connect(shown, &MainWindow::hoverChanged, this, [this](bool hovering) {
         if (m_model && m_model->strip())
@@ -553,13 +551,7 @@ void AppDelegate::request()
     m_content = m_content.boundedTo(QSizeF(to.width(), to.height() - menuHeight()));
     const Sizing::SizeLimits limits = placeLimits();
     // The window manager owns the frame: the program asks it once for the
-    // size the content has at rest, and the one request's answer comes
-    // before the next.
-    if (m_pending) {
-        m_deferred = true;
-        return;
-    }
-    const bool answers = window->answersRequests();
+    // size the content has at rest.
     if (held()) {
         // The place's limits go to the window manager as hints alone: the
         // widget keeps the size of the window the window manager holds (Qt
@@ -576,15 +568,13 @@ void AppDelegate::request()
         // One request for each size at most.
         if (to != current && to != m_heldAsked) {
             m_heldAsked = to;
-            if (answers) {
-                m_pending = to.size();
-                awaitAnswer();
-            }
-            window->askGeometry(to);
+            ask(to);
         }
         return;
     }
-    if (!Sizing::changesSize(current.size(), to.size())) {
+    // A request the window manager may still carry out is followed by one
+    // for the size wanted now, even where the window has that size.
+    if (!m_account.open() && !Sizing::changesSize(current.size(), to.size())) {
         setLimits(limits.minimum, limits.maximum);
         // Brought back inside the screen.
         if (to.topLeft() != current.topLeft()) {
@@ -594,10 +584,7 @@ void AppDelegate::request()
         }
         return;
     }
-    // Asked already, and not answered yet.
-    if (!m_unanswered.isEmpty() && m_unanswered.last() == to.size())
-        return;
-    if (!answers) {
+    if (!window->answersRequests()) {
         // Carried out at once.
         setLimits(limits.minimum, limits.maximum);
         ++m_changing;
@@ -610,9 +597,22 @@ void AppDelegate::request()
     // from the size it has, a request of its own. The widget takes the size
     // once the window manager carries the request out.
     holdLimits(current.size());
-    m_pending = to.size();
-    awaitAnswer();
-    window->askGeometry(to);
+    ask(to);
+}
+
+void AppDelegate::ask(const QRect& to)
+{
+    MainWindow* window = m_window.get();
+    // What the window manager is to change: from the frame asked for last
+    // where it may still carry that out, else from the window's.
+    const QRect from = m_account.open() && m_asked ? *m_asked : window->geometry();
+    if (window->answersRequests()) {
+        if (!m_account.ask(to.size(), from.size()))
+            return;
+        m_wantedWhenHeld.reset();
+    }
+    m_asked = to;
+    window->askGeometry(to, from);
 }
 
 void AppDelegate::rememberSize()
@@ -657,10 +657,6 @@ void AppDelegate::took(const QSize& size, Report::Kind kind)
     case Report::superseded: return;
     case Report::other: break;
     }
-    // Until the answer comes the program's size stands: a size the window
-    // had before the request reached the window manager is nobody's now.
-    if (m_pending)
-        return;
     // A size beyond the window's limits is no rider's through a window manager
     // that keeps them: the window manager holds the window (a tile given back
     // after a floating spell).
@@ -688,127 +684,57 @@ void AppDelegate::report(const QSize& size, Report::Kind kind)
         m_reports.pop_front();
 }
 
-void AppDelegate::onAnswered(const QSize& size)
+void AppDelegate::onServerResized(const QSize& size, bool beforeRequest)
 {
     if (!m_window)
         return;
-    if (!m_pending) {
-        // The wait for it is over: a change like any other.
-        onServerResized(size);
+    // The window manager taking the window in: its size for the window the
+    // program showed.
+    const QWindow* handle = m_window->windowHandle();
+    const bool takenIn = !handle || !handle->isExposed();
+    switch (m_account.change(size, takenIn, beforeRequest).whose) {
+    case WindowSizeAccount::Whose::program:
+        // The program's size, carried out at once, late or in steps: the
+        // content's as the program wants it now.
+        m_window->setSizeHeld(false);
+        m_heldAsked.reset();
+        if (!m_account.open() && m_wantedWhenHeld)
+            m_content = *std::exchange(m_wantedWhenHeld, std::nullopt);
+        report(size, Report::program);
         return;
+    case WindowSizeAccount::Whose::takenIn: report(size, Report::windowManagers); return;
+    case WindowSizeAccount::Whose::superseded:
+    case WindowSizeAccount::Whose::undecided: report(size, Report::superseded); return;
+    case WindowSizeAccount::Whose::other: report(size, Report::other); return;
     }
-    const QSize asked = *m_pending;
-    if (!Sizing::carriesOut(asked, size)) {
-        // Not the size asked for: the rider's or the window manager's own,
-        // made before the window manager read the request or merged with it,
-        // sorted as any other. The request may still be carried out.
-        m_unanswered.append(asked);
-        answered();
-        report(size, Report::other);
-        return;
-    }
-    m_unanswered.clear();
-    m_window->setSizeHeld(false);
-    m_heldAsked.reset();
-    answered();
-    report(size, Report::program);
 }
 
-void AppDelegate::onKept()
+void AppDelegate::onRequestRead(const QSize& size)
 {
-    if (!m_window || !m_pending)
+    if (!m_window)
         return;
-    // The window manager keeps the window at the size it has: its own, unless
-    // that is the one asked.
-    const QSize asked = *m_pending;
-    const QSize now = m_window->size();
-    const bool refused = !Sizing::carriesOut(asked, now);
-    m_window->setSizeHeld(refused);
-    m_unanswered.append(asked);
-    answered();
-    if (refused)
-        takeAnswer(now);
+    const WindowSizeAccount::Verdict verdict = m_account.read(size);
+    if (verdict.held)
+        takeHeld(*verdict.held);
 }
 
-void AppDelegate::onUnanswered()
+void AppDelegate::takeHeld(const QSize& size)
 {
-    if (!m_pending)
-        return;
-    // A window manager that answers no round trip and has not answered yet (a
-    // stalled one, or one that keeps the window as it is): the program's next
-    // change may go out, and the answer, when it comes, is still the
-    // program's.
-    m_unanswered.append(*m_pending);
-    answered();
-}
-
-void AppDelegate::takeAnswer(const QSize& size)
-{
-    // Laid out at, never remembered; a rider's resize under way goes on.
+    // Laid out at, never remembered; a rider's resize under way goes on. The
+    // content the program wanted comes back should the window manager carry
+    // the request out after all.
+    m_window->setSizeHeld(true);
+    if (!m_wantedWhenHeld)
+        m_wantedWhenHeld = m_content;
     const WindowSizing s = Sizing::sizing(m_place);
     m_content = s.clamp(QSizeF(size.width(), size.height() - menuHeight()), m_content.height());
     if (!m_liveResize)
-        m_resizeSource = Sizing::sizeSource({.asked = true, .maximised = maximised(), .held = held()});
-}
-
-void AppDelegate::onServerResized(const QSize& size)
-{
-    if (!m_window)
-        return;
-    if (const QWindow* handle = m_window->windowHandle(); !handle || !handle->isExposed()) {
-        // The window manager taking the window in: its size for the window the
-        // program showed.
-        m_unanswered.clear();
-        report(size, Report::windowManagers);
-        return;
-    }
-    if (m_pending) {
-        report(size, Report::other);
-        return;
-    }
-    const auto late = std::find_if(m_unanswered.begin(), m_unanswered.end(),
-                                   [&](const QSize& asked) { return Sizing::carriesOut(asked, size); });
-    if (late == m_unanswered.end()) {
-        // The rider's or the window manager's: the requests before it are
-        // over.
-        m_unanswered.clear();
-        report(size, Report::other);
-        return;
-    }
-    // A window manager slower than the wait for its answer, or busy with a
-    // change of its own first, carries a request out after all: the
-    // program's size, its content's as the program wants it now.
-    m_unanswered.erase(m_unanswered.begin(), late + 1);
-    m_window->setSizeHeld(false);
-    m_heldAsked.reset();
-    report(size, Report::program);
-}
-
-void AppDelegate::awaitAnswer()
-{
-    if (m_answerWait)
-        m_services.scheduler.cancel(*m_answerWait);
-    QPointer<AppDelegate> self(this);
-    m_answerWait = m_services.scheduler.singleShot(answerWait, [self] {
-        if (!self)
-            return;
-        self->m_answerWait.reset();
-        self->onUnanswered();
-    });
-}
-
-void AppDelegate::answered()
-{
-    m_pending.reset();
-    if (m_answerWait)
-        m_services.scheduler.cancel(*std::exchange(m_answerWait, std::nullopt));
-    if (std::exchange(m_deferred, false))
-        resize();
+        m_resizeSource = Sizing::sizeSource({.maximised = maximised(), .held = true});
 }
 
 void AppDelegate::keepInside()
 {
-    if (!m_window || m_pending || m_requestQueued || held())
+    if (!m_window || requestPending() || m_requestQueued || held())
         return;
     const QRect current = m_window->geometry();
     const QRect inside = Sizing::clientFrame(QSizeF(current.width(), current.height() - menuHeight()), current,
@@ -822,7 +748,7 @@ void AppDelegate::keepInside()
 
 void AppDelegate::settleLimits()
 {
-    if (m_window && !m_pending && !m_requestQueued && !held())
+    if (m_window && !requestPending() && !m_requestQueued && !held())
         holdLimits(m_window->size());
 }
 
@@ -909,33 +835,32 @@ void AppDelegate::onStateChanged(Qt::WindowStates oldState, Qt::WindowStates sta
         m_zoomedAt = m_place;
         // The maximised size may have come first.
         m_beforeZoom = m_liveResize ? m_beforeResize : m_content;
+        m_rememberedBeforeZoom = m_services.preferences.value(Sizing::sizeKey(m_place));
     }
     if ((oldState & zoomed) && !(state & zoomed)) {
         m_heldAsked.reset();
+        // The place maximised in remembers again what it remembered before:
+        // the rider's size, or none where the rider gave none.
+        if (Sizing::remembersSize(m_zoomedAt)) {
+            const QString key = Sizing::sizeKey(m_zoomedAt);
+            if (m_rememberedBeforeZoom)
+                m_services.preferences.setValue(key, *m_rememberedBeforeZoom);
+            else
+                m_services.preferences.remove(key);
+        }
+        if (m_window)
+            m_window->setSizeHeld(false);
         if (m_zoomedAt == m_place) {
             // The window manager gives back the size from before the maximise:
-            // the rider's, remembered again once the window has it, the
-            // place's limits applied to it.
+            // laid out at, the place's limits applied to it once it is back.
             m_restoring = true;
-            if (m_window) {
-                m_window->setSizeHeld(false);
-                takeRidersSize(m_window->size(), windowManagersSource());
-            }
-        } else {
-            // A place entered while maximised: the place maximised in
-            // remembers the size from before again, and this one's own size
-            // and limits come back once the window manager's restoring is
-            // over.
-            if (Sizing::remembersSize(m_zoomedAt))
-                m_services.preferences.setValue(Sizing::sizeKey(m_zoomedAt), Sizing::sizeText(m_beforeZoom));
             if (m_window)
-                m_window->setSizeHeld(true);
-            m_services.scheduler.singleShot(liveResizeEnd, [self] {
-                if (!self || !self->m_window)
-                    return;
-                self->m_window->setSizeHeld(false);
-                self->apply(self->m_place);
-            });
+                takeRidersSize(m_window->size(), Sizing::SizeSource::held);
+        } else {
+            // A place entered while maximised: its own size and limits, asked
+            // for now; the window manager's giving back of the old size, made
+            // before, is passed over by the request.
+            apply(m_place);
         }
     }
     if ((state & Qt::WindowFullScreen) && !(oldState & Qt::WindowFullScreen)) {

@@ -12,12 +12,14 @@
 
 #include "screens/MainWindowSizing.h"
 #include "screens/MenuState.h"
+#include "screens/WindowSizeAccount.h"
 #include "shell/MainWindow.h"
 #include "shell/ScreenFactories.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QSizeF>
+#include <QVariant>
 
 #include <deque>
 #include <memory>
@@ -54,13 +56,9 @@ public:
     enum class QuitState { idle, waiting, replied };
 
     // How long after the last size the window system reported without the
-    // program's asking a rider's resize counts as ended.
+    // program's asking a rider's resize counts as ended: when the size is
+    // written down.
     static constexpr double liveResizeEnd = 0.25;
-    // How long the program waits for the answer to its size request from a
-    // window manager that answers no round trip: then the window manager is
-    // taken to keep the window as it is. A later change to the size asked for
-    // still counts as the program's.
-    static constexpr double answerWait = 1;
     static constexpr double hideSeconds = 0.3;
 
     explicit AppDelegate(Services services, QObject* parent = nullptr);
@@ -88,9 +86,8 @@ public:
     // the window manager's.
     bool held() const;
     // A request of the program's for the window's size has gone to the window
-    // system, which has not answered it yet. Its answer is the program's; a
-    // change of the program's meanwhile waits for it.
-    bool requestPending() const { return m_pending.has_value(); }
+    // system, which has neither carried it out nor read it yet.
+    bool requestPending() const { return m_account.waiting(); }
     bool liveResizing() const { return m_liveResize.has_value(); }
     QuitState quitState() const { return m_quitState; }
     bool staysOnTop() const;
@@ -118,23 +115,18 @@ private:
     // the event loop turns, one for every change made meanwhile.
     void resize();
     void request();
+    // Asks the window system for `to`, once.
+    void ask(const QRect& to);
     void rememberSize();
 
     void onResized(const QSize& size);
-    // The window system's answer to the pending request: the window has
-    // `size` now.
-    void onAnswered(const QSize& size);
-    // The window manager answered the round trip and kept the window as it
-    // was.
-    void onKept();
-    // No answer in time from a window manager that answers no round trip.
-    void onUnanswered();
-    // Any other change of the window's size on the server.
-    void onServerResized(const QSize& size);
-    // The pending request is over.
-    void answered();
-    // A size the window system gave in answer that is not the one asked.
-    void takeAnswer(const QSize& size);
+    // A change of the window's size on the server.
+    void onServerResized(const QSize& size, bool beforeRequest);
+    // The window manager read the latest request; the window has `size`.
+    void onRequestRead(const QSize& size);
+    // The window manager holds the window at `size`, a size of its own: laid
+    // out at, never remembered.
+    void takeHeld(const QSize& size);
     // The place's limits, once the window has the size it was given.
     void settleLimits();
     // Moves the window's frame back inside the visible frame, its size kept.
@@ -182,20 +174,15 @@ private:
     // Where the size the window last took without the program's asking came
     // from.
     MainWindowSizing::SizeSource m_resizeSource = MainWindowSizing::SizeSource::rider;
-    // The one request still unanswered: the size asked for.
-    std::optional<QSize> m_pending;
-    // The wait for the answer, for a window manager that answers no round
-    // trip.
-    std::optional<quint64> m_answerWait;
-    void awaitAnswer();
-    // The sizes asked for whose answers were not them (refused, unanswered in
-    // time, or a change of the window manager's or the rider's made before
-    // the request was read), oldest first: carried out after all when the
-    // window system's next change is to one of them. Any other change ends
-    // them.
-    QList<QSize> m_unanswered;
-    // A change of the program's made while a request was pending.
-    bool m_deferred = false;
+    // Whose each size the window system reports is, by what the window
+    // manager did with the program's requests.
+    WindowSizeAccount m_account;
+    // The frame asked for last.
+    std::optional<QRect> m_asked;
+    // The content the program wanted when the window manager kept the window
+    // at a size of its own: the content again once it carries the request
+    // out after all.
+    std::optional<QSizeF> m_wantedWhenHeld;
     bool m_requestQueued = false;
     // What the window system's latest changes of the window's size were, in
     // order, until the resizes they bring reach the window.
@@ -226,6 +213,9 @@ private:
     // program's asking, and before the last maximise.
     QSizeF m_beforeResize;
     QSizeF m_beforeZoom;
+    // What the place maximised in remembered before the maximise: the
+    // rider's, if anything.
+    std::optional<QVariant> m_rememberedBeforeZoom;
     std::optional<quint64> m_liveResize;
     QMetaObject::Connection m_sessionRecorder;
     QMetaObject::Connection m_sessionErg;

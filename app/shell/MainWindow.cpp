@@ -83,13 +83,12 @@ bool afterMark(uint16_t eventSequence, uint32_t mark)
 } // namespace
 
 // Follows the window on the X server. Each change of the window's size that a
-// configure notice shows reaches the window: the first one made after the
-// program's latest request as that request's answer (`answered`), every other
-// as a change of its own (`serverResized`). A notice naming the size the
-// window had answers nothing: a window manager sends those for many things
-// (new size hints, a move, a request it did not carry out). Where the window
-// manager answers the round trip asked right after the request before any
-// change, it kept the window as it was (`keptAsItWas`).
+// configure notice shows reaches the window (`serverResized`), marked where
+// the server made it before it had the program's latest request. A notice
+// naming the size the window had is no change: a window manager sends those
+// for many things (new size hints, a move, a request it did not carry out).
+// The window manager's answer to the round trip asked right after the request
+// tells that it has read the request (`requestRead`).
 //
 // After each notice the widget takes the size its window has: Qt gives a
 // widget the size the program asks for at once, and where the window manager
@@ -99,10 +98,9 @@ bool afterMark(uint16_t eventSequence, uint32_t mark)
 // before.
 class FollowsWindowSystem final : public QObject, public QAbstractNativeEventFilter {
 public:
-    FollowsWindowSystem(MainWindow& window, quint64& notices)
+    explicit FollowsWindowSystem(MainWindow& window)
         : QObject(&window)
         , m_window(window)
-        , m_notices(notices)
     {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
@@ -111,9 +109,9 @@ public:
     void setMarks(MainWindow::RequestMarks marks) { m_marks = std::move(marks); }
     bool marks() const { return bool(m_marks.askFrame); }
     // Asks for `geometry` past Qt, when it can.
-    bool askFrame(const QRect& geometry)
+    bool askFrame(const QRect& geometry, const QRect& from)
     {
-        const auto mark = m_marks.askFrame ? m_marks.askFrame(m_window, geometry) : std::nullopt;
+        const auto mark = m_marks.askFrame ? m_marks.askFrame(m_window, geometry, from) : std::nullopt;
         if (!mark)
             return false;
         m_request = mark;
@@ -135,11 +133,11 @@ public:
             return false;
         if (kind == XCB_PROPERTY_NOTIFY) {
             const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-            if (m_request && m_roundTrip && property->window == id && property->atom == m_marks.roundTripProperty &&
+            if (m_roundTrip && property->window == id && property->atom == m_marks.roundTripProperty &&
                 afterMark(property->sequence, *m_roundTrip)) {
                 m_request.reset();
                 m_roundTrip.reset();
-                emit m_window.keptAsItWas();
+                emit m_window.requestRead(m_serverSize.value_or(m_window.size()));
             }
             return false;
         }
@@ -148,7 +146,6 @@ public:
         const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
         if (configure->window != id)
             return false;
-        ++m_notices;
         // Each notice names the size the window has. Qt passes on only the
         // last of the notices queued together for a window (the server's
         // change may be followed at once by the window manager's own notice),
@@ -158,13 +155,10 @@ public:
         const bool changed = !m_serverSize || *m_serverSize != size;
         m_serverSize = size;
         if (changed) {
-            if (m_request && afterMark(configure->sequence, *m_request)) {
+            const bool beforeRequest = m_request && !afterMark(configure->sequence, *m_request);
+            if (!beforeRequest)
                 m_request.reset();
-                m_roundTrip.reset();
-                emit m_window.answered(size);
-            } else {
-                emit m_window.serverResized(size);
-            }
+            emit m_window.serverResized(size, beforeRequest);
         }
         if (m_pending)
             return false;
@@ -193,7 +187,6 @@ private:
     }
 
     MainWindow& m_window;
-    quint64& m_notices;
     bool m_pending = false;
     MainWindow::RequestMarks m_marks;
     // The size the server's latest notice named.
@@ -206,10 +199,8 @@ MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Veltrano"));
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        m_configureNotices = 0;
-        m_follows = new FollowsWindowSystem(*this, *m_configureNotices);
-    }
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        m_follows = new FollowsWindowSystem(*this);
 }
 
 void MainWindow::setRequestMarks(RequestMarks marks)
@@ -223,12 +214,12 @@ void MainWindow::setRequestMarks(RequestMarks marks)
 
 bool MainWindow::answersRequests() const { return m_follows && m_follows->marks() && isVisible() && windowHandle(); }
 
-void MainWindow::askGeometry(const QRect& geometry)
+void MainWindow::askGeometry(const QRect& geometry, std::optional<QRect> from)
 {
     if (QWindow* handle = windowHandle(); handle && isVisible()) {
         // Past Qt, which would send new size hints with it and take the frame
         // as its own before the window manager carried it out.
-        if (m_follows && m_follows->askFrame(geometry))
+        if (m_follows && m_follows->askFrame(geometry, from.value_or(this->geometry())))
             return;
         handle->setGeometry(geometry);
     }

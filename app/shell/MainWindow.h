@@ -51,18 +51,21 @@ public:
     bool sizeHeld() const { return m_sizeHeld; }
     void setSizeHeld(bool held) { m_sizeHeld = held; }
     // Asks the window system for a frame without the widget taking its size
-    // first: it follows once the window manager carries the request out. On
-    // X11 the answer comes as `answered` or `keptAsItWas`; elsewhere the
+    // first: it follows once the window manager carries the request out. Only
+    // what differs from `from` (the frame the window has, unless given) is
+    // asked for. On X11 the changes that follow come as `serverResized`, the
+    // window manager's reading of the request as `requestRead`; elsewhere the
     // widget takes the frame at once.
-    void askGeometry(const QRect& geometry);
+    void askGeometry(const QRect& geometry, std::optional<QRect> from = std::nullopt);
     // How the window asks for its frame on X11, from the layers behind it (the
     // program's own start links no X library): the request past Qt (its
-    // mark), the round trip to the window manager asked for the window (the
-    // mark of its answer), and the property that answer changes.
+    // mark; only what differs from the frame given last), the round trip to
+    // the window manager asked for the window (the mark of its answer), and
+    // the property that answer changes.
     // Besides: where the server has the window's client area, and a move of
     // it past Qt.
     struct RequestMarks {
-        std::function<std::optional<uint32_t>(const QWidget&, const QRect&)> askFrame;
+        std::function<std::optional<uint32_t>(const QWidget&, const QRect&, const QRect&)> askFrame;
         std::function<std::optional<uint32_t>(const QWidget&)> roundTrip;
         uint32_t roundTripProperty = 0;
         std::function<std::optional<QPoint>(const QWidget&)> place;
@@ -74,9 +77,6 @@ public:
     // Whether askGeometry is answered later (X11 with the marks set, the
     // window shown).
     bool answersRequests() const;
-    // How many configure notices about the window have reached the program so
-    // far, the window manager's own included. None off X11.
-    std::optional<quint64> configureNotices() const { return m_configureNotices; }
     // The window's size limits for the given content limits, its menu bar
     // added. With `hintsOnly` (and while the size is held) they go to the
     // window manager alone, and the widget keeps the size it has.
@@ -95,18 +95,15 @@ signals:
     // this is connected the close itself is refused.
     void closeRequested();
     void resized(const QSize& oldSize, const QSize& size);
-    // The window system's answer to the latest askGeometry: the server's
-    // first change of the window since, naming the size it has now (the one
-    // asked, or one of the window manager's own). As it reaches the program:
-    // before Qt takes it in, and before the resize it brings. X11 only.
-    void answered(const QSize& size);
-    // The window manager read the latest askGeometry and kept the window as it
-    // was (a tiling one does). X11, and only from a window manager that
-    // answers the round trip for a window it has taken in.
-    void keptAsItWas();
-    // Any other change of the window's size on the server, as it reaches the
-    // program. X11 only.
-    void serverResized(const QSize& size);
+    // A change of the window's size on the server, as it reaches the program:
+    // before Qt takes it in, and before the resize it brings. `beforeRequest`:
+    // the server made it before it had the latest askGeometry. X11 only.
+    void serverResized(const QSize& size, bool beforeRequest);
+    // The window manager has read the latest askGeometry (it answered the
+    // round trip asked right after it), and the window has `size` on the
+    // server. X11, and only from a window manager that answers the round trip
+    // for a window it has taken in.
+    void requestRead(const QSize& size);
     // Minimised, maximised, full screen or normal, as the window system changed it.
     void stateChanged(Qt::WindowStates oldState, Qt::WindowStates state);
     void hoverChanged(bool hovering);
@@ -127,7 +124,6 @@ private:
     MainMenu* m_menu = nullptr;
     RootView* m_root = nullptr;
     bool m_sizeHeld = false;
-    std::optional<quint64> m_configureNotices;
     FollowsWindowSystem* m_follows = nullptr;
     std::function<std::optional<QPoint>(const QWidget&)> m_serverPlace;
     std::function<bool(const QWidget&, const QPoint&)> m_moveOnServer;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -597,6 +598,24 @@ TEST_F(MainWindowX11Sizes, TheRidersDragIsRemembered)
     EXPECT_EQ(stored(Place::riding), QStringLiteral("{440, %1}").arg(height));
 }
 
+// Every configure notice that reaches the program, for any of its windows.
+class NoticesHeard final : public QAbstractNativeEventFilter {
+public:
+    NoticesHeard() { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~NoticesHeard() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if (type == "xcb_generic_event_t" && (event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY)
+            m_windows.push_back(reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window);
+        return false;
+    }
+    long count(xcb_window_t window) const { return std::count(m_windows.begin(), m_windows.end(), window); }
+
+private:
+    std::vector<xcb_window_t> m_windows;
+};
+
 // The main window tiled by i3, which gives it its tile whatever it asks.
 class MainWindowI3 : public ::testing::Test {
 protected:
@@ -629,6 +648,7 @@ protected:
     QTemporaryDir dir;
     QProcess i3;
     X11 x11;
+    NoticesHeard notices;
     ManualAnimationDriver animations;
     QtMotion motion;
     std::unique_ptr<ShellWorld> world;
@@ -641,7 +661,7 @@ TEST_F(MainWindowI3, ATiledWindowGetsAtMostOneSizeRequestAPlaceChange)
     // From the first start on: i3's taking the window into its tile (its
     // configure and its notice of it), and a request for each of the two
     // places since (loading, Today), refused.
-    EXPECT_LE(world->window().configureNotices().value_or(0), 4u);
+    EXPECT_LE(notices.count(window()), 4);
     SizeRequests requests(world->window());
     for (const Screen& screen : {Screen::chooseRide(), Screen::today()}) {
         SCOPED_TRACE(rawValue(screen.kind()).toStdString());

@@ -235,10 +235,8 @@ TEST_F(I3WithBar, AFloatingMainWindowStaysOffTheBar)
         SCOPED_TRACE(rawValue(screen.kind()).toStdString());
         world->model->setScreen(screen);
         world->settle();
-        for (int i = 0; i < 3; ++i) {
-            world->advance(AppDelegate::answerWait);
-            pause(100);
-        }
+        ASSERT_TRUE(processEventsUntil([&] { return !world->delegate.requestPending(); }));
+        pause(100);
         const QRect frame = x11.outerFrame(window());
         EXPECT_GE(frame.top(), 0);
         EXPECT_LT(frame.bottom(), barTop) << "the window's frame reaches " << frame.bottom() << ", the bar starts at "
