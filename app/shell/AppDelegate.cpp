@@ -818,10 +818,6 @@ void AppDelegate::endLiveResize()
     m_liveResize.reset();
     if (Sizing::remembers(m_place, m_resizeSource))
         rememberSize();
-    // The size from before a maximise is back: the place's limits apply to it
-    // again, and where the height follows the content, the content's height.
-    if (std::exchange(m_restoring, false))
-        resize();
 }
 
 void AppDelegate::onStateChanged(Qt::WindowStates oldState, Qt::WindowStates state)
@@ -848,14 +844,22 @@ void AppDelegate::onStateChanged(Qt::WindowStates oldState, Qt::WindowStates sta
             else
                 m_services.preferences.remove(key);
         }
+        // A size of the zoom still to be written down is over, and so are the
+        // window manager's changes on their way to the window: its giving
+        // back of the size from before is no rider's.
+        if (m_liveResize)
+            m_services.scheduler.cancel(*std::exchange(m_liveResize, std::nullopt));
+        for (Report& report : m_reports)
+            if (report.kind == Report::other)
+                report.kind = Report::superseded;
         if (m_window)
             m_window->setSizeHeld(false);
         if (m_zoomedAt == m_place) {
-            // The window manager gives back the size from before the maximise:
-            // laid out at, the place's limits applied to it once it is back.
-            m_restoring = true;
-            if (m_window)
-                takeRidersSize(m_window->size(), Sizing::SizeSource::held);
+            // The size from before the maximise, which the window manager
+            // gives back: asked for too, so that its giving back is the
+            // program's, with the place's limits.
+            m_content = m_beforeZoom;
+            resize();
         } else {
             // A place entered while maximised: its own size and limits, asked
             // for now; the window manager's giving back of the old size, made

@@ -207,8 +207,6 @@ private:
     void took(const QSize& size, Report::Kind kind);
     // The one frame asked for while the window is held.
     std::optional<QRect> m_heldAsked;
-    // The window manager is giving back the size from before a maximise.
-    bool m_restoring = false;
     // The content before the sizes the window took lately without the
     // program's asking, and before the last maximise.
     QSizeF m_beforeResize;

@@ -87,8 +87,10 @@ bool afterMark(uint16_t eventSequence, uint32_t mark)
 // the server made it before it had the program's latest request. A notice
 // naming the size the window had is no change: a window manager sends those
 // for many things (new size hints, a move, a request it did not carry out).
-// The window manager's answer to the round trip asked right after the request
-// tells that it has read the request (`requestRead`).
+// The window manager's answer to the round trip asked right after the request,
+// or its own notice of the request handled with no change of size (which not
+// every window manager answers the round trip for), tells that it has read
+// the request (`requestRead`).
 //
 // After each notice the widget takes the size its window has: Qt gives a
 // widget the size the program asks for at once, and where the window manager
@@ -154,11 +156,17 @@ public:
         const QSize size(int(std::lround(configure->width / ratio)), int(std::lround(configure->height / ratio)));
         const bool changed = !m_serverSize || *m_serverSize != size;
         m_serverSize = size;
+        const bool afterRequest = m_request && afterMark(configure->sequence, *m_request);
         if (changed) {
-            const bool beforeRequest = m_request && !afterMark(configure->sequence, *m_request);
-            if (!beforeRequest)
+            if (afterRequest)
                 m_request.reset();
-            emit m_window.serverResized(size, beforeRequest);
+            emit m_window.serverResized(size, m_request.has_value());
+        } else if (afterRequest && (event->response_type & 0x80)) {
+            // The window manager's own notice of a request it handled without
+            // changing the window's size: it has read the request.
+            m_request.reset();
+            m_roundTrip.reset();
+            emit m_window.requestRead(size);
         }
         if (m_pending)
             return false;

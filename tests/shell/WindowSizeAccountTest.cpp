@@ -128,6 +128,9 @@ private:
     }
     void change(const QSize& size)
     {
+        // The server tells no change where the size stays.
+        if (size == m_window)
+            return;
         m_window = size;
         verdicts.push_back(name(account.change(size, false, false)));
     }
@@ -210,6 +213,8 @@ TEST(WindowSizeAccount, RequestsMadeWhileTheWindowManagerIsStoppedAreAllTheProgr
         {"in turn", Behaviour::stalled, {browser, QSize(760, 526)}, {"program", "program"}},
         {"merged", Behaviour::stalledMerging, {browser, QSize(760, 526)}, {"program"}},
         {"back to the window's size", Behaviour::stalled, {browser, today}, {"program", "program"}},
+        {"merged back to the window's size: no change, the request read", Behaviour::stalledMerging,
+         {browser, today}, {}},
         {"the same request twice goes out once", Behaviour::stalled, {browser, browser}, {"program"}},
     };
     for (const Case& c : cases) {

@@ -531,6 +531,58 @@ TEST_F(MainWindowX11Sizes, AMaximiseUndoneByTheWindowManagerGivesTheRidersSizeBa
     }
 }
 
+// A maximise and its undoing in a place where the rider gave no size leave
+// nothing remembered: the size the window comes back to is the program's.
+TEST_F(MainWindowX11Sizes, AMaximiseUndoneWhereTheRiderGaveNoSizeLeavesNothingRemembered)
+{
+    world->model->setScreen(Screen::chooseRide());
+    settle();
+    ASSERT_EQ(stored(Place::chooseRide), QString());
+    const QSize opened = x11.size(window());
+    x11.maximise(window());
+    ASSERT_TRUE(processEventsUntil([&] { return world->window().isMaximized(); }));
+    quiet();
+    world->advance(AppDelegate::liveResizeEnd);
+    x11.maximise(window(), false);
+    ASSERT_TRUE(processEventsUntil([&] { return !world->window().isMaximized(); }));
+    settle();
+    EXPECT_EQ(x11.size(window()), opened) << "given back";
+    EXPECT_EQ(stored(Place::chooseRide), QString()) << "nothing the rider gave";
+}
+
+// The window manager stopped across two changes of place, to the browser and
+// back to Today: once it goes on, the window ends at Today's size, and the
+// browser entered later asks for its own size and gets it.
+TEST_F(MainWindowX11Sizes, AWindowManagerStoppedAcrossTwoChangesOfPlaceLeavesEachPlaceItsOwnSize)
+{
+    world->model->setScreen(Screen::chooseRide());
+    settle();
+    const QSize browser = x11.size(window());
+    world->model->setScreen(Screen::today());
+    settle();
+    const QSize today = x11.size(window());
+    ASSERT_NE(browser, today);
+
+    pauseWindowManager();
+    world->model->setScreen(Screen::chooseRide());
+    animations.run(1000);
+    quiet();
+    // A second and more before the rider goes back.
+    world->advance(1.2);
+    world->model->setScreen(Screen::today());
+    animations.run(1000);
+    quiet();
+    resumeWindowManager();
+    settle();
+    EXPECT_EQ(x11.size(window()), today) << "Today's size, whatever the window manager carried out first";
+    EXPECT_EQ(world->window().size(), today);
+
+    world->model->setScreen(Screen::chooseRide());
+    settle();
+    EXPECT_EQ(x11.size(window()), browser) << "the browser's own size";
+    EXPECT_EQ(stored(Place::chooseRide), QString()) << "nothing the rider gave";
+}
+
 TEST_F(MainWindowX11Sizes, AfterAMaximiseThePlacesOwnSizeAndLimitsComeBack)
 {
     const int menu = world->window().menuHeight();
