@@ -2,7 +2,6 @@
 
 #include "base/Text.h"
 #include "platform/Motion.h"
-#include "screens/MainWindowSizing.h"
 #include "screens/ScreenTransition.h"
 #include "shell/Fonts.h"
 #include "shell/HeadingLabel.h"
@@ -13,6 +12,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -169,6 +169,11 @@ RouteFacts RootView::facts() const { return joined() ? m_link.facts() : RouteFac
 void RootView::refresh()
 {
     const RouteFacts f = facts();
+    // The window learns of a new place before its screen comes in, so that
+    // the screen is laid out and measured at the width the window takes for
+    // the place: the first height the window is asked for is the one the
+    // screen rests at.
+    reportPlace(f.place);
     if (RootRoute::screenID(f) != m_screenID)
         enter(f);
     // The blocked view keeps its identity from one place to the next, not its part of the window.
@@ -271,6 +276,9 @@ void RootView::enter(const RouteFacts& f)
     screen->installEventFilter(this);
     layoutChildren();
     container->show();
+    // Measured now: the height told with the place is the new screen's, not
+    // the one the outgoing screen left.
+    measureScreen();
     // Keys go to the new screen (its Return and Escape act only while the focus
     // is inside it), unless it already put the focus on one of its fields. The
     // screen shows from the event loop, so this waits until it has.
@@ -298,8 +306,10 @@ void RootView::enter(const RouteFacts& f)
             [transition, self = QPointer<RootView>(this)] {
                 if (transition)
                     transition->end();
-                if (self && self->m_heightFloor) {
+                if (self) {
                     self->m_heightFloor.reset();
+                    // Also tells whether the window still goes to the width
+                    // the screen was laid out at.
                     self->scheduleMeasure();
                 }
             });
@@ -351,6 +361,18 @@ void RootView::scheduleMeasure()
 
 void RootView::measure()
 {
+    // A window the window manager now holds at a size of its own keeps its
+    // width: the screen takes it.
+    if (m_comingWidth && !(m_link.windowContentWidth && m_link.windowContentWidth())) {
+        m_comingWidth.reset();
+        layoutChildren();
+    }
+    measureScreen();
+    report();
+}
+
+void RootView::measureScreen()
+{
     if (!m_screen)
         return;
     const bool scrolled = m_route.placement == Placement::scrolled;
@@ -359,7 +381,8 @@ void RootView::measure()
         return;
     // A scrolled screen is measured at the width it has once the window fits
     // it: the area's whole width, without the scroll bar that shows only
-    // while the window is lower than the screen's content.
+    // while the window is lower than the screen's content. The area has the
+    // width the window is on its way to already.
     const int width = scrolled && m_scroll ? m_scroll->width() : m_container ? m_container->width() : 0;
     int wanted = m_screen->hasHeightForWidth() && width > 0 ? m_screen->heightForWidth(width)
                                                              : m_screen->sizeHint().height();
@@ -374,7 +397,6 @@ void RootView::measure()
         m_scrollContentHeight = height;
     else
         m_rideHeight = height;
-    report();
 }
 
 void RootView::report()
@@ -382,10 +404,7 @@ void RootView::report()
     if (!joined())
         return;
     const RouteFacts f = facts();
-    if (!m_reportedOnce || m_reportedPlace != f.place) {
-        m_reportedPlace = f.place;
-        m_link.placeWindow(f.place);
-    }
+    reportPlace(f.place);
     auto height = RootRoute::fittedHeight(f, m_scrollContentHeight, m_rideHeight, contentTop());
     if (height && m_heightFloor && transitioning())
         height = std::max(*height, *m_heightFloor);
@@ -395,6 +414,18 @@ void RootView::report()
             m_link.fitWindow(*height);
     }
     m_reportedOnce = true;
+}
+
+void RootView::reportPlace(Place place)
+{
+    if (!joined() || m_reportedPlace == place)
+        return;
+    m_reportedPlace = place;
+    m_link.placeWindow(place);
+    // The width the window asks the window manager for is known at once;
+    // the window takes it once the window manager answers.
+    const std::optional<double> coming = m_link.windowContentWidth();
+    m_comingWidth = coming && *coming != width() ? coming : std::nullopt;
 }
 
 double RootView::contentTop() const
@@ -412,7 +443,7 @@ void RootView::layoutChildren()
     m_stage->setGeometry(content);
     m_transition->setGeometry(content);
     if (m_container)
-        m_container->setGeometry(MainWindowSizing::placeArea(m_place, QSizeF(content.size())).toRect());
+        m_container->setGeometry(RootRoute::screenArea(m_place, QSizeF(content.size()), m_comingWidth).toRect());
     m_title->setGeometry(0, 0, width(), m_title->height());
     // The window takes the new screen's size while the transition plays: each
     // frame draws the incoming screen as laid out at the size of that frame.
@@ -429,6 +460,10 @@ void RootView::paintEvent(QPaintEvent*)
 void RootView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // The window took a width, the one asked for or another (the window
+    // manager's, the rider's): from now on the screens follow its own.
+    if (event->size().width() != event->oldSize().width())
+        m_comingWidth.reset();
     layoutChildren();
     scheduleMeasure();
 }

@@ -87,7 +87,12 @@ private:
     QWidget* build(RootRoute::View view);
     void scheduleMeasure();
     void measure();
+    // Measures the screen's content height (scrolled screens) or the ride
+    // window's height at the width the screen is laid out at.
+    void measureScreen();
     void report();
+    // Tells the window a new place, and learns the width it takes for it.
+    void reportPlace(Place place);
     void layoutChildren();
     // What the stage shows now, as the transition draws it.
     QPixmap stagePicture() const;
@@ -135,6 +140,10 @@ private:
     std::optional<Place> m_reportedPlace;
     std::optional<double> m_reportedHeight;
     bool m_reportedOnce = false;
+    // The content width the window is on its way to for the place last told
+    // it, where that differs from the width it has: the screens are laid out
+    // and measured at it until the window's width changes.
+    std::optional<double> m_comingWidth;
     // The outgoing scrolled screen's height, which the window keeps at least
     // while the transition to another scrolled screen plays.
     std::optional<double> m_heightFloor;

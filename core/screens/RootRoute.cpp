@@ -1,6 +1,7 @@
 #include "screens/RootRoute.h"
 
 #include "base/Text.h"
+#include "screens/MainWindowSizing.h"
 
 #include <algorithm>
 #include <limits>
@@ -70,6 +71,11 @@ std::optional<double> fittedHeight(const RouteFacts& facts, std::optional<double
     case Place::devices: return scrolled();
     }
     return std::nullopt;
+}
+
+QRectF screenArea(Place place, const QSizeF& area, std::optional<double> comingWidth)
+{
+    return MainWindowSizing::placeArea(place, QSizeF(comingWidth.value_or(area.width()), area.height()));
 }
 
 std::optional<SummaryTitle> summaryTitle(Place place, double topInset)

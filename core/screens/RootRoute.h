@@ -10,6 +10,8 @@
 #include "ride/RideView.h"
 #include "screens/SettingsFlow.h"
 
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 #include <optional>
@@ -92,6 +94,15 @@ QString screenID(const RouteFacts& facts);
 // first measurement.
 std::optional<double> fittedHeight(const RouteFacts& facts, std::optional<double> scrollContentHeight,
                                    std::optional<double> rideHeight, double topInset);
+
+// Where a place's screen lies in the window's content area of `area`
+// (MainWindowSizing::placeArea), while the window may still be on its way to
+// the content width the program asked of the window manager for the place
+// (`comingWidth`; none where the window manager holds the window at sizes of
+// its own). The screen is laid out, and measured, at the width it will have:
+// a height measured at the outgoing place's width would be asked for, and
+// asked again once the window has the new width.
+QRectF screenArea(Place place, const QSizeF& area, std::optional<double> comingWidth);
 
 // The top inset of the window's content. The desktop keeps its own title bar, so
 // the content starts below it.

@@ -145,3 +145,25 @@ TEST(RootRoute, SummaryTitleShowsOnlyAtTheSummary)
 }
 
 } // namespace
+
+TEST(RootRoute, TheScreenLiesAtTheWidthTheWindowIsOnItsWayTo)
+{
+    struct Case {
+        const char* what;
+        Place place;
+        QSizeF area;
+        std::optional<double> coming;
+        QRectF screen;
+    };
+    const Case cases[] = {
+        {"the summary, wider than the ride window it follows", Place::done, {520, 364}, 640, {0, 0, 640, 364}},
+        {"the summary, narrower", Place::done, {680, 364}, 560, {0, 0, 560, 364}},
+        {"the ride window, from Today's fixed width", Place::riding, {760, 526}, 520, {0, 0, 520, 526}},
+        {"Today's fixed width, from the summary's narrow one", Place::today, {560, 599}, 760, {0, 0, 760, 599}},
+        {"a window held by the window manager: its own width", Place::today, {1200, 600}, std::nullopt,
+         {220, 0, 760, 600}},
+        {"a held width the place may take", Place::done, {900, 600}, std::nullopt, {0, 0, 900, 600}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RootRoute::screenArea(c.place, c.area, c.coming), c.screen) << c.what;
+}

@@ -71,6 +71,9 @@ protected:
         world->start();
         world->model->placeWindow = [this](Place place) { places.append(place); };
         world->model->fitWindow = [this](double height) { fits.append(height); };
+        // The delegate is told no place, so it asks the window manager for no
+        // width of its own: the view follows the width the test gives it.
+        world->model->windowContentWidth = [] { return std::optional<double>(); };
         root = world->delegate.rootView();
     }
     void show(Screen screen)

@@ -233,6 +233,80 @@ TEST_F(SummaryX11, ASummaryOpenedAcrossItsLayoutChangeComesToRest)
     expectSettles();
 }
 
+// The ride's end takes the window from the ride window's size to the
+// summary's resting size in one change, whichever side of the summary's
+// layout change either width lies: never through the summary's height at
+// the ride window's width.
+TEST_F(SummaryX11, TheRidesEndTakesTheWindowToTheSummarysRestingSizeInOneChange)
+{
+    struct Case {
+        const char* name;
+        QString riding;
+        // None: the summary's ideal width.
+        std::optional<QString> done;
+    };
+    const Case cases[] = {
+        {"520 to the ideal 640", QStringLiteral("{520, 364}"), std::nullopt},
+        {"680 to 560", QStringLiteral("{680, 364}"), QStringLiteral("{560, 578}")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The upload's answer, which changes the summary's content, stays away.
+        StandInAnswer held = StandInAnswer::json(
+            201, {{"activity_id", "act-1"}, {"matched_workout_id", "w-matched"}, {"strava_linked", false}});
+        held.holdUntilReleased = true;
+        world->service.answer("POST", QStringLiteral("activities/upload"), held);
+        world->preferences.setValue(MainWindowSizing::sizeKey(Place::riding), c.riding);
+        if (c.done)
+            world->preferences.setValue(MainWindowSizing::sizeKey(Place::done), *c.done);
+        else
+            world->preferences.remove(MainWindowSizing::sizeKey(Place::done));
+        ASSERT_TRUE(world->ride());
+        ASSERT_TRUE(watch(3000, 300).restingSince) << describe();
+        world->advance(65);
+        const QSize ride = x11.size(window());
+
+        // Every size the server and Qt give the window until the summary rests.
+        QList<QSize> sizes{ride};
+        const auto seen = [&](const QSize& size) {
+            if (sizes.last() != size)
+                sizes.append(size);
+        };
+        const auto qt = QObject::connect(&world->window(), &MainWindow::resized,
+                                         [&](const QSize&, const QSize& size) { seen(size); });
+        world->model->endRide();
+        ASSERT_EQ(world->model->place(), Place::done);
+        // At rest, with no change seen, for half a second.
+        QElapsedTimer still;
+        still.start();
+        const bool rested = until(
+            [&] {
+                const qsizetype before = sizes.size();
+                seen(x11.size(window()));
+                if (sizes.size() != before || !atRest())
+                    still.restart();
+                return still.elapsed() >= 500;
+            },
+            20000);
+        QObject::disconnect(qt);
+        ASSERT_TRUE(rested) << describe();
+        EXPECT_FALSE(scrollBarShown()) << "all of it in view";
+        const auto text = [](const QList<QSize>& list) {
+            QStringList out;
+            for (const QSize& size : list)
+                out.append(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()));
+            return out;
+        };
+        EXPECT_EQ(text(sizes), text({ride, x11.size(window())})) << "one change, to the size at rest";
+        EXPECT_EQ(x11.size(window()).width(), c.done ? MainWindowSizing::savedSize(*c.done)->width() : 640);
+
+        world->service.releaseHeld();
+        world->model->doneDismissed();
+        ASSERT_TRUE(processEventsUntil([&] { return !world->model->busy(); }, 20000));
+        ASSERT_TRUE(watch(3000, 300).restingSince) << describe();
+    }
+}
+
 TEST_F(SummaryX11, TheProgramsOwnChangeToAnyWidthAcrossTheLayoutChangeComesToRest)
 {
     rideToTheSummary(QStringLiteral("{680, 364}"), QStringLiteral("{680, 578}"));
