@@ -120,7 +120,11 @@ void AppDelegate::launch(std::unique_ptr<MainWindow> window)
     // 5-9. The desktop's title bar (the window names itself), never full screen.
     MainWindow* shown = m_window.get();
     connect(shown, &MainWindow::closeRequested, this, &AppDelegate::quit);
-    connect(shown, &MainWindow::resized, this, [this](const QSize&, const QSize& size) { onResized(size); });
+    connect(shown, &MainWindow::resized, this, [this](const QSize& oldSize, const QSize& size) {
+        // The content as the window showed it before, whoever sized it.
+        m_shownBefore = QSizeF(oldSize.width(), oldSize.height() - menuHeight());
+        onResized(size);
+    });
     connect(shown, &MainWindow::stateChanged, this, &AppDelegate::onStateChanged);
     shown->setRequestMarks({.askFrame = askWindowFrame,
                             .roundTrip = askFrameExtents,
@@ -769,7 +773,7 @@ void AppDelegate::takeRidersSize(const QSize& size, Sizing::SizeSource source)
     // chose it.
     m_resizeSource = source;
     if (!m_liveResize)
-        m_beforeResize = m_content;
+        m_beforeResize = m_shownBefore;
     const WindowSizing s = Sizing::sizing(m_place);
     m_content = s.clamp(QSizeF(size.width(), size.height() - menuHeight()), m_content.height());
     if (m_liveResize)
@@ -830,7 +834,8 @@ void AppDelegate::onStateChanged(Qt::WindowStates oldState, Qt::WindowStates sta
     if ((state & zoomed) && !(oldState & zoomed)) {
         m_zoomedAt = m_place;
         // The maximised size may have come first.
-        m_beforeZoom = m_liveResize ? m_beforeResize : m_content;
+        m_beforeZoom = m_liveResize ? m_beforeResize
+                                    : QSizeF(m_window->width(), m_window->height() - menuHeight());
         m_rememberedBeforeZoom = m_services.preferences.value(Sizing::sizeKey(m_place));
     }
     if ((oldState & zoomed) && !(state & zoomed)) {

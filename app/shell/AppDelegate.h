@@ -207,8 +207,10 @@ private:
     void took(const QSize& size, Report::Kind kind);
     // The one frame asked for while the window is held.
     std::optional<QRect> m_heldAsked;
-    // The content before the sizes the window took lately without the
-    // program's asking, and before the last maximise.
+    // The content as the window showed it before its latest resize, before
+    // the sizes it took lately without the program's asking, and before the
+    // last maximise.
+    QSizeF m_shownBefore;
     QSizeF m_beforeResize;
     QSizeF m_beforeZoom;
     // What the place maximised in remembered before the maximise: the
