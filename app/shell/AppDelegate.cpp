@@ -455,7 +455,7 @@ void AppDelegate::apply(Place place)
     if (const auto stored = m_services.preferences.value(Sizing::sizeKey(place)))
         saved = Sizing::savedSize(stored->toString());
     m_content = Sizing::openingSize(place, saved, m_content.height());
-    resize();
+    askForContent();
 }
 
 void AppDelegate::fit(double height)
@@ -465,7 +465,7 @@ void AppDelegate::fit(double height)
     const auto room = contentRoom();
     m_content.setHeight(Sizing::contentHeight(height, room ? std::optional(room->height()) : std::nullopt,
                                               Sizing::sizing(m_place)));
-    resize();
+    askForContent();
 }
 
 QMargins AppDelegate::frameMargins() const
@@ -511,7 +511,7 @@ void AppDelegate::setLimits(const QSizeF& minimum, const QSizeF& maximum)
     --m_changing;
 }
 
-void AppDelegate::resize()
+void AppDelegate::askForContent()
 {
     if (!m_window)
         return;
@@ -537,11 +537,11 @@ void AppDelegate::resize()
     m_requestQueued = true;
     QTimer::singleShot(0, this, [this] {
         m_requestQueued = false;
-        request();
+        sendRequest();
     });
 }
 
-void AppDelegate::request()
+void AppDelegate::sendRequest()
 {
     if (!m_window)
         return;
@@ -581,11 +581,7 @@ void AppDelegate::request()
     if (!m_account.open() && !Sizing::changesSize(current.size(), to.size())) {
         setLimits(limits.minimum, limits.maximum);
         // Brought back inside the screen.
-        if (to.topLeft() != current.topLeft()) {
-            ++m_changing;
-            window->askGeometry(QRect(to.topLeft(), current.size()));
-            --m_changing;
-        }
+        moveTo(to.topLeft());
         return;
     }
     if (!window->answersRequests()) {
@@ -639,10 +635,10 @@ void AppDelegate::onResized(const QSize& size)
         kind = report->kind;
         m_reports.erase(m_reports.begin(), report + 1);
     }
-    took(size, kind);
+    takeSize(size, kind);
 }
 
-void AppDelegate::took(const QSize& size, Report::Kind kind)
+void AppDelegate::takeSize(const QSize& size, Report::Kind kind)
 {
     switch (kind) {
     case Report::program:
@@ -656,7 +652,7 @@ void AppDelegate::took(const QSize& size, Report::Kind kind)
         // The window manager's own size for the window it takes in: laid out
         // at, never remembered, and the content's size asked for again where
         // it differs (the frame it adds is known now).
-        resize();
+        askForContent();
         return;
     case Report::superseded: return;
     case Report::other: break;
@@ -671,7 +667,7 @@ void AppDelegate::took(const QSize& size, Report::Kind kind)
     fitRidersWidth(size);
 }
 
-void AppDelegate::report(const QSize& size, Report::Kind kind)
+void AppDelegate::expectResize(const QSize& size, Report::Kind kind)
 {
     // The program's size stands over what came before it.
     if (kind == Report::program)
@@ -680,7 +676,7 @@ void AppDelegate::report(const QSize& size, Report::Kind kind)
                 earlier.kind = Report::superseded;
     // The widget has the size already: no resize follows.
     if (m_window->size() == size) {
-        took(size, kind);
+        takeSize(size, kind);
         return;
     }
     m_reports.push_back({size, kind});
@@ -704,12 +700,12 @@ void AppDelegate::onServerResized(const QSize& size, bool beforeRequest)
         m_heldAsked.reset();
         if (!m_account.open() && m_wantedWhenHeld)
             m_content = *std::exchange(m_wantedWhenHeld, std::nullopt);
-        report(size, Report::program);
+        expectResize(size, Report::program);
         return;
-    case WindowSizeAccount::Whose::takenIn: report(size, Report::windowManagers); return;
+    case WindowSizeAccount::Whose::takenIn: expectResize(size, Report::windowManagers); return;
     case WindowSizeAccount::Whose::superseded:
-    case WindowSizeAccount::Whose::undecided: report(size, Report::superseded); return;
-    case WindowSizeAccount::Whose::other: report(size, Report::other); return;
+    case WindowSizeAccount::Whose::undecided: expectResize(size, Report::superseded); return;
+    case WindowSizeAccount::Whose::other: expectResize(size, Report::other); return;
     }
 }
 
@@ -730,8 +726,7 @@ void AppDelegate::takeHeld(const QSize& size)
     m_window->setSizeHeld(true);
     if (!m_wantedWhenHeld)
         m_wantedWhenHeld = m_content;
-    const WindowSizing s = Sizing::sizing(m_place);
-    m_content = s.clamp(QSizeF(size.width(), size.height() - menuHeight()), m_content.height());
+    m_content = contentAt(size);
     if (!m_liveResize)
         m_resizeSource = Sizing::sizeSource({.maximised = maximised(), .held = true});
 }
@@ -743,11 +738,24 @@ void AppDelegate::keepInside()
     const QRect current = m_window->geometry();
     const QRect inside = Sizing::clientFrame(QSizeF(current.width(), current.height() - menuHeight()), current,
                                              frameMargins(), menuHeight(), visibleFrame());
-    if (inside.topLeft() == current.topLeft())
+    moveTo(inside.topLeft());
+}
+
+void AppDelegate::moveTo(const QPoint& place)
+{
+    const QRect current = m_window->geometry();
+    if (place == current.topLeft())
         return;
     ++m_changing;
-    m_window->askGeometry(QRect(inside.topLeft(), current.size()));
+    m_window->askGeometry(QRect(place, current.size()));
     --m_changing;
+}
+
+QSizeF AppDelegate::contentAt(const QSize& size) const
+{
+    // Within the place's limits; where the height follows the content, the
+    // content's height.
+    return Sizing::sizing(m_place).clamp(QSizeF(size.width(), size.height() - menuHeight()), m_content.height());
 }
 
 void AppDelegate::settleLimits()
@@ -763,7 +771,7 @@ void AppDelegate::fitRidersWidth(const QSize& size)
     // holds the window keeps its own height.)
     if (Sizing::sizing(m_place).fitsHeight && windowManagersSource() == Sizing::SizeSource::rider &&
         size.height() != int(std::ceil(m_content.height())) + menuHeight())
-        resize();
+        askForContent();
 }
 
 void AppDelegate::takeRidersSize(const QSize& size, Sizing::SizeSource source)
@@ -774,8 +782,7 @@ void AppDelegate::takeRidersSize(const QSize& size, Sizing::SizeSource source)
     m_resizeSource = source;
     if (!m_liveResize)
         m_beforeResize = m_shownBefore;
-    const WindowSizing s = Sizing::sizing(m_place);
-    m_content = s.clamp(QSizeF(size.width(), size.height() - menuHeight()), m_content.height());
+    m_content = contentAt(size);
     if (m_liveResize)
         m_services.scheduler.cancel(*m_liveResize);
     QPointer<AppDelegate> self(this);
@@ -864,7 +871,7 @@ void AppDelegate::onStateChanged(Qt::WindowStates oldState, Qt::WindowStates sta
             // gives back: asked for too, so that its giving back is the
             // program's, with the place's limits.
             m_content = m_beforeZoom;
-            resize();
+            askForContent();
         } else {
             // A place entered while maximised: its own size and limits, asked
             // for now; the window manager's giving back of the old size, made

@@ -113,8 +113,8 @@ private:
     void fit(double height);
     // The content's size for the place now; the request for it goes out once
     // the event loop turns, one for every change made meanwhile.
-    void resize();
-    void request();
+    void askForContent();
+    void sendRequest();
     // Asks the window system for `to`, once.
     void ask(const QRect& to);
     void rememberSize();
@@ -131,6 +131,10 @@ private:
     void settleLimits();
     // Moves the window's frame back inside the visible frame, its size kept.
     void keepInside();
+    // Asks for the window's client area at `place`, its size kept.
+    void moveTo(const QPoint& place);
+    // The content for a window of `size`, as the place lays it out.
+    QSizeF contentAt(const QSize& size) const;
     void onStateChanged(Qt::WindowStates oldState, Qt::WindowStates state);
     void takeRidersSize(const QSize& size, MainWindowSizing::SizeSource source);
     // After the rider's `size`: the content's height at the rider's width,
@@ -202,9 +206,9 @@ private:
         Kind kind;
     };
     std::deque<Report> m_reports;
-    void report(const QSize& size, Report::Kind kind);
+    void expectResize(const QSize& size, Report::Kind kind);
     // The window has `size`, as the window system changed it.
-    void took(const QSize& size, Report::Kind kind);
+    void takeSize(const QSize& size, Report::Kind kind);
     // The one frame asked for while the window is held.
     std::optional<QRect> m_heldAsked;
     // The content as the window showed it before its latest resize, before

@@ -51,8 +51,6 @@ SizeSource sizeSource(const SizeReport& report)
 {
     if (report.maximised)
         return SizeSource::zoomed;
-    if (report.asked)
-        return SizeSource::asked;
     if (report.held)
         return SizeSource::held;
     return SizeSource::rider;
@@ -63,7 +61,6 @@ bool remembers(Place place, SizeSource source)
     switch (source) {
     case SizeSource::rider:
     case SizeSource::zoomed: return remembersSize(place);
-    case SizeSource::asked:
     case SizeSource::held: break;
     }
     return false;

@@ -40,11 +40,9 @@ QString sizeKey(Place place);
 // be dragged (chooseRide, riding, done).
 bool remembersSize(Place place);
 
-// Where a size the window takes comes from.
+// Where a size the window takes without the program's asking comes from (the
+// program's own are sorted by WindowSizeAccount and laid out at alone).
 enum class SizeSource {
-    // The window manager's answer to the program's own request (a place, a
-    // fit).
-    asked,
     // The window manager's own, for a window it holds at sizes of its own
     // (tiled, or refusing the program's request).
     held,
@@ -56,8 +54,6 @@ enum class SizeSource {
 
 // What is known of a size the window system reports.
 struct SizeReport {
-    // It answers the one request of the program's that is still pending.
-    bool asked = false;
     // The window manager shows the window maximised.
     bool maximised = false;
     // The window manager holds the window at sizes of its own.

@@ -152,11 +152,8 @@ TEST(MainWindowSizing, OnlyTheRidersSizesAndTheZoomAreRemembered)
     };
     const Case cases[] = {
         {"nothing asked, nothing held: the rider's", {}, Source::rider},
-        {"the answer to the program's request", {.asked = true}, Source::asked},
         {"a tile or a refusal", {.held = true}, Source::held},
-        {"the program's size carried out by a holding window manager", {.asked = true, .held = true}, Source::asked},
         {"maximised", {.maximised = true, .held = true}, Source::zoomed},
-        {"maximised in answer to a request", {.asked = true, .maximised = true}, Source::zoomed},
     };
     for (const Case& c : cases)
         EXPECT_EQ(sizing::sizeSource(c.report), c.source) << c.what;
@@ -167,7 +164,6 @@ TEST(MainWindowSizing, OnlyTheRidersSizesAndTheZoomAreRemembered)
         EXPECT_EQ(sizing::remembers(place, Source::rider), remembering);
         EXPECT_EQ(sizing::remembers(place, Source::zoomed), remembering);
         EXPECT_FALSE(sizing::remembers(place, Source::held));
-        EXPECT_FALSE(sizing::remembers(place, Source::asked));
     }
 }
 

@@ -334,8 +334,8 @@ protected:
 };
 
 // A window manager that answers late (stalled by a restart, by heavy
-// swapping): its answer to the program's one request is the program's, however
-// late; the program's next change waits for it.
+// swapping): its answers to the program's requests are the program's, however
+// late, and the window ends at the size the program asked for last.
 TEST_F(MainWindowX11Sizes, TheAnswerToTheProgramsRequestIsTheProgramsHoweverLate)
 {
     const QString riding = QStringLiteral("{600, 364}");
@@ -359,7 +359,7 @@ TEST_F(MainWindowX11Sizes, TheAnswerToTheProgramsRequestIsTheProgramsHoweverLate
         pauseWindowManager();
         step.act();
         quiet();
-        // A second change of the program's while the first is unanswered waits.
+        // Changes of the program's while the window manager reads nothing.
         world->model->fitWindow(world->delegate.content().height() + 10);
         world->model->fitWindow(world->delegate.content().height() - 10);
         quiet();
