@@ -16,6 +16,8 @@
 #include "shell/AppDelegate.h"
 #include "shell/MainWindow.h"
 #include "shell/RootView.h"
+#include "screens/MainWindowSizing.h"
+#include "model/AppModel.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -28,6 +30,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -209,6 +212,66 @@ TEST_P(RideWindowsOnDesktops, TheRideWindowComesBackWhereItWasFromTheStrip)
             << "at " << text(x11.position(window)) << ", was at " << text(where);
         world->advance(1);
     }
+}
+
+// Through the places as a rider goes, each window manager's answers leave the
+// window at rest at each place's own size with the place's limits, and a width
+// the rider gives right after the summary's first change stands and is
+// remembered: the size shown and the size remembered are the same.
+TEST_P(RideWindowsOnDesktops, EachPlaceRestsAtItsOwnSizeAndARidersWidthAfterTheSummaryStands)
+{
+    const xcb_window_t window = world->window();
+    ASSERT_TRUE(shows(window));
+    const MainWindow& main = *world->delegate.window();
+    const auto wanted = [&] {
+        const QSizeF content = world->delegate.content();
+        return QSize(int(std::ceil(content.width())), int(std::ceil(content.height())) + main.menuHeight());
+    };
+    const auto limits = [&] {
+        const QSizeF content = world->delegate.content();
+        auto limits = MainWindowSizing::sizeLimits(world->delegate.place(), content.height());
+        limits.minimum = limits.minimum.boundedTo(content);
+        const QSize menu(0, main.menuHeight());
+        return std::pair(limits.minimum.toSize() + menu, limits.maximum.toSize() + menu);
+    };
+    const auto rests = [&](const char* what) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(atRest());
+        EXPECT_TRUE(processEventsUntil([&] {
+            driver.step(16);
+            return x11.size(window) == wanted() && main.size() == wanted() && x11.sizeHints(window) == limits();
+        })) << x11.size(window).width() << "x" << x11.size(window).height() << " for " << wanted().width() << "x"
+            << wanted().height();
+    };
+    AppModel& model = *world->model.model;
+    rests("Today");
+    model.setScreen(Screen::chooseRide());
+    rests("the browser");
+    model.setScreen(Screen::today());
+    rests("Today again");
+    ASSERT_TRUE(world->ride(RideView::window));
+    rests("the ride window");
+
+    // The rider's width, given as soon as the summary's first change shows.
+    world->advance(65);
+    const QSize ride = x11.size(window);
+    model.endRide();
+    ASSERT_EQ(model.place(), Place::done);
+    ASSERT_TRUE(processEventsUntil([&] {
+        driver.step(16);
+        return x11.size(window) != ride;
+    }));
+    const int width = x11.size(window).width() + 60;
+    ASSERT_TRUE(resizeWithoutButton(window, QSize(width, x11.size(window).height())));
+    rests("the summary with the rider's width");
+    EXPECT_EQ(x11.size(window).width(), width) << "the rider's width stands";
+    world->advance(AppDelegate::liveResizeEnd);
+    const auto stored = world->model.preferences.value(MainWindowSizing::sizeKey(Place::done));
+    ASSERT_TRUE(stored.has_value()) << "remembered";
+    EXPECT_EQ(MainWindowSizing::savedSize(stored->toString()), world->delegate.content()) << "as shown";
+
+    model.doneDismissed();
+    rests("Today after the summary");
 }
 
 INSTANTIATE_TEST_SUITE_P(, RideWindowsOnDesktops,

@@ -45,14 +45,6 @@ public:
     {
     }
 
-    // The minimum and maximum sizes of WM_NORMAL_HINTS.
-    std::pair<QSize, QSize> sizeHints(xcb_window_t window) const
-    {
-        const auto hints = property(window, "WM_NORMAL_HINTS");
-        if (hints.size() < 9)
-            return {};
-        return {QSize(int(hints[5]), int(hints[6])), QSize(int(hints[7]), int(hints[8]))};
-    }
 };
 
 // What the window did while it was watched.

@@ -82,6 +82,14 @@ public:
     }
 
     // The window's size as the X server has it.
+    // The minimum and maximum sizes of WM_NORMAL_HINTS.
+    std::pair<QSize, QSize> sizeHints(xcb_window_t window) const
+    {
+        const auto hints = property(window, "WM_NORMAL_HINTS");
+        if (hints.size() < 9)
+            return {};
+        return {QSize(int(hints[5]), int(hints[6])), QSize(int(hints[7]), int(hints[8]))};
+    }
     QSize size(xcb_window_t window) const
     {
         auto* reply = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
