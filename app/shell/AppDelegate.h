@@ -105,6 +105,22 @@ public:
     void quit();
 
 private:
+    // The window's size, in one pass:
+    // - The wanted content (m_content) comes from the place (apply), the
+    //   content's height (fit) and the rider's remembered size; one request
+    //   for it goes out once the event loop turns (askForContent, sendRequest,
+    //   ask), with the place's limits.
+    // - Each change of the window's size on the X server (onServerResized) and
+    //   the window manager's reading of a request (onRequestRead) is sorted by
+    //   m_account: the program's, the window manager's taking the window in,
+    //   nobody's, or someone else's (the rider's, or the window manager's for
+    //   a window it holds or maximises).
+    // - The widget follows the server's size (MainWindow); as each resize
+    //   reaches it, what its change was sorted as decides (takeSize): the
+    //   program's is laid out at, someone else's becomes the content and,
+    //   where the rider gave it, is remembered (takeRidersSize, rememberSize).
+    // Off X11 the widget takes each size at once.
+
     // Window operations.
     void show();
     void fadeOut();
