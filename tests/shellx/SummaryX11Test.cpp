@@ -87,6 +87,14 @@ protected:
 
     // The sizes the rider gave each place, a ride of more than a minute, and
     // its end: the summary appears.
+    // The stand-in service keeps its answer to the ride's upload until released.
+    void holdUploadAnswer()
+    {
+        StandInAnswer held = StandInAnswer::json(
+            201, {{"activity_id", "act-1"}, {"matched_workout_id", "w-matched"}, {"strava_linked", false}});
+        held.holdUntilReleased = true;
+        world->service.answer("POST", QStringLiteral("activities/upload"), held);
+    }
     void rideToTheSummary(const QString& riding, const QString& done)
     {
         world->preferences.setValue(MainWindowSizing::sizeKey(Place::riding), riding);
@@ -244,10 +252,7 @@ TEST_F(SummaryX11, TheRidesEndTakesTheWindowToTheSummarysRestingSizeInOneChange)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The upload's answer, which changes the summary's content, stays away.
-        StandInAnswer held = StandInAnswer::json(
-            201, {{"activity_id", "act-1"}, {"matched_workout_id", "w-matched"}, {"strava_linked", false}});
-        held.holdUntilReleased = true;
-        world->service.answer("POST", QStringLiteral("activities/upload"), held);
+        holdUploadAnswer();
         world->preferences.setValue(MainWindowSizing::sizeKey(Place::riding), c.riding);
         if (c.done)
             world->preferences.setValue(MainWindowSizing::sizeKey(Place::done), *c.done);
@@ -364,10 +369,7 @@ TEST_F(SummaryX11, ARidersWidthGivenWithoutAButtonStandsAndTheHeightFollowsTheCo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The upload's answer, and the card's content with it, comes later.
-        StandInAnswer held = StandInAnswer::json(
-            201, {{"activity_id", "act-1"}, {"matched_workout_id", "w-matched"}, {"strava_linked", false}});
-        held.holdUntilReleased = true;
-        world->service.answer("POST", QStringLiteral("activities/upload"), held);
+        holdUploadAnswer();
         rideToTheSummary(QStringLiteral("{680, 364}"), QStringLiteral("{560, 578}"));
         const int rideHeight = rideWindow.height();
         if (c.fromRest) {
