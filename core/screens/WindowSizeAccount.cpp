@@ -18,8 +18,14 @@ WindowSizeAccount::Verdict verdict(WindowSizeAccount::Whose whose) { return {who
 
 bool WindowSizeAccount::ask(const QSize& size, const QSize& from)
 {
-    if (!m_asks.empty() && m_asks.back().size == size)
-        return false;
+    if (!m_asks.empty() && m_asks.back().size == size) {
+        // On its way still.
+        if (waiting())
+            return false;
+        // Read, or crossed by someone else's change, and not carried out: it
+        // goes out again.
+        m_asks.pop_back();
+    }
     m_asks.push_back({size, from});
     // Someone else's change before this request is over with it.
     m_undecided.reset();

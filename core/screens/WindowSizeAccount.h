@@ -54,8 +54,9 @@ public:
 
     // The program asks for `size` for a window that has `from` (its size, or
     // the size of the latest request still open, which the window manager may
-    // yet carry out). False where that latest request asks for `size` already:
-    // there is nothing to send.
+    // yet carry out). False where the latest request, still on its way, asks
+    // for `size` already: there is nothing to send. One the window manager
+    // read or someone else's change crossed goes out again.
     bool ask(const QSize& size, const QSize& from);
 
     // The window manager answered the round trip asked right after the latest

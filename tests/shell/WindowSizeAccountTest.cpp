@@ -264,6 +264,11 @@ TEST(WindowSizeAccount, ChangesAroundARequestAreSortedByTheirOrder)
         {"within a point of the request under a fractional scale",
          {{Step::ask, {641, 599}}, {Step::change, {640, 600}, "program"}}},
         {"no request open", {{Step::change, {600, 383}, "other"}, {Step::read, {600, 383}, "other"}}},
+        {"a request read and kept, asked again, then carried out",
+         {{Step::ask, {640, 599}},
+          {Step::read, {520, 383}, "other held 520x383"},
+          {Step::ask, {640, 599}},
+          {Step::change, {640, 599}, "program"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -272,7 +277,7 @@ TEST(WindowSizeAccount, ChangesAroundARequestAreSortedByTheirOrder)
         for (const Step& step : c.steps) {
             std::string verdict;
             switch (step.kind) {
-            case Step::ask: account.ask(step.size, window); continue;
+            case Step::ask: EXPECT_TRUE(account.ask(step.size, window)) << "goes out"; continue;
             case Step::change: verdict = name(account.change(step.size, false, false)); break;
             case Step::changeBefore: verdict = name(account.change(step.size, false, true)); break;
             case Step::takeIn: verdict = name(account.change(step.size, true, false)); break;
