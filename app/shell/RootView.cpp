@@ -208,16 +208,18 @@ void RootView::enter(const RouteFacts& f)
     if (animate)
         from = transitioning() ? m_transition->grab() : stagePicture();
 
-    // While one scrolled screen gives way to another, the window keeps at
-    // least the outgoing one's height: the incoming one may show a lower state
-    // of its own for a moment (Today before its plan arrives), and the window
-    // would shrink only to grow again.
-    const bool wasScrolled = m_route.placement == Placement::scrolled;
     m_screenID = RootRoute::screenID(f);
     m_route = RootRoute::route(f);
     m_place = f.place;
-    m_heightFloor = animate && wasScrolled && m_route.placement == Placement::scrolled ? m_reportedHeight
-                                                                                        : std::nullopt;
+    // A screen that comes in showing a passing state (Today before its plan
+    // arrives) leaves the window at the height it has until it comes to rest.
+    if (m_reportedHeight && std::isfinite(*m_reportedHeight))
+        m_keptHeight = m_reportedHeight;
+    else if (isVisible() && height() > 0)
+        m_keptHeight = height();
+    else
+        m_keptHeight.reset();
+    m_entering = true;
     if (m_container) {
         // Deleted from the event loop: the change may come from inside the
         // outgoing screen (a button's click).
@@ -306,12 +308,10 @@ void RootView::enter(const RouteFacts& f)
             [transition, self = QPointer<RootView>(this)] {
                 if (transition)
                     transition->end();
-                if (self) {
-                    self->m_heightFloor.reset();
-                    // Also tells whether the window still goes to the width
-                    // the screen was laid out at.
+                // Also tells whether the window still goes to the width the
+                // screen was laid out at.
+                if (self)
                     self->scheduleMeasure();
-                }
             });
     } else {
         m_transition->end();
@@ -342,6 +342,13 @@ bool RootView::eventFilter(QObject* watched, QEvent* event)
         case QEvent::Show:
             scheduleMeasure();
             break;
+        case QEvent::DynamicPropertyChange:
+            // The window learns at once that the screen came to rest, or
+            // began a passing state: in the same turn of the event loop as
+            // the change of place that may have brought it.
+            if (static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == passingProperty)
+                measure();
+            break;
         default: break;
         }
     }
@@ -361,6 +368,7 @@ void RootView::scheduleMeasure()
 
 void RootView::measure()
 {
+    m_entering = false;
     // A window the window manager now holds at a size of its own keeps its
     // width: the screen takes it.
     if (m_comingWidth && !(m_link.windowContentWidth && m_link.windowContentWidth())) {
@@ -405,9 +413,13 @@ void RootView::report()
         return;
     const RouteFacts f = facts();
     reportPlace(f.place);
-    auto height = RootRoute::fittedHeight(f, m_scrollContentHeight, m_rideHeight, contentTop());
-    if (height && m_heightFloor && transitioning())
-        height = std::max(*height, *m_heightFloor);
+    const bool passing = screenPassing();
+    if (passing && !m_keptHeight)
+        m_keptHeight = m_reportedHeight;
+    else if (!passing && !m_entering)
+        m_keptHeight.reset();
+    const auto height = RootRoute::toldHeight(
+        RootRoute::fittedHeight(f, m_scrollContentHeight, m_rideHeight, contentTop()), passing, m_keptHeight);
     if (!m_reportedOnce || height != m_reportedHeight) {
         m_reportedHeight = height;
         if (height)
@@ -416,12 +428,19 @@ void RootView::report()
     m_reportedOnce = true;
 }
 
+bool RootView::screenPassing() const
+{
+    return m_screen && m_screen->property(passingProperty).toBool();
+}
+
 void RootView::reportPlace(Place place)
 {
     if (!joined() || m_reportedPlace == place)
         return;
     m_reportedPlace = place;
     m_link.placeWindow(place);
+    // The new place is told its height too, even one the last place had.
+    m_reportedOnce = false;
     // The width the window asks the window manager for is known at once;
     // the window takes it once the window manager answers.
     const std::optional<double> coming = m_link.windowContentWidth();

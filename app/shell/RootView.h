@@ -35,6 +35,10 @@ public:
     // height (an int property of the part): the screen's fitted height counts
     // it in place of the passing one.
     static constexpr const char* restingHeightProperty = "veltranoRestingHeight";
+    // True on a screen while it shows a passing state, one that data on its
+    // way will change (a bool property of the screen's view): the window
+    // keeps the height it had until the screen comes to rest.
+    static constexpr const char* passingProperty = "veltranoPassing";
 
     RootView(ScreenFactories factories, Motion& motion, QWidget* parent = nullptr);
     ~RootView() override;
@@ -91,6 +95,8 @@ private:
     // window's height at the width the screen is laid out at.
     void measureScreen();
     void report();
+    // Whether the screen shows a passing state (passingProperty).
+    bool screenPassing() const;
     // Tells the window a new place, and learns the width it takes for it.
     void reportPlace(Place place);
     void layoutChildren();
@@ -144,9 +150,13 @@ private:
     // it, where that differs from the width it has: the screens are laid out
     // and measured at it until the window's width changes.
     std::optional<double> m_comingWidth;
-    // The outgoing scrolled screen's height, which the window keeps at least
-    // while the transition to another scrolled screen plays.
-    std::optional<double> m_heightFloor;
+    // The height the window keeps while the screen shows a passing state:
+    // the outgoing screen's, or the screen's own from before the state began.
+    std::optional<double> m_keptHeight;
+    // The screen came in and the event loop has not turned since: the model
+    // may still be starting what the screen is to show as passing (a plan
+    // load follows the change to Today), so the height kept stays.
+    bool m_entering = false;
 };
 
 } // namespace veltrano

@@ -4,6 +4,7 @@
 #include "screens/MainWindowSizing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace veltrano::RootRoute {
@@ -71,6 +72,13 @@ std::optional<double> fittedHeight(const RouteFacts& facts, std::optional<double
     case Place::devices: return scrolled();
     }
     return std::nullopt;
+}
+
+std::optional<double> toldHeight(std::optional<double> fitted, bool passing, std::optional<double> kept)
+{
+    if (passing && fitted && kept && std::isfinite(*kept))
+        return kept;
+    return fitted;
 }
 
 QRectF screenArea(Place place, const QSizeF& area, std::optional<double> comingWidth)

@@ -95,6 +95,15 @@ QString screenID(const RouteFacts& facts);
 std::optional<double> fittedHeight(const RouteFacts& facts, std::optional<double> scrollContentHeight,
                                    std::optional<double> rideHeight, double topInset);
 
+// The content height the window is told for the shown screen, whose own is
+// `fitted`. While the screen shows a passing state (one that data on its way
+// will change: Today while its plan loads), the window keeps the height it had
+// (`kept`: the outgoing screen's, or the screen's own from before): it changes
+// once, to the height the screen comes to rest at, and never through the
+// passing state's, which may lie above or below both. With nothing kept, or
+// no finite height, the screen's own.
+std::optional<double> toldHeight(std::optional<double> fitted, bool passing, std::optional<double> kept);
+
 // Where a place's screen lies in the window's content area of `area`
 // (MainWindowSizing::placeArea), while the window may still be on its way to
 // the content width the program asked of the window manager for the place

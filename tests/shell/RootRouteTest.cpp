@@ -146,6 +146,28 @@ TEST(RootRoute, SummaryTitleShowsOnlyAtTheSummary)
 
 } // namespace
 
+TEST(RootRoute, APassingStateKeepsTheHeightTheWindowHad)
+{
+    struct Case {
+        const char* what;
+        std::optional<double> fitted;
+        bool passing;
+        std::optional<double> kept;
+        std::optional<double> told;
+    };
+    const Case cases[] = {
+        {"at rest: its own, lower", 507, false, 580, 507},
+        {"at rest: its own, higher", 640, false, 580, 640},
+        {"passing, higher than the height kept", 584, true, 580, 580},
+        {"passing, lower than the height kept", 487, true, 720, 720},
+        {"passing with nothing kept", 487, true, std::nullopt, 487},
+        {"passing after a screen without a finite height", 487, true, inf, 487},
+        {"not measured yet", std::nullopt, true, 580, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RootRoute::toldHeight(c.fitted, c.passing, c.kept), c.told) << c.what;
+}
+
 TEST(RootRoute, TheScreenLiesAtTheWidthTheWindowIsOnItsWayTo)
 {
     struct Case {

@@ -8,6 +8,7 @@
 
 #include "platform/FakeFileReveal.h"
 #include "screens/MainWindowSizing.h"
+#include "shell/MainWindow.h"
 #include "screens/summary/RideDoneView.h"
 #include "shell/AppScreens.h"
 
@@ -120,6 +121,78 @@ TEST_F(SummaryOpening, TheRidesStartAndEndEachAskOneHeightAtTheWidthTheWindowTak
         turns(20);
         world->service.releaseHeld();
         turns(5);
+    }
+}
+
+// Done takes the window to Today, whose plan reloads meanwhile: the window
+// takes Today's place at a height between the summary's and Today's at rest,
+// and changes once more when the plan's arrival changes Today's card; never to
+// the height Today shows while the plan is on its way, whether it arrives
+// while the transition plays or after it.
+TEST_F(SummaryOpening, DoneTakesTheWindowToTodayInAChangeOfPlaceAndOneForThePlan)
+{
+    struct Case {
+        const char* name;
+        bool arrivesDuringTheTransition;
+    };
+    const Case cases[] = {{"the plan arrives during the transition", true}, {"the plan arrives after it", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world->preferences.setValue(MainWindowSizing::sizeKey(Place::riding), QStringLiteral("{520, 364}"));
+        world->preferences.setValue(MainWindowSizing::sizeKey(Place::done), QStringLiteral("{640, 578}"));
+        ASSERT_TRUE(world->ride());
+        world->advance(65);
+        world->model->endRide();
+        turns(20);
+        ASSERT_NE(summary(), nullptr);
+
+        // Every size the window takes from here on.
+        QList<QSize> sizes{world->content()};
+        const auto qt = QObject::connect(&world->window(), &MainWindow::resized, [&] {
+            if (sizes.last() != world->content())
+                sizes.append(world->content());
+        });
+        const auto text = [&] {
+            QStringList out;
+            for (const QSize& size : sizes)
+                out.append(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()));
+            return out.join(QStringLiteral(", ")).toStdString();
+        };
+        // The plan's thresholds wait until the test lets them come, and the
+        // transition to Today until it ends it.
+        StandInAnswer thresholds = StandInAnswer::json(200, {{"ftp", 250}, {"lthr", 165}});
+        thresholds.holdUntilReleased = true;
+        world->service.answerOnce("GET", QStringLiteral("profile/thresholds"), thresholds);
+        world->motion.holdEnds = true;
+        world->model->doneDismissed();
+        // The summary's upload is held too.
+        ASSERT_TRUE(processEventsUntil([&] { return world->service.heldCount() == 2; }));
+        turns(5);
+        ASSERT_TRUE(root().transitioning());
+        EXPECT_EQ(sizes.size(), 2) << "Today's place, held while the plan loads: " << text();
+        if (!c.arrivesDuringTheTransition) {
+            world->motion.finish();
+            turns(5);
+            EXPECT_EQ(sizes.size(), 2) << "nothing new at the transition's end: " << text();
+        }
+        world->service.releaseHeld();
+        ASSERT_TRUE(processEventsUntil([&] { return !world->model->busy(); }));
+        turns(10);
+        world->motion.holdEnds = false;
+        world->motion.finish();
+        turns(20);
+        QObject::disconnect(qt);
+
+        const QSize done = sizes.first();
+        const QSize rest = world->content();
+        EXPECT_LE(sizes.size(), 3) << text();
+        for (const QSize& size : sizes)
+            EXPECT_LE(size.height(), std::max(done.height(), rest.height())) << "above both ends: " << text();
+        EXPECT_EQ(sizes.last(), rest);
+        EXPECT_EQ(rest.width(), 760);
+        ASSERT_FALSE(heightsAt(Place::today).isEmpty());
+        EXPECT_EQ(int(std::ceil(heightsAt(Place::today).last())), rest.height()) << "Today's own height at rest";
+        EXPECT_FALSE(scrollBarShown()) << "all of it in view";
     }
 }
 

@@ -39,6 +39,7 @@ TodayState TodayState::of(const AppModel& model)
     state.errorText = model.errorText();
     state.starting = model.starting();
     state.riding = model.session() != nullptr;
+    state.busy = model.busy();
     state.canStart = canStartRide(state.starting, state.riding, model.isFreeRide(), model.catalogPick().has_value(),
                                   plannedWorkout(model) != nullptr);
     return state;

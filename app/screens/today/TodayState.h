@@ -29,6 +29,8 @@ struct TodayState {
     std::optional<QString> errorText;
     bool starting = false;
     bool riding = false;
+    // A plan load (or a sign-in) is in flight: the card may change when it ends.
+    bool busy = false;
     bool canStart = false;
 
     static TodayState of(const AppModel& model);

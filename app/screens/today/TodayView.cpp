@@ -237,6 +237,10 @@ void TodayView::render(const TodayState& state)
             leave(m_card, swap.outgoing);
         m_card = makeCard(state);
         m_cardArea->addWidget(m_card);
+        // Shown now, not from the event loop as a layout shows what it takes
+        // in: the screen measured before then would count the card area
+        // without its card.
+        m_card->setVisible(true);
         orderCardStops();
         if (swap.incoming == Presence::Move::fadeIn)
             springFadeIn(m_card, m_motion);
@@ -256,6 +260,9 @@ void TodayView::render(const TodayState& state)
 
     m_state = state;
     m_rendered = true;
+    // While a load is on its way the window keeps the height it has: what
+    // shows may change when the load ends.
+    setProperty(RootView::passingProperty, state.busy);
     if (focusWent)
         focusAfterCard();
 }
