@@ -509,9 +509,10 @@ TEST_F(SummaryX11, ARidersWidthGivenAnyTimeAfterTheProgramsRequestStandsAndIsRem
             }
             world->model->setScreen(change.place == Place::today ? Screen::signIn() : Screen::today());
             ASSERT_TRUE(watch(3000, 200).restingSince) << describe();
-            const auto before = storedWidth(change.place);
 
             change.make();
+            // What the place remembers as it opens (the change may set it).
+            const auto before = storedWidth(change.place);
             watch(ms);
             const bool pending = world->delegate.requestPending();
             ASSERT_TRUE(resizeWithoutButton(window(), QSize(width, x11.size(window()).height())));
