@@ -204,20 +204,23 @@ void StripPanel::leaveEvent(QEvent* event)
 // A window manager may put a window it takes in somewhere other than where the
 // window asked to be (i3 shifts a floating window by the title bar it would
 // have drawn, also for a frameless one), yet follows a later request to the
-// letter. So the panel asks once more for the place it was given.
+// letter. So the panel asks once more for the frame it was last given, size
+// and all: the X server answers every frame of a slide, the answers to earlier
+// frames may come in after the last was asked for, and until its own answer
+// comes Qt holds such an earlier frame for the window's, so that asking for the
+// position alone would ask for an earlier frame's size.
 void StripPanel::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
     if (!event->spontaneous()) {
-        m_placed = pos();
-        m_askedAgain = false;
+        noteRequest();
         return;
     }
-    if (m_placed && pos() != *m_placed && !m_askedAgain && isVisible()) {
+    if (m_requested && pos() != m_requested->topLeft() && !m_askedAgain && isVisible()) {
         m_askedAgain = true;
         QTimer::singleShot(0, this, [this] {
-            if (m_placed && pos() != *m_placed && isVisible())
-                move(*m_placed);
+            if (m_requested && geometry() != *m_requested && isVisible())
+                setGeometry(*m_requested);
         });
     }
 }
@@ -225,10 +228,20 @@ void StripPanel::moveEvent(QMoveEvent* event)
 void StripPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    if (!event->spontaneous())
+        noteRequest();
     // The content gives its shape again once it has laid itself out; until
     // then the default follows the size.
     if (!m_shape)
         updateMask();
+}
+
+// The panel was given a frame: where it goes, and what the window manager is
+// asked for once more should it put the panel elsewhere.
+void StripPanel::noteRequest()
+{
+    m_requested = geometry();
+    m_askedAgain = false;
 }
 
 } // namespace veltrano

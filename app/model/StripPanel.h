@@ -67,6 +67,7 @@ private:
     void markForEveryDesktop();
     void matchVisual();
     void updateMask();
+    void noteRequest();
 
     RideSession* m_session;
     std::function<void()> m_onEnd;
@@ -74,9 +75,9 @@ private:
     QPointer<QWidget> m_content;
     std::optional<QPainterPath> m_shape;
     QTimer m_compositorCheck;
-    // Where the panel was last put, and whether the window manager, having put
-    // it elsewhere, was asked once again.
-    std::optional<QPoint> m_placed;
+    // The frame the panel was last given, and whether the window manager,
+    // having put the panel elsewhere, was asked once again for it.
+    std::optional<QRect> m_requested;
     bool m_askedAgain = false;
 };
 

@@ -22,7 +22,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QWidget>
+#include <QWindow>
 #include <QProcess>
+#include <QResizeEvent>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -32,8 +34,10 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 using namespace veltrano;
 using namespace veltrano::test;
@@ -62,6 +66,36 @@ public:
         return out;
     }
 
+    // A configure notice for `window` telling it its frame is `frame`, sent as
+    // the window manager sends its own, to the window's owner alone.
+    void tellFrame(xcb_window_t window, const QRect& frame) const
+    {
+        xcb_configure_notify_event_t event{};
+        event.response_type = XCB_CONFIGURE_NOTIFY;
+        event.event = window;
+        event.window = window;
+        event.x = int16_t(frame.x());
+        event.y = int16_t(frame.y());
+        event.width = uint16_t(frame.width());
+        event.height = uint16_t(frame.height());
+        xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+        xcb_flush(m_connection);
+    }
+};
+
+// The sizes the window system reported for a window, in order: Qt tells the
+// window each report that differs from the one before.
+class ReportedSizes : public QObject {
+public:
+    explicit ReportedSizes(QWindow* window) { window->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && event->spontaneous())
+            sizes.push_back(static_cast<QResizeEvent*>(event)->size());
+        return false;
+    }
+    bool last(const QSize& size) const { return !sizes.empty() && sizes.back() == size; }
+    std::vector<QSize> sizes;
 };
 
 std::string text(const QRect& r)
@@ -224,6 +258,37 @@ TEST_F(StripI3X, TheCornersShowTheWindowBelow)
             EXPECT_TRUE(whiteAt(screen, corner))
                 << corner.x() << "," << corner.y() << " shows " << std::hex << (screen.pixel(corner) & 0xffffff);
     }
+}
+
+// The panel slides a frame at a time, and the X server answers each frame. The
+// answer to a frame may come in after the panel has asked for the next, and Qt
+// takes it for the window's frame until the next answer comes. The panel's
+// window ends at the last frame asked for, whatever the panel does in between.
+TEST_F(StripI3X, AnAnswerToAnEarlierFrameLeavesThePanelAtItsLastFrame)
+{
+    ASSERT_TRUE(world->ride(RideView::window));
+    driver.run(1000);
+    key(HotkeyAction::viewMini);
+    ASSERT_TRUE(processEventsUntil([&] { return x11.viewable(window()); }));
+    const QRect last = panelFrame(true);
+    ASSERT_TRUE(geometryIs(last)) << text(x11.geometry(window())) << ", expected " << text(last);
+
+    // The frame before the last, a pixel short of it, then the last, each
+    // answered before the next: no answer is left to come.
+    QWidget* panel = world->strip.panel();
+    const QRect before = last.adjusted(-1, -1, 0, 0);
+    ReportedSizes reported(panel->windowHandle());
+    for (const QRect& frame : {before, last}) {
+        panel->setGeometry(frame);
+        ASSERT_TRUE(processEventsUntil([&] { return reported.last(frame.size()); })) << text(frame);
+    }
+
+    // The answer to the frame before, come in late.
+    x11.tellFrame(window(), before);
+    ASSERT_TRUE(processEventsUntil([&] { return reported.last(before.size()); }));
+    EXPECT_TRUE(processEventsUntil([&] { return panel->geometry() == last && x11.geometry(window()) == last; }))
+        << "the window at " << text(x11.geometry(window())) << ", the panel at " << text(panel->geometry())
+        << ", expected " << text(last);
 }
 
 TEST_F(StripI3X, FollowsTheBarHiddenAndShownWhileRiding)
