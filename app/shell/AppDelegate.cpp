@@ -665,6 +665,9 @@ void AppDelegate::takeSize(const QSize& size, Report::Kind kind)
         m_window->setSizeHeld(true);
     takeRidersSize(size, windowManagersSource());
     fitRidersWidth(size);
+    // A request of the program's this change ended leaves the place's own
+    // limits.
+    settleLimits();
 }
 
 void AppDelegate::expectResize(const QSize& size, Report::Kind kind)
@@ -692,7 +695,8 @@ void AppDelegate::onServerResized(const QSize& size, bool beforeRequest)
     // program showed.
     const QWindow* handle = m_window->windowHandle();
     const bool takenIn = !handle || !handle->isExposed();
-    switch (m_account.change(size, takenIn, beforeRequest).whose) {
+    const WindowSizeAccount::Verdict verdict = m_account.change(size, takenIn, beforeRequest);
+    switch (verdict.whose) {
     case WindowSizeAccount::Whose::program:
         // The program's size, carried out at once, late or in steps: the
         // content's as the program wants it now.
@@ -705,7 +709,16 @@ void AppDelegate::onServerResized(const QSize& size, bool beforeRequest)
     case WindowSizeAccount::Whose::takenIn: expectResize(size, Report::windowManagers); return;
     case WindowSizeAccount::Whose::superseded:
     case WindowSizeAccount::Whose::undecided: expectResize(size, Report::superseded); return;
-    case WindowSizeAccount::Whose::other: expectResize(size, Report::other); return;
+    case WindowSizeAccount::Whose::other:
+        // The window manager carried the program's request out after all,
+        // with the rider's change of the rest: it holds nothing.
+        if (verdict.merged) {
+            m_window->setSizeHeld(false);
+            m_heldAsked.reset();
+            m_wantedWhenHeld.reset();
+        }
+        expectResize(size, Report::other);
+        return;
     }
 }
 

@@ -12,7 +12,7 @@ namespace {
 bool same(int a, int b) { return std::abs(a - b) <= 1; }
 bool same(const QSize& a, const QSize& b) { return same(a.width(), b.width()) && same(a.height(), b.height()); }
 
-WindowSizeAccount::Verdict verdict(WindowSizeAccount::Whose whose) { return {whose, std::nullopt}; }
+WindowSizeAccount::Verdict verdict(WindowSizeAccount::Whose whose) { return {whose, std::nullopt, false}; }
 
 } // namespace
 
@@ -47,7 +47,7 @@ WindowSizeAccount::Verdict WindowSizeAccount::read(const QSize& now)
         // the size it changed it to since: its answer (a clamp), or its own.
         const QSize held = *m_undecided;
         close();
-        return {Whose::other, held};
+        return {Whose::other, held, false};
     }
     if (same(latest.size, now)) {
         close();
@@ -55,7 +55,7 @@ WindowSizeAccount::Verdict WindowSizeAccount::read(const QSize& now)
     }
     // Kept as it was, for now: a window manager may answer the round trip
     // before it carries the request out, so the request stays open.
-    return {Whose::other, now};
+    return {Whose::other, now, false};
 }
 
 WindowSizeAccount::Verdict WindowSizeAccount::change(const QSize& size, bool takenIn, bool beforeLatest)
@@ -81,23 +81,32 @@ WindowSizeAccount::Verdict WindowSizeAccount::change(const QSize& size, bool tak
     if (beforeLatest)
         return verdict(Whose::superseded);
     const Ask& latest = m_asks.back();
-    bool asked = false;
+    // What the request changes, and whether this change did it.
+    bool remaining = false;
     bool done = true;
+    bool someDone = false;
+    bool beyond = false;
     bool towards = true;
-    for (const auto& [want, was, now, before] :
-         {std::tuple(latest.size.width(), latest.from.width(), size.width(), previous.width()),
-          std::tuple(latest.size.height(), latest.from.height(), size.height(), previous.height())}) {
-        if (!same(want, was)) {
-            asked = true;
+    for (const auto& [want, was, now] : {std::tuple(latest.size.width(), latest.from.width(), size.width()),
+                                         std::tuple(latest.size.height(), latest.from.height(), size.height())}) {
+        if (!same(was, want)) {
+            remaining = true;
             done = done && same(now, want);
+            someDone = someDone || same(now, want);
+            beyond = beyond || (!same(now, want) && now > want);
         }
-        towards = towards && (same(now, want) || now == before);
+        towards = towards && (same(now, want) || same(now, was));
     }
     // What the program asked for, and more of someone else's: the window
-    // manager merged a change of the rider's with the request.
-    if (asked && done) {
+    // manager merged a change of the rider's with the request. So too where
+    // it carried out part of a request it had not told it read and went past
+    // the rest: a window manager that holds a window back from a size (its
+    // room) never makes it larger than asked. (One that read the request and
+    // kept the window may later give it any size of its own: a tiling one
+    // floating it.)
+    if ((remaining && done) || (someDone && beyond && !latest.read)) {
         close();
-        return verdict(Whose::other);
+        return {Whose::other, std::nullopt, true};
     }
     // A window manager that carries a request out in steps.
     if (!m_crossed && towards && size != previous)

@@ -50,6 +50,9 @@ public:
         // An undecided size this decides: the window manager's own (it holds
         // the window at it).
         std::optional<QSize> held;
+        // Someone else's change merged with the program's request, which the
+        // window manager carried out after all: it holds nothing.
+        bool merged = false;
     };
 
     // The program asks for `size` for a window that has `from` (its size, or

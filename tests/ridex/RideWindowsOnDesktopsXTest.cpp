@@ -216,7 +216,7 @@ TEST_P(RideWindowsOnDesktops, TheRideWindowComesBackWhereItWasFromTheStrip)
 
 // Through the places as a rider goes, each window manager's answers leave the
 // window at rest at each place's own size with the place's limits, and a width
-// the rider gives right after the summary's first change stands and is
+// the rider gives as soon as the summary has its size stands and is
 // remembered: the size shown and the size remembered are the same.
 TEST_P(RideWindowsOnDesktops, EachPlaceRestsAtItsOwnSizeAndARidersWidthAfterTheSummaryStands)
 {
@@ -240,8 +240,10 @@ TEST_P(RideWindowsOnDesktops, EachPlaceRestsAtItsOwnSizeAndARidersWidthAfterTheS
         EXPECT_TRUE(processEventsUntil([&] {
             driver.step(16);
             return x11.size(window) == wanted() && main.size() == wanted() && x11.sizeHints(window) == limits();
-        })) << x11.size(window).width() << "x" << x11.size(window).height() << " for " << wanted().width() << "x"
-            << wanted().height();
+        })) << "server " << x11.size(window).width() << "x" << x11.size(window).height() << ", Qt " << main.width()
+            << "x" << main.height() << " for " << wanted().width() << "x" << wanted().height() << "; hints "
+            << x11.sizeHints(window).first.height() << "-" << x11.sizeHints(window).second.height() << " for "
+            << limits().first.height() << "-" << limits().second.height();
     };
     AppModel& model = *world->model.model;
     rests("Today");
@@ -252,14 +254,14 @@ TEST_P(RideWindowsOnDesktops, EachPlaceRestsAtItsOwnSizeAndARidersWidthAfterTheS
     ASSERT_TRUE(world->ride(RideView::window));
     rests("the ride window");
 
-    // The rider's width, given as soon as the summary's first change shows.
+    // The rider's width, given as soon as the window has the summary's size
+    // and the program has heard so.
     world->advance(65);
-    const QSize ride = x11.size(window);
     model.endRide();
     ASSERT_EQ(model.place(), Place::done);
     ASSERT_TRUE(processEventsUntil([&] {
         driver.step(16);
-        return x11.size(window) != ride;
+        return x11.size(window) == wanted() && main.size() == wanted();
     }));
     const int width = x11.size(window).width() + 60;
     ASSERT_TRUE(resizeWithoutButton(window, QSize(width, x11.size(window).height())));

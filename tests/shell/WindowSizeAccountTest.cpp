@@ -24,6 +24,8 @@ std::string name(const WindowSizeAccount::Verdict& verdict)
     }
     if (verdict.held)
         text += " held " + std::to_string(verdict.held->width()) + "x" + std::to_string(verdict.held->height());
+    if (verdict.merged)
+        text += " merged";
     return text;
 }
 
@@ -246,12 +248,26 @@ TEST(WindowSizeAccount, ChangesAroundARequestAreSortedByTheirOrder)
     };
     const Case cases[] = {
         {"the rider's width merged with a request for a new height",
-         {{Step::ask, {520, 599}}, {Step::change, {460, 599}, "other"}, {Step::change, {470, 599}, "other"}}},
+         {{Step::ask, {520, 599}}, {Step::change, {460, 599}, "other merged"}, {Step::change, {470, 599}, "other"}}},
         {"the rider's width, then the request for a new height merged with it",
          {{Step::ask, {520, 599}},
           {Step::change, {460, 383}, "undecided"},
-          {Step::change, {460, 599}, "other"},
+          {Step::change, {460, 599}, "other merged"},
           {Step::read, {460, 599}, "other"}}},
+        {"carried out in steps, the rider's width merged with the last",
+         {{Step::ask, {640, 599}}, {Step::change, {640, 383}, "program"}, {Step::change, {700, 599}, "other merged"}}},
+        {"the rider's width past the request's, merged with the rest of it",
+         {{Step::ask, {640, 599}}, {Step::change, {700, 599}, "other merged"}}},
+        {"read first and kept, then carried out merged with the rider's width",
+         {{Step::ask, {520, 599}},
+          {Step::read, {520, 383}, "other held 520x383"},
+          {Step::change, {700, 599}, "other merged"}}},
+        {"read and kept, then a size of the window manager's own past the request (a tile floated)",
+         {{Step::ask, {560, 219}},
+          {Step::read, {316, 460}, "other held 316x460"},
+          {Step::change, {640, 219}, "other"}}},
+        {"the rider's width made before the server had a request for a new height, then merged with it",
+         {{Step::ask, {520, 599}}, {Step::changeBefore, {460, 383}, "superseded"}, {Step::change, {460, 599}, "other merged"}}},
         {"a change the server made before it had the request",
          {{Step::ask, {640, 599}}, {Step::changeBefore, {500, 383}, "superseded"}, {Step::change, {640, 599}, "program"}}},
         {"a second change of someone else's ends the request",
