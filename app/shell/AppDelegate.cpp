@@ -628,14 +628,12 @@ void AppDelegate::onResized(const QSize& size)
         return;
     // What the window system's change of this size was. (Qt may pass on only
     // the last of several changes.)
-    Report::Kind kind = Report::other;
-    const auto report = std::find_if(m_reports.begin(), m_reports.end(),
-                                     [&](const Report& r) { return r.size == size; });
-    if (report != m_reports.end()) {
-        kind = report->kind;
-        m_reports.erase(m_reports.begin(), report + 1);
-    }
-    takeSize(size, kind);
+    if (takeExpected(size))
+        return;
+    // Taken already, as the widget had it before its resize came.
+    if (std::exchange(m_taken, std::nullopt) == size)
+        return;
+    takeSize(size, Report::other);
 }
 
 void AppDelegate::takeSize(const QSize& size, Report::Kind kind)
@@ -685,6 +683,27 @@ void AppDelegate::expectResize(const QSize& size, Report::Kind kind)
     m_reports.push_back({size, kind});
     if (m_reports.size() > 16)
         m_reports.pop_front();
+    // Qt may give the widget the size without a resize reaching it (a later
+    // notice taken in together with an earlier one): once Qt has taken the
+    // notice in, a size the widget has is taken.
+    QPointer<AppDelegate> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self && self->m_window)
+            self->takeExpected(self->m_window->size());
+    });
+}
+
+bool AppDelegate::takeExpected(const QSize& size)
+{
+    const auto report =
+        std::find_if(m_reports.begin(), m_reports.end(), [&](const Report& r) { return r.size == size; });
+    if (report == m_reports.end())
+        return false;
+    const Report::Kind kind = report->kind;
+    m_reports.erase(m_reports.begin(), report + 1);
+    m_taken = size;
+    takeSize(size, kind);
+    return true;
 }
 
 void AppDelegate::onServerResized(const QSize& size, bool beforeRequest)

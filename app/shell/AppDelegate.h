@@ -223,6 +223,11 @@ private:
     };
     std::deque<Report> m_reports;
     void expectResize(const QSize& size, Report::Kind kind);
+    // Takes `size` as what its expected change was sorted as; false where
+    // none is expected.
+    bool takeExpected(const QSize& size);
+    // The size taken last before its resize reached the widget.
+    std::optional<QSize> m_taken;
     // The window has `size`, as the window system changed it.
     void takeSize(const QSize& size, Report::Kind kind);
     // The one frame asked for while the window is held.
