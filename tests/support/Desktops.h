@@ -5,16 +5,24 @@
 // (GNOME Flashback), xfwm4 (Xfce) and kwin (KDE Plasma). Each runs in a process
 // group of its own, stopped whole with the desktop, xfwm4 and kwin on a session
 // bus of their own (dbus-run-session), without compositing unless asked for.
+// What the window manager prints goes to a file of its own and is shown only
+// where the test failed: kwin alone prints a screenful each time it starts.
 
 #include "TestHelpers.h"
 #include "XDisplay.h"
 
+#include <gtest/gtest.h>
+
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <memory>
 
 #include <sys/wait.h>
@@ -70,7 +78,9 @@ public:
             break;
         }
         m_process->setProcessEnvironment(env);
-        m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process->setProcessChannelMode(QProcess::MergedChannels);
+        if (m_log.open())
+            m_process->setStandardOutputFile(m_log.fileName());
         m_process->setChildProcessModifier([] { ::setsid(); });
         m_process->start(program, arguments);
         m_ready = m_process->waitForStarted(10000) && processEventsUntil([&] {
@@ -86,6 +96,16 @@ public:
                 ::kill(-pid_t(m_process->processId()), SIGKILL);
             m_process->waitForFinished(10000);
         }
+        if (::testing::Test::HasFailure()) {
+            QFile log(m_log.fileName());
+            if (log.open(QIODevice::ReadOnly)) {
+                const QList<QByteArray> lines = log.readAll().split('\n');
+                const qsizetype from = std::max<qsizetype>(0, lines.size() - 40);
+                fprintf(stderr, "--- the window manager's last words ---\n");
+                for (qsizetype i = from; i < lines.size(); ++i)
+                    fprintf(stderr, "%s\n", lines[i].constData());
+            }
+        }
     }
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
@@ -94,6 +114,7 @@ public:
     qint64 processId() const { return m_process->processId(); }
 
 private:
+    QTemporaryFile m_log;
     std::unique_ptr<QProcess> m_process = std::make_unique<QProcess>();
     bool m_ready = false;
 };
