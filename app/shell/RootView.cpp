@@ -16,6 +16,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+
+#include <utility>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -338,6 +340,11 @@ bool RootView::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_screen) {
         switch (event->type()) {
         case QEvent::LayoutRequest:
+            // What the screen shows changed (Today's plan arrived): a
+            // transition draws it as it now is from its next frame on.
+            m_incomingChanged = transitioning();
+            scheduleMeasure();
+            break;
         case QEvent::Resize:
         case QEvent::Show:
             scheduleMeasure();
@@ -346,8 +353,11 @@ bool RootView::eventFilter(QObject* watched, QEvent* event)
             // The window learns at once that the screen came to rest, or
             // began a passing state: in the same turn of the event loop as
             // the change of place that may have brought it.
-            if (static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == passingProperty)
+            if (static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == passingProperty) {
+                m_incomingChanged = transitioning();
                 measure();
+                scheduleMeasure();
+            }
             break;
         default: break;
         }
@@ -363,6 +373,9 @@ void RootView::scheduleMeasure()
     QTimer::singleShot(0, this, [this] {
         m_measurePending = false;
         measure();
+        // Laid out by now: the screen's new content is in the picture.
+        if (std::exchange(m_incomingChanged, false) && transitioning())
+            m_transition->setIncoming(stagePicture());
     });
 }
 

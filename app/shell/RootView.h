@@ -141,6 +141,7 @@ private:
     std::optional<double> m_scrollContentHeight;
     std::optional<double> m_rideHeight;
     bool m_measurePending = false;
+    bool m_incomingChanged = false; // the incoming screen's content changed during the transition
 
     // What was last told to the window.
     std::optional<Place> m_reportedPlace;

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QPointer>
+#include <QVBoxLayout>
 
 #include <QLabel>
 #include <QPainter>
@@ -296,6 +298,66 @@ TEST(RootTransition, EndsOnceItsFramesLookAsAtRest)
     EXPECT_FALSE(root.transitioning());
     EXPECT_GE(elapsed, seconds * 1000) << "not before its frames are at rest";
     EXPECT_LT(elapsed, seconds * 1000 + 32);
+    EXPECT_LE(largestDifference(last, root.grab().toImage()), 3) << "the end shows as no change";
+}
+
+namespace {
+
+// A screen whose card grows once what it waits for arrives, as Today's plan
+// card does.
+class Arriving final : public QWidget {
+public:
+    explicit Arriving(QWidget* parent)
+        : QWidget(parent)
+        , card(new QWidget(this))
+    {
+        auto* column = new QVBoxLayout(this);
+        column->addWidget(card);
+        column->addWidget(below);
+        column->addStretch();
+        for (QWidget* part : {card, below}) {
+            part->setAutoFillBackground(true);
+            part->setFixedHeight(100);
+        }
+        card->setPalette(QPalette(Qt::white));
+        below->setPalette(QPalette(Qt::green));
+    }
+    void arrive() { card->setFixedHeight(260); }
+
+    QWidget* card;
+    QWidget* below = new QWidget(this);
+};
+
+} // namespace
+
+// The content of the incoming screen changes while it comes in: the frames
+// from then on draw it as it now is, so its end shows no jump.
+TEST(RootTransition, AScreensContentThatChangesWhileItComesInIsDrawnAsItNowIs)
+{
+    QPointer<Arriving> arriving;
+    TransitionRig rig([&arriving](AppModel&, QWidget* parent) -> QWidget* {
+        arriving = new Arriving(parent);
+        return arriving;
+    });
+    ASSERT_TRUE(rig.showsToday());
+    auto& [driver, world, motion, rootView] = rig;
+    RootView& root = *rootView;
+
+    world.model->setScreen(Screen::settings());
+    world.settle();
+    ASSERT_TRUE(root.transitioning());
+    ASSERT_TRUE(arriving);
+    driver.step(16);
+    driver.step(16);
+    arriving->arrive();
+    qint64 elapsed = 32;
+    QImage last;
+    while (root.transitioning() && elapsed < 1000) {
+        last = root.grab().toImage();
+        driver.step(16);
+        elapsed += 16;
+    }
+    EXPECT_FALSE(root.transitioning());
     EXPECT_LE(largestDifference(last, root.grab().toImage()), 3) << "the end shows as no change";
 }
 
