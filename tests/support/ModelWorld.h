@@ -82,17 +82,18 @@ struct ModelWorld {
         return *model;
     }
 
-    // Ends the model. Sends under way finish first: the upload service must
-    // outlive them.
+    // Ends the model. Sends under way finish first, while the model is still
+    // there: what they change reaches the screens that show the model, which
+    // a world may keep until after the model has gone.
     void stop()
     {
+        if (uploads) {
+            QElapsedTimer waited;
+            waited.start();
+            while (uploads->isPumping() && waited.elapsed() < 20000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
         model.reset();
-        if (!uploads)
-            return;
-        QElapsedTimer waited;
-        waited.start();
-        while (uploads->isPumping() && waited.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 
 private:
