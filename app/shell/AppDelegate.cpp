@@ -643,6 +643,7 @@ void AppDelegate::takeSize(const QSize& size, Report::Kind kind)
         // The answer to the program's request, carried out: the content's size
         // already. A frame the window manager placed partly off the visible
         // frame (a window it floats) is brought back inside it.
+        m_heldBeyondLimits = false;
         settleLimits();
         keepInside();
         return;
@@ -657,12 +658,23 @@ void AppDelegate::takeSize(const QSize& size, Report::Kind kind)
     }
     // A size beyond the window's limits is no rider's through a window manager
     // that keeps them: the window manager holds the window (a tile given back
-    // after a floating spell).
-    if (const QWindow* handle = m_window ? m_window->windowHandle() : nullptr;
-        handle && Sizing::breaksLimits(size, handle->minimumSize(), handle->maximumSize()))
+    // after a floating spell). The first size inside them after that is the
+    // window manager's giving the window back (floating it again): no rider's
+    // either.
+    const QWindow* handle = m_window ? m_window->windowHandle() : nullptr;
+    const bool beyondLimits = handle && Sizing::breaksLimits(size, handle->minimumSize(), handle->maximumSize());
+    if (beyondLimits)
         m_window->setSizeHeld(true);
-    takeRidersSize(size, windowManagersSource());
-    fitRidersWidth(size);
+    const bool givenBack = !beyondLimits && std::exchange(m_heldBeyondLimits, false);
+    m_heldBeyondLimits = m_heldBeyondLimits || beyondLimits;
+    if (givenBack) {
+        m_window->setSizeHeld(false);
+        m_heldAsked.reset();
+    }
+    const Sizing::SizeSource source =
+        givenBack ? Sizing::sizeSource({.givenBack = true}) : windowManagersSource();
+    takeRidersSize(size, source);
+    fitRidersWidth(size, source);
     // A request of the program's this change ended leaves the place's own
     // limits.
     settleLimits();
@@ -796,12 +808,14 @@ void AppDelegate::settleLimits()
         holdLimits(m_window->size());
 }
 
-void AppDelegate::fitRidersWidth(const QSize& size)
+void AppDelegate::fitRidersWidth(const QSize& size, Sizing::SizeSource source)
 {
     // Where the height follows the content, the rider gives the width alone:
-    // the window takes the content's height at it. (A window manager that
-    // holds the window keeps its own height.)
-    if (Sizing::sizing(m_place).fitsHeight && windowManagersSource() == Sizing::SizeSource::rider &&
+    // the window takes the content's height at it, as at a width the window
+    // manager gives back. (A window manager that holds the window keeps its
+    // own height.)
+    if (Sizing::sizing(m_place).fitsHeight &&
+        (source == Sizing::SizeSource::rider || source == Sizing::SizeSource::givenBack) &&
         size.height() != int(std::ceil(m_content.height())) + menuHeight())
         askForContent();
 }

@@ -153,9 +153,9 @@ private:
     QSizeF contentAt(const QSize& size) const;
     void onStateChanged(Qt::WindowStates oldState, Qt::WindowStates state);
     void takeRidersSize(const QSize& size, MainWindowSizing::SizeSource source);
-    // After the rider's `size`: the content's height at the rider's width,
-    // where the height follows the content.
-    void fitRidersWidth(const QSize& size);
+    // After the rider's `size` (or one the window manager gave back): the
+    // content's height at its width, where the height follows the content.
+    void fitRidersWidth(const QSize& size, MainWindowSizing::SizeSource source);
     bool maximised() const;
     // Where a size the window took without the program's asking comes from.
     MainWindowSizing::SizeSource windowManagersSource() const;
@@ -203,6 +203,9 @@ private:
     // at a size of its own: the content again once it carries the request
     // out after all.
     std::optional<QSizeF> m_wantedWhenHeld;
+    // The window manager held the window at a size beyond the place's limits
+    // (a tile) and has not given it back since.
+    bool m_heldBeyondLimits = false;
     bool m_requestQueued = false;
     // What the window system's latest changes of the window's size were, in
     // order, until the resizes they bring reach the window.

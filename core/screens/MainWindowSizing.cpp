@@ -53,6 +53,8 @@ SizeSource sizeSource(const SizeReport& report)
         return SizeSource::zoomed;
     if (report.held)
         return SizeSource::held;
+    if (report.givenBack)
+        return SizeSource::givenBack;
     return SizeSource::rider;
 }
 
@@ -61,7 +63,8 @@ bool remembers(Place place, SizeSource source)
     switch (source) {
     case SizeSource::rider:
     case SizeSource::zoomed: return remembersSize(place);
-    case SizeSource::held: break;
+    case SizeSource::held:
+    case SizeSource::givenBack: break;
     }
     return false;
 }

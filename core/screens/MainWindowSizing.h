@@ -50,6 +50,10 @@ enum class SizeSource {
     zoomed,
     // The rider's: a drag, a keyboard resize, a snap.
     rider,
+    // The window manager's for a window it gives back after holding it beyond
+    // the place's limits (floating it after a tile): the height follows the
+    // content as for a rider's width, but nobody chose the size.
+    givenBack,
 };
 
 // What is known of a size the window system reports.
@@ -58,6 +62,9 @@ struct SizeReport {
     bool maximised = false;
     // The window manager holds the window at sizes of its own.
     bool held = false;
+    // The window manager gives the window back, inside the place's limits,
+    // after it held it beyond them.
+    bool givenBack = false;
 };
 SizeSource sizeSource(const SizeReport& report);
 

@@ -154,6 +154,7 @@ TEST(MainWindowSizing, OnlyTheRidersSizesAndTheZoomAreRemembered)
         {"nothing asked, nothing held: the rider's", {}, Source::rider},
         {"a tile or a refusal", {.held = true}, Source::held},
         {"maximised", {.maximised = true, .held = true}, Source::zoomed},
+        {"given back inside the limits after a tile (floated)", {.givenBack = true}, Source::givenBack},
     };
     for (const Case& c : cases)
         EXPECT_EQ(sizing::sizeSource(c.report), c.source) << c.what;
@@ -163,6 +164,7 @@ TEST(MainWindowSizing, OnlyTheRidersSizesAndTheZoomAreRemembered)
         const bool remembering = place == Place::chooseRide || place == Place::riding || place == Place::done;
         EXPECT_EQ(sizing::remembers(place, Source::rider), remembering);
         EXPECT_EQ(sizing::remembers(place, Source::zoomed), remembering);
+        EXPECT_FALSE(sizing::remembers(place, Source::givenBack));
         EXPECT_FALSE(sizing::remembers(place, Source::held));
     }
 }

@@ -3,6 +3,8 @@
 #include "../shell/ShellWorld.h"
 #include "../strip/ManualAnimationDriver.h"
 
+#include "platform/FakeFileReveal.h"
+#include "shell/AppScreens.h"
 #include "shell/MainMenu.h"
 
 #include <gtest/gtest.h>
@@ -790,12 +792,21 @@ TEST_F(MainWindowI3, TheTilesChangesAreNeverRememberedAndAPlaceChangeAfterThemAs
 
 // Whoever gives the width, the ride window's height follows its content: a
 // float and a tile back and forth under i3 end, floating, at the content's
-// height for the width i3 floats it at, as a rider's width would.
+// height for the width i3 floats it at, as a rider's width would. The width
+// is i3's all the same: nothing is remembered.
 TEST_F(MainWindowI3, FloatingAgainTheRideWindowTakesItsContentsHeight)
 {
     const auto i3msg = [&](const QString& command) {
         return runTool(QStringLiteral("i3-msg"), {QStringLiteral("[id=%1] %2").arg(window()).arg(command)});
     };
+    // The real ride screen, whose height follows its width.
+    FakeFileReveal reveal;
+    world->window().rootView()->setFactories(appScreenFactories(world->clock, reveal, motion));
+    // Beside another window, as on a rider's desktop: the tile is half the screen.
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("other"));
+    other.show();
+    ASSERT_TRUE(processEventsUntil([&] { return x11.managed(xcb_window_t(other.winId())); }));
     ASSERT_TRUE(world->ride());
     drain();
     const int menu = world->window().menuHeight();
@@ -808,7 +819,8 @@ TEST_F(MainWindowI3, FloatingAgainTheRideWindowTakesItsContentsHeight)
                    server.width() == int(world->delegate.content().width());
         });
     };
-    for (const char* step : {"floating enable", "floating disable", "floating enable"}) {
+    for (const char* step : {"floating enable", "floating disable", "floating enable", "floating disable",
+                             "floating enable"}) {
         SCOPED_TRACE(step);
         ASSERT_TRUE(i3msg(QString::fromLatin1(step)));
         drain();
@@ -817,6 +829,9 @@ TEST_F(MainWindowI3, FloatingAgainTheRideWindowTakesItsContentsHeight)
                                 << ", content " << world->delegate.content().width() << "x"
                                 << world->delegate.content().height();
         }
+        EXPECT_FALSE(world->preferences.value(MainWindowSizing::sizeKey(Place::riding)))
+            << "remembered "
+            << world->preferences.value(MainWindowSizing::sizeKey(Place::riding))->toString().toStdString();
     }
 }
 
