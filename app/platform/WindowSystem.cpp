@@ -364,6 +364,29 @@ bool compositing()
     return owned;
 }
 
+bool fillUncovered(const QWidget& window, const QColor& color)
+{
+    xcb_connection_t* connection = x11Connection();
+    if (!connection || !madeOnX11(window))
+        return false;
+    const auto id = xcb_window_t(window.winId());
+    // A pixel of the window's own visual: true colour, 8 bits a channel, and
+    // opaque where the window has an alpha channel.
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
+    if (!geometry)
+        return false;
+    const uint8_t depth = geometry->depth;
+    std::free(geometry);
+    if (depth != 24 && depth != 32)
+        return false;
+    const QRgb rgb = color.rgb();
+    const uint32_t pixel = (depth == 32 ? 0xff000000u : 0u) | (uint32_t(qRed(rgb)) << 16) |
+                           (uint32_t(qGreen(rgb)) << 8) | uint32_t(qBlue(rgb));
+    xcb_change_window_attributes(connection, id, XCB_CW_BACK_PIXEL, &pixel);
+    xcb_flush(connection);
+    return true;
+}
+
 bool raiseWindow(const QWidget& window)
 {
     xcb_connection_t* connection = x11Connection();

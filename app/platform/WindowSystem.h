@@ -5,6 +5,7 @@
 
 #include "screens/VisibleFrame.h"
 
+#include <QColor>
 #include <QPoint>
 #include <QSize>
 
@@ -30,6 +31,11 @@ std::optional<QPoint> windowSystemPlace(const QWidget& window);
 // carries out; a shown window's, the window manager, as the window's gravity
 // (static, Qt's) reads it. False off X11.
 bool placeWindow(const QWidget& window, const QPoint& place);
+
+// Has the X server fill what a change of size uncovers of a top-level window,
+// until the program paints it, with `color`: without it, the frame's own
+// background shows there (white under most window managers). False off X11.
+bool fillUncovered(const QWidget& window, const QColor& color);
 
 // Asks the window manager to bring a shown top-level window to the front
 // without activating it (_NET_RESTACK_WINDOW): a window manager that keeps the

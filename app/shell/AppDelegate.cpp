@@ -131,7 +131,8 @@ void AppDelegate::launch(std::unique_ptr<MainWindow> window)
                             .roundTripProperty = frameExtentsAtom(),
                             .place = windowSystemPlace,
                             .moveTo = placeWindow,
-                            .raise = raiseWindow});
+                            .raise = raiseWindow,
+                            .fillUncovered = fillUncovered});
     connect(shown, &MainWindow::serverResized, this, &AppDelegate::onServerResized);
     connect(shown, &MainWindow::requestRead, this, &AppDelegate::onRequestRead);
     // 10. The pointer over the window, also while another application is active.

@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QHideEvent>
 #include <QMoveEvent>
+#include <QShowEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMetaMethod>
@@ -216,6 +217,9 @@ void MainWindow::setRequestMarks(RequestMarks marks)
     m_serverPlace = marks.place;
     m_moveOnServer = marks.moveTo;
     m_raise = marks.raise;
+    m_fillUncovered = marks.fillUncovered;
+    if (m_fillUncovered && isVisible())
+        m_fillUncovered(*this, Look::color(Theme::Color::background));
     if (m_follows)
         m_follows->setMarks(std::move(marks));
 }
@@ -419,6 +423,16 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     emit resized(event->oldSize(), event->size());
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The window's surface where the window manager has made the window larger
+    // and the new size is not painted yet: the screens' own background, not
+    // the frame's white. (A window made anew has lost it.)
+    if (m_fillUncovered)
+        m_fillUncovered(*this, Look::color(Theme::Color::background));
 }
 
 void MainWindow::changeEvent(QEvent* event)

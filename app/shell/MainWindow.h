@@ -72,6 +72,8 @@ public:
         std::function<bool(const QWidget&, const QPoint&)> moveTo;
         // And the window brought to the front without activating it.
         std::function<bool(const QWidget&)> raise;
+        // What a change of size uncovers filled with a colour until painted.
+        std::function<bool(const QWidget&, const QColor&)> fillUncovered;
     };
     void setRequestMarks(RequestMarks marks);
     // Whether askGeometry is answered later (X11 with the marks set, the
@@ -112,6 +114,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -128,6 +131,7 @@ private:
     std::function<std::optional<QPoint>(const QWidget&)> m_serverPlace;
     std::function<bool(const QWidget&, const QPoint&)> m_moveOnServer;
     std::function<bool(const QWidget&)> m_raise;
+    std::function<bool(const QWidget&, const QColor&)> m_fillUncovered;
     // Where the client area was put last while the window is out of view:
     // where it shows again.
     std::optional<QPoint> m_placeWhileHidden;

@@ -5,6 +5,7 @@
 
 #include "platform/FakeFileReveal.h"
 #include "shell/AppScreens.h"
+#include "shell/Look.h"
 #include "shell/MainMenu.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +13,12 @@
 #include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QResizeEvent>
 #include <QScopeGuard>
+#include <QThread>
 
 #include "I3.h"
 #include "XDisplay.h"
@@ -41,13 +44,19 @@ public:
     {
     }
 
-    // The window's whole frame, title bar included, in the root's coordinates.
-    QRect frame(xcb_window_t window) const
+    // The window's client area in the root's coordinates.
+    QRect client(xcb_window_t window) const
     {
         auto* place = xcb_translate_coordinates_reply(
             m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0), nullptr);
         const QRect client = place ? QRect(QPoint(place->dst_x, place->dst_y), size(window)) : QRect();
         std::free(place);
+        return client;
+    }
+    // The window's whole frame, title bar included, in the root's coordinates.
+    QRect frame(xcb_window_t window) const
+    {
+        const QRect client = this->client(window);
         const auto extents = property(window, "_NET_FRAME_EXTENTS");
         if (extents.size() < 4)
             return client;
@@ -193,6 +202,42 @@ TEST_F(MainWindowX11, TheWindowManagersCloseWithoutARideQuits)
     x11.askToClose(window());
     ASSERT_TRUE(processEventsUntil([&] { return world->exits == 1; }));
     EXPECT_TRUE(world->window().isVisible()) << "the window stays until the loop ends";
+}
+
+// What a change of size uncovers shows the screens' background until the
+// program paints it, not the frame's white: the program is kept from painting
+// (the test does not run its event loop) while the window manager widens it.
+TEST_F(MainWindowX11, WhatAChangeOfSizeUncoversShowsTheScreensBackground)
+{
+    world->start();
+    ASSERT_TRUE(processEventsUntil([&] { return x11.managed(window()); }));
+    world->model->setScreen(Screen::chooseRide());
+    ASSERT_TRUE(processEventsUntil([&] { return !world->delegate.requestPending(); }));
+    world->settle();
+    const QSize wide = x11.size(window());
+    const QSize narrow = wide - QSize(100, 0);
+    const auto resize = [&](const QSize& size) {
+        const uint32_t values[] = {uint32_t(size.width()), uint32_t(size.height())};
+        xcb_configure_window(x11.connection(), window(), XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+        xcb_flush(x11.connection());
+    };
+    resize(narrow);
+    ASSERT_TRUE(processEventsUntil([&] { return world->window().width() == narrow.width(); }));
+    world->settle();
+
+    resize(wide);
+    QElapsedTimer waited;
+    waited.start();
+    while (x11.size(window()) != wide && waited.elapsed() < 20000)
+        QThread::msleep(10);
+    ASSERT_EQ(x11.size(window()), wide);
+    const QRect client = x11.client(window());
+    const QImage screen = x11.screen();
+    const QColor background = Look::color(Theme::Color::background);
+    for (const QPoint at : {QPoint(narrow.width() + 10, wide.height() / 2), QPoint(wide.width() - 10, 40)}) {
+        const QColor shown = screen.pixelColor(client.topLeft() + at);
+        EXPECT_EQ(shown.rgb(), background.rgb()) << at.x() << "," << at.y() << ": " << shown.name().toStdString();
+    }
 }
 
 TEST_F(MainWindowX11, AWindowHigherThanTheScreenKeepsItsTitleBarOnIt)
