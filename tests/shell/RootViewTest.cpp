@@ -273,6 +273,23 @@ struct TransitionRig {
     std::unique_ptr<RootView> root;
 };
 
+namespace {
+
+// Plays a transition of `root` frame by frame to its end, a second at most:
+// the last frame drawn before the end. `elapsed` counts the ms on.
+QImage playToTheEnd(RootView& root, test::ManualAnimationDriver& driver, qint64& elapsed)
+{
+    QImage last;
+    while (root.transitioning() && elapsed < 1000) {
+        last = root.grab().toImage();
+        driver.step(16);
+        elapsed += 16;
+    }
+    return last;
+}
+
+} // namespace
+
 TEST(RootTransition, EndsOnceItsFramesLookAsAtRest)
 {
     TransitionRig rig([](AppModel&, QWidget* parent) -> QWidget* { return new Blocks(parent); });
@@ -289,12 +306,7 @@ TEST(RootTransition, EndsOnceItsFramesLookAsAtRest)
     // Frame by frame until it ends: the last frame drawn before the end
     // already looks as the live screen does after it.
     qint64 elapsed = 0;
-    QImage last;
-    while (root.transitioning() && elapsed < 1000) {
-        last = root.grab().toImage();
-        driver.step(16);
-        elapsed += 16;
-    }
+    const QImage last = playToTheEnd(root, driver, elapsed);
     EXPECT_FALSE(root.transitioning());
     EXPECT_GE(elapsed, seconds * 1000) << "not before its frames are at rest";
     EXPECT_LT(elapsed, seconds * 1000 + 32);
@@ -351,12 +363,7 @@ TEST(RootTransition, AScreensContentThatChangesWhileItComesInIsDrawnAsItNowIs)
     driver.step(16);
     arriving->arrive();
     qint64 elapsed = 32;
-    QImage last;
-    while (root.transitioning() && elapsed < 1000) {
-        last = root.grab().toImage();
-        driver.step(16);
-        elapsed += 16;
-    }
+    const QImage last = playToTheEnd(root, driver, elapsed);
     EXPECT_FALSE(root.transitioning());
     EXPECT_LE(largestDifference(last, root.grab().toImage()), 3) << "the end shows as no change";
 }
