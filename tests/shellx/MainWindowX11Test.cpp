@@ -212,8 +212,15 @@ TEST_F(MainWindowX11, WhatAChangeOfSizeUncoversShowsTheScreensBackground)
     world->start();
     ASSERT_TRUE(processEventsUntil([&] { return x11.managed(window()); }));
     world->model->setScreen(Screen::chooseRide());
-    ASSERT_TRUE(processEventsUntil([&] { return !world->delegate.requestPending(); }));
-    world->settle();
+    // At rest at the browser's own size.
+    const int menu = world->window().menuHeight();
+    ASSERT_TRUE(processEventsUntil([&] {
+        world->settle();
+        const QSizeF content = world->delegate.content();
+        const QSize wanted(int(std::ceil(content.width())), int(std::ceil(content.height())) + menu);
+        return !world->delegate.requestPending() && x11.size(window()) == wanted &&
+               world->window().size() == wanted;
+    }));
     const QSize wide = x11.size(window());
     const QSize narrow = wide - QSize(100, 0);
     const auto resize = [&](const QSize& size) {
@@ -222,8 +229,10 @@ TEST_F(MainWindowX11, WhatAChangeOfSizeUncoversShowsTheScreensBackground)
         xcb_flush(x11.connection());
     };
     resize(narrow);
-    ASSERT_TRUE(processEventsUntil([&] { return world->window().width() == narrow.width(); }));
-    world->settle();
+    ASSERT_TRUE(processEventsUntil([&] {
+        world->settle();
+        return !world->delegate.requestPending() && x11.size(window()) == narrow && world->window().size() == narrow;
+    }));
 
     resize(wide);
     QElapsedTimer waited;
@@ -258,7 +267,8 @@ TEST_F(MainWindowX11, AWindowHigherThanTheScreenKeepsItsTitleBarOnIt)
         SCOPED_TRACE(where);
         world->settle();
         // Once the window manager has carried out the last change, and the
-        // program has heard of it.
+        // program has heard of it; the move that brings the frame inside the
+        // screen may come after the size.
         const auto wanted = [&] {
             return world->delegate.content().toSize() + QSize(0, world->window().menuHeight());
         };
@@ -268,6 +278,7 @@ TEST_F(MainWindowX11, AWindowHigherThanTheScreenKeepsItsTitleBarOnIt)
         }))
             << x11.size(window()).width() << "x" << x11.size(window()).height() << " for " << wanted().width() << "x"
             << wanted().height();
+        processEventsUntil([&] { return screen.contains(x11.frame(window())); });
         const QRect frame = x11.frame(window());
         EXPECT_GE(frame.top(), screen.top()) << "the title bar can be reached";
         EXPECT_LE(frame.bottom(), screen.bottom());
