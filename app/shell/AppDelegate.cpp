@@ -565,7 +565,9 @@ void AppDelegate::sendRequest()
         // them: where the height follows the content, they name the content's
         // height at the width the maximise gave, and the window manager fits
         // the window to them. A window shown again carries them.
-        hintLimits();
+        ++m_changing;
+        m_window->setContentLimits(limits.minimum, limits.maximum, true);
+        --m_changing;
         if (maximised())
             return;
         // One request for each size at most.
@@ -772,17 +774,6 @@ void AppDelegate::takeHeld(const QSize& size)
     m_content = contentAt(size);
     if (!m_liveResize)
         m_resizeSource = Sizing::sizeSource({.maximised = maximised(), .held = true});
-    // Limits widened for the request the window manager kept from carrying
-    // out give way to the place's own, as hints.
-    hintLimits();
-}
-
-void AppDelegate::hintLimits()
-{
-    const Sizing::SizeLimits limits = placeLimits();
-    ++m_changing;
-    m_window->setContentLimits(limits.minimum, limits.maximum, true);
-    --m_changing;
 }
 
 void AppDelegate::keepInside()

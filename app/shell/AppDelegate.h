@@ -177,9 +177,6 @@ private:
     // The place's limits for the content as it is now.
     MainWindowSizing::SizeLimits placeLimits() const;
     void holdLimits(const QSize& size);
-    // The place's limits to the window manager as hints alone, for a window
-    // it holds: the widget keeps its size.
-    void hintLimits();
 
     Services m_services;
     QPointer<AppModel> m_model;
