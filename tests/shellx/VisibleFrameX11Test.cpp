@@ -236,7 +236,12 @@ TEST_F(I3WithBar, AFloatingMainWindowStaysOffTheBar)
         world->model->setScreen(screen);
         world->settle();
         ASSERT_TRUE(processEventsUntil([&] { return !world->delegate.requestPending(); }));
-        pause(100);
+        // The move that keeps the frame inside the visible frame may come
+        // after the size.
+        processEventsUntil([&] {
+            const QRect frame = x11.outerFrame(window());
+            return frame.top() >= 0 && frame.bottom() < barTop;
+        });
         const QRect frame = x11.outerFrame(window());
         EXPECT_GE(frame.top(), 0);
         EXPECT_LT(frame.bottom(), barTop) << "the window's frame reaches " << frame.bottom() << ", the bar starts at "
