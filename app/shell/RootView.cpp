@@ -16,12 +16,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
-
-#include <utility>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace veltrano {
 
@@ -354,9 +353,11 @@ bool RootView::eventFilter(QObject* watched, QEvent* event)
             // began a passing state: in the same turn of the event loop as
             // the change of place that may have brought it.
             if (static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == passingProperty) {
-                m_incomingChanged = transitioning();
                 measure();
-                scheduleMeasure();
+                // Drawn again once laid out, during a transition.
+                m_incomingChanged = transitioning();
+                if (m_incomingChanged)
+                    scheduleMeasure();
             }
             break;
         default: break;
